@@ -1,0 +1,38 @@
+#pragma once
+// File and folder helpers. Every path is taken in the caller's form (Windows
+// or POSIX) and mapped with kabrin::MapPath before the file system sees it;
+// paths handed back keep the caller's form.
+
+#include "mfc/MfcTypes.h"
+
+// Whether a file (or folder) of that name exists.
+bool FileExists(const char* path);
+
+// Non-zero when the folder exists.
+int VerifyPath(const char* folder);
+
+// Creates every missing folder of the path (owner rights only for new
+// folders is the caller's choice; these get 0777 less the umask). True when
+// the folder exists afterwards.
+bool CreateDirectoryPath(CString& path);
+
+// Appends a separator unless the text already ends with one. The separator is
+// '/' when the text uses only forward slashes, else '\'. An empty text stays
+// empty. The length argument is kept for the callers' sake and not needed.
+void EnsureBackslash(CString& path, int length = 0);
+
+// base + "_N" + extension for the smallest N from 1 that names no existing
+// file; the bare base + extension is never returned. Empty when N would pass
+// 9999. The extension includes its dot (".txt").
+CString CreateUniquePath(const char* base, const char* extension);
+
+// Copies the listed files into a new folder beside the first file, named
+// "Backup_YYYYMMDD_HHMMSS" from the local time; when that folder exists
+// already (two calls in one second), "_2", "_3"... is appended. The folder
+// path is handed back through folderOut when given. False, with nothing
+// left half-copied, when the list is empty, a file cannot be read or written;
+// a missing file is skipped only when skipMissing is set.
+bool CopyFilesToTimestampedFolder(CStringArray& files, CString* folderOut = nullptr, bool skipMissing = false);
+
+// The variable's value in the process environment; empty when not set.
+CString FindEnvironmentVariable(const char* name);

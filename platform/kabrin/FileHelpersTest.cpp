@@ -1,0 +1,126 @@
+#include "kabrin/FileHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "kabrin/PathMap.h"
+#include "testsupport/TempDataRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const std::string& localPath, const std::string& text) {
+  std::ofstream(localPath, std::ios::binary) << text;
+}
+
+std::string ReadFile(const std::string& localPath) {
+  std::ifstream in(localPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(FileHelpers, CreateDirectoryPathMakesEveryLevelBelowTheRoot) {
+  testsupport::TempDataRoot root;
+  CString folder = "c:\\zoruvavu\\data\\LAST_SAVED\\GCode\\";
+  EXPECT_TRUE(CreateDirectoryPath(folder));
+  EXPECT_TRUE(fs::is_directory(root.Path() + "/c/zoruvavu/data/LAST_SAVED/GCode"));
+  EXPECT_TRUE(CreateDirectoryPath(folder));  // existing folder: still true
+  EXPECT_EQ(VerifyPath(folder.c_str()), 1);
+  EXPECT_TRUE(FileExists("c:\\zoruvavu\\data"));
+
+  CString empty;
+  EXPECT_FALSE(CreateDirectoryPath(empty));
+  WriteFile(root.Path() + "/afile", "x");
+  CString blocked = root.Path() + "/afile/sub";
+  EXPECT_FALSE(CreateDirectoryPath(blocked));
+}
+
+TEST(FileHelpers, FileExistsIsCaseExact) {
+  testsupport::TempDataRoot root;
+  CString folder = "c:\\db\\";
+  ASSERT_TRUE(CreateDirectoryPath(folder));
+  WriteFile(kabrin::MapPath("c:\\db\\Zerud.dtc"), "x");
+  EXPECT_TRUE(FileExists("c:\\db\\Zerud.dtc"));
+  EXPECT_TRUE(FileExists("c:/db/Zerud.dtc"));
+  EXPECT_FALSE(FileExists("c:\\db\\Zerud.DTC"));
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_FALSE(FileExists(nullptr));
+}
+
+TEST(FileHelpers, EnsureBackslashKeepsTheSeparatorInUse) {
+  struct Case {
+    const char* given;
+    const char* expected;
+  } cases[] = {
+      {"c:\\data", "c:\\data\\"}, {"c:\\data\\", "c:\\data\\"}, {"/tmp/x", "/tmp/x/"},
+      {"/tmp/x/", "/tmp/x/"},     {"name", "name\\"},          {"", ""},
+      {"c:\\a/b", "c:\\a/b\\"},
+  };
+  for (const auto& c : cases) {
+    CString path = c.given;
+    EnsureBackslash(path, static_cast<int>(path.size()));
+    EXPECT_EQ(path, c.expected) << c.given;
+  }
+}
+
+TEST(FileHelpers, CreateUniquePathSkipsExistingNames) {
+  testsupport::TempDataRoot root;
+  const std::string base = root.Path() + "/convertrpt";
+  EXPECT_EQ(CreateUniquePath(base.c_str(), ".txt"), base + "_1.txt");
+  WriteFile(base + "_1.txt", "");
+  WriteFile(base + "_2.txt", "");
+  EXPECT_EQ(CreateUniquePath(base.c_str(), ".txt"), base + "_3.txt");
+  // Windows form stays Windows form.
+  EXPECT_EQ(CreateUniquePath("c:\\x\\rpt", ".txt"), "c:\\x\\rpt_1.txt");
+}
+
+TEST(FileHelpers, TimestampedCopiesAreCompleteAndNeverShareAFolder) {
+  testsupport::TempDataRoot root;
+  CString folder = "c:\\db\\";
+  ASSERT_TRUE(CreateDirectoryPath(folder));
+  WriteFile(kabrin::MapPath("c:\\db\\Zerud.dtc"), "data bytes");
+  WriteFile(kabrin::MapPath("c:\\db\\Zerud.idx"), "index bytes");
+  CStringArray files = {"c:\\db\\Zerud.dtc", "c:\\db\\Zerud.idx"};
+
+  CString first, second;
+  ASSERT_TRUE(CopyFilesToTimestampedFolder(files, &first));
+  ASSERT_TRUE(CopyFilesToTimestampedFolder(files, &second));  // same second, new folder
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind("c:\\db\\Backup_", 0), 0U) << first;
+  EXPECT_EQ(first.back(), '\\');
+  for (const CString& copy : {first, second}) {
+    EXPECT_EQ(ReadFile(kabrin::MapPath(copy + "Zerud.dtc")), "data bytes");
+    EXPECT_EQ(ReadFile(kabrin::MapPath(copy + "Zerud.idx")), "index bytes");
+  }
+}
+
+TEST(FileHelpers, TimestampedCopyOfAMissingFileFailsAndLeavesNoFolder) {
+  testsupport::TempDataRoot root;
+  CString folder = "c:\\db\\";
+  ASSERT_TRUE(CreateDirectoryPath(folder));
+  WriteFile(kabrin::MapPath("c:\\db\\a"), "a");
+  CStringArray files = {"c:\\db\\a", "c:\\db\\missing"};
+  EXPECT_FALSE(CopyFilesToTimestampedFolder(files));
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(kabrin::MapPath(folder))) ++entries;
+  EXPECT_EQ(entries, 1U);  // only the original file
+
+  CString copied;
+  EXPECT_TRUE(CopyFilesToTimestampedFolder(files, &copied, /*skipMissing=*/true));
+  EXPECT_TRUE(FileExists((copied + "a").c_str()));
+  CStringArray none;
+  EXPECT_FALSE(CopyFilesToTimestampedFolder(none));
+}
+
+TEST(FileHelpers, FindEnvironmentVariable) {
+  setenv("ZV_TEST_VARIABLE", "value 1", 1);
+  EXPECT_EQ(FindEnvironmentVariable("ZV_TEST_VARIABLE"), "value 1");
+  unsetenv("ZV_TEST_VARIABLE");
+  EXPECT_EQ(FindEnvironmentVariable("ZV_TEST_VARIABLE"), "");
+  EXPECT_EQ(FindEnvironmentVariable(nullptr), "");
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "kabrin/PathMap.h"
+
+#include <gtest/gtest.h>
+
+#include "testsupport/TempDataRoot.h"
+
+namespace {
+
+TEST(PathMap, TableOfForms) {
+  testsupport::TempDataRoot root;
+  const std::string r = root.Path();
+  struct Case {
+    const char* given;
+    std::string mapped;
+  } cases[] = {
+      {"c:\\zoruvavu\\data\\", r + "/c/zoruvavu/data/"},
+      {"C:\\zoruvavu\\data\\Zerud.dtc", r + "/c/zoruvavu/data/Zerud.dtc"},
+      {"c:/zoruvavu/data/Zerud.DTC", r + "/c/zoruvavu/data/Zerud.DTC"},
+      {"c:\\dudevize/data\\MillConf", r + "/c/dudevize/data/MillConf"},
+      {"D:relative\\x", r + "/d/relative/x"},
+      {"e:", r + "/e/"},
+      {"\\\\server\\share\\f.txt", r + "/unc/server/share/f.txt"},
+      {"LAST_SAVED\\GCode\\", "LAST_SAVED/GCode/"},
+      {"/tmp/already/posix", "/tmp/already/posix"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kabrin::MapPath(c.given), c.mapped) << c.given;
+}
+
+TEST(PathMap, NamesKeepTheirCase) {
+  testsupport::TempDataRoot root;
+  EXPECT_NE(kabrin::MapPath("c:\\d\\Zerud.dtc"), kabrin::MapPath("c:\\d\\Zerud.DTC"));
+  EXPECT_NE(kabrin::MapPath("c:\\Data\\x"), kabrin::MapPath("c:\\data\\x"));
+}
+
+TEST(PathMap, RootComesFromTheOverrideOrHome) {
+  {
+    testsupport::TempDataRoot root;
+    EXPECT_EQ(kabrin::DataRoot(), root.Path());
+    setenv(kabrin::kDataRootVariable, (root.Path() + "///").c_str(), 1);
+    EXPECT_EQ(kabrin::DataRoot(), root.Path());
+  }
+  const char* saved = std::getenv(kabrin::kDataRootVariable);
+  ASSERT_EQ(saved, nullptr);
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') {
+    EXPECT_EQ(kabrin::DataRoot(), std::string(home) + "/.zoruvavu");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// Text and array types of the system. Texts are byte strings in a single-byte
+// code page; nothing here interprets them as UTF-8.
+
+#include <string>
+#include <vector>
+
+using CString = std::string;
+using CStringArray = std::vector<std::string>;
+
+// Opaque position of an element in a list or a map walk; null means none.
+struct PositionTag;
+using POSITION = PositionTag*;

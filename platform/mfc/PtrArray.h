@@ -1,0 +1,44 @@
+#pragma once
+// A growable array of pointers with the members the system's code uses.
+
+#include <cassert>
+#include <vector>
+
+template <class T>
+class CPtrArray {
+ public:
+  explicit CPtrArray(int growBy = 0) : growBy_(growBy) {}
+  CPtrArray(const CPtrArray&) = delete;
+  CPtrArray& operator=(const CPtrArray&) = delete;
+  virtual ~CPtrArray() = default;
+
+  int GetSize() const { return static_cast<int>(items_.size()); }
+  int GetCount() const { return GetSize(); }
+  int GetUpperBound() const { return GetSize() - 1; }
+  bool IsEmpty() const { return items_.empty(); }
+
+  // Grows by growBy elements at a time when it is set, as the platform array did.
+  int Add(T* element) {
+    if (growBy_ > 0 && items_.size() == items_.capacity()) items_.reserve(items_.size() + static_cast<size_t>(growBy_));
+    items_.push_back(element);
+    return GetUpperBound();
+  }
+  T* GetAt(int index) const { return items_.at(static_cast<size_t>(index)); }
+  void SetAt(int index, T* element) { items_.at(static_cast<size_t>(index)) = element; }
+  T*& ElementAt(int index) { return items_.at(static_cast<size_t>(index)); }
+  T* operator[](int index) const { return GetAt(index); }
+  T*& operator[](int index) { return ElementAt(index); }
+
+  void InsertAt(int index, T* element) { items_.insert(items_.begin() + index, element); }
+  void RemoveAt(int index, int count = 1) { items_.erase(items_.begin() + index, items_.begin() + index + count); }
+  void RemoveAll() { items_.clear(); }
+  void SetSize(int size, int growBy = -1) {
+    if (growBy >= 0) growBy_ = growBy;
+    items_.resize(static_cast<size_t>(size), nullptr);
+  }
+  int GetGrowBy() const { return growBy_; }
+
+ private:
+  std::vector<T*> items_;
+  int growBy_;
+};
