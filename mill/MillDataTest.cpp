@@ -89,6 +89,22 @@ TEST(MillData, SizesTheGridFromTheFootExtents) {
   EXPECT_EQ(r.At(0, 0), 10) << "the lower bound wins over a maximum of 0";
 }
 
+TEST(MillData, SymmetricGridRoundsItsCountsAndUsesTheWiderSide) {
+  struct Symmetric : CMillData {
+    Symmetric(short s, short r, CMill& mill) : CMillData(s, r, mill) {}
+  };
+  Rig rig(new BoxFoot(0, 111, 45, 30, 200));
+  Symmetric g(20, 2, rig.mill);
+  EXPECT_EQ(g.GetMaxHeight(), 320);
+  EXPECT_EQ(g.GetXDim(), 7 + 7 + 4 + 1);  // 111 gives 7 cells here, 6 in the public grid
+  EXPECT_EQ(g.GetXOffset(), 7);
+  EXPECT_EQ(g.GetYDim(), 2 + 9 + 4 + 1);
+  EXPECT_EQ(g.GetYOffset(), 2);
+  CMill empty(new CTestMillHardware, true);
+  Symmetric none(20, 2, empty);
+  EXPECT_FALSE(none.HasWorkingGrid());
+}
+
 TEST(MillData, PutRoundsToTheNearestCell) {
   Rig rig(new BoxFoot(0, 50, 50, 50, 200));
   OpenGrid g(rig.mill, 10, 1, -1);
