@@ -58,6 +58,10 @@ class CWorkerThread : public CInterrupt {
   // stop was requested.
   bool Interrupt(long index) override;
 
+  // The stop request itself, for waits below the processes that cannot be
+  // given the interrupt.
+  const std::atomic<bool>& StopFlag() const { return stop_; }
+
   // Text of an exception that ended the list, empty when none.
   std::string GetFailure() const;
 
