@@ -4,6 +4,7 @@
 
 #include "mill/MillHardware.h"
 #include "mill/SimulatedMachineBus.h"
+#include "mill/SimulatedMillTesting.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ class CStopAfter : public CInterrupt {
 class HomingTest : public ::testing::Test {
  protected:
   void Start(short model, int64_t x, int64_t y, int64_t z) {
-    machine_.SetMemoryWord(0, 12);
-    machine_.SetMemoryWord(20, 6969);
-    machine_.SetMemoryWord(64, static_cast<uint16_t>(model));
-    hw_ = std::make_unique<CMillHardware>(new CMillCircuitBoard(machine_, clock_, 0x308), true);
-    hw_->SetConfigStore(nullptr);
-    hw_->Initialize();
+    hw_ = tornvik_testing::StartSimulatedMill(machine_, clock_, model);
     ASSERT_TRUE(hw_->IsInitialized());
     machine_.SetDistanceFromHome(Axis::kX, x);
     machine_.SetDistanceFromHome(Axis::kY, y);

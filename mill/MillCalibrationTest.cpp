@@ -6,6 +6,7 @@
 
 #include "mill/MillHardware.h"
 #include "mill/SimulatedMachineBus.h"
+#include "mill/SimulatedMillTesting.h"
 
 namespace {
 
@@ -14,11 +15,7 @@ namespace {
 class CalibrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine_.SetMemoryWord(20, 6969);
-    machine_.SetMemoryWord(64, 4010);
-    hw_ = std::make_unique<CMillHardware>(new CMillCircuitBoard(machine_, clock_, 0x308), true);
-    hw_->SetConfigStore(nullptr);
-    hw_->Initialize();
+    hw_ = tornvik_testing::StartSimulatedMill(machine_, clock_, 4010);
   }
   // Places the transport at x, y mm with the table z mm below the Z switch.
   short Probe(double x, double y, double z, int plate = 0) {

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <exception>
 
-CWorkerThread::~CWorkerThread() {
+CWorkerThread::~CWorkerThread() { StopAndJoin(); }
+
+void CWorkerThread::StopAndJoin() {
   stop_.store(true);
   UnpauseThread();
   if (thread_.joinable()) thread_.join();

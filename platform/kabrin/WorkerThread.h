@@ -66,6 +66,10 @@ class CWorkerThread : public CInterrupt {
   std::string GetFailure() const;
 
  protected:
+  // Asks the list to stop, lifts any pause and waits for the thread to end.
+  // Derived workers call it first in their destructors, so that the thread
+  // never runs on a half-destroyed object.
+  void StopAndJoin();
   // Runs on the worker thread after the list has ended.
   virtual void CleanupProcess() {}
   bool StopRequested() const { return stop_.load(); }
