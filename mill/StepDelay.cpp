@@ -31,9 +31,12 @@ CBaseStepDelay::CBaseStepDelay(const SteppingModeInfo& info, pellock::CClock& cl
 }
 
 void CBaseStepDelay::SetDelays(int32_t x, int32_t y, int32_t z) {
-  defaultX_ = minX_ = x;
-  defaultY_ = minY_ = y;
-  defaultZ_ = minZ_ = z;
+  defaultX_ = x;
+  defaultY_ = y;
+  defaultZ_ = z;
+  minX_ = x;
+  minY_ = y;
+  minZ_ = z;
 }
 
 CBaseStepDelay* CBaseStepDelay::Copy() {
@@ -44,9 +47,9 @@ CBaseStepDelay* CBaseStepDelay::Copy() {
 
 int32_t CBaseStepDelay::LargestMinimum(unsigned char mask) const {
   int32_t d = 0;
-  if (XStepped(mask)) d = std::max(d, minX_);
-  if (YStepped(mask)) d = std::max(d, minY_);
-  if (ZStepped(mask)) d = std::max(d, minZ_);
+  if (XStepped(mask)) d = std::max(d, minX_.load());
+  if (YStepped(mask)) d = std::max(d, minY_.load());
+  if (ZStepped(mask)) d = std::max(d, minZ_.load());
   return d;
 }
 
@@ -62,9 +65,9 @@ void CBaseStepDelay::ConfigureDelays(int32_t x, int32_t y, int32_t z) {
 }
 
 void CBaseStepDelay::UpgradeDelays(double fx, double fy, double fz) {
-  minX_ = static_cast<int32_t>(minX_ * fx);
-  minY_ = static_cast<int32_t>(minY_ * fy);
-  minZ_ = static_cast<int32_t>(minZ_ * fz);
+  minX_ = static_cast<int32_t>(minX_.load() * fx);
+  minY_ = static_cast<int32_t>(minY_.load() * fy);
+  minZ_ = static_cast<int32_t>(minZ_.load() * fz);
 }
 
 void CBaseStepDelay::SetToDefault() { ConfigureDelays(defaultX_, defaultY_, defaultZ_); }
@@ -129,7 +132,8 @@ bool CStepDelay::IsInOverload(CMillHardware& hw, unsigned int load, int kind) {
 
 void CStepDelay::HandleOverload(CMillHardware& hw, unsigned char, int kind) {
   int i = 1;
-  while (i < 200 && !hw.StopRequested() && IsInOverload(hw, hw.ReadMotorLoad(), kind)) {
+  while (i < 200 && !hw.StopRequested() && hw.MotorOverloaded() != 0 && hw.ReadMotorLoad() > threshold_ &&
+         kind != 2) {
     timer_.MillisecondDelay(10);
     ++i;
   }
@@ -147,8 +151,8 @@ unsigned long CStepDelay::CalcLoadedDelay(CMillHardware& hw, unsigned char reque
   penalty_ *= 0.9;
   if (static_cast<int64_t>(penalty_) < 1) penalty_ = 0.0;
   int64_t m = 0;
-  if (XStepped(mask)) m = minX_;
-  if (YStepped(mask) || ZStepped(mask)) m = std::max<int64_t>(m, minY_);
+  if (XStepped(mask)) m = minX_.load();
+  if (YStepped(mask) || ZStepped(mask)) m = std::max<int64_t>(m, minY_.load());
   d = std::max(d, m);
   if (SlopeMaxxed(segment, kSlopeLimit)) d += static_cast<int64_t>(static_cast<double>(d) * 0.1);
   d += YDirectionPenalty(yPenalty, request, kind, 5);

@@ -50,7 +50,7 @@ class CBaseStepDelay {
   void ResetStepDirection(unsigned char request) { lastRequest_ = request; }
 
  protected:
-  CBaseStepDelay(pellock::CClock& clock) : timer_(clock) {}
+  explicit CBaseStepDelay(pellock::CClock& clock) : timer_(clock) {}
   virtual unsigned long CalcDelay(CMillHardware& hw, unsigned char request, unsigned char mask,
                                   const int32_t* segment, int kind);
   bool DirectionChanged(unsigned char request) const;
@@ -66,7 +66,9 @@ class CBaseStepDelay {
 
   CPerformanceTimer timer_;
   int32_t defaultX_ = 0, defaultY_ = 0, defaultZ_ = 0;
-  int32_t minX_ = 0, minY_ = 0, minZ_ = 0;
+  // Another thread may set the minimums of a real-time adjustable delay while
+  // steps read them.
+  std::atomic<int32_t> minX_{0}, minY_{0}, minZ_{0};
   int32_t maximum_ = 50000;
   unsigned char lastRequest_ = 0;
 };

@@ -6,7 +6,7 @@
 CWorkerThread::~CWorkerThread() { StopAndJoin(); }
 
 void CWorkerThread::StopAndJoin() {
-  stop_.store(true);
+  TerminateProcess();
   UnpauseThread();
   if (thread_.joinable()) thread_.join();
 }
@@ -63,7 +63,11 @@ int CWorkerThread::Resume() {
 }
 
 void CWorkerThread::TerminateProcess() {
-  stop_.store(true);
+  {
+    // Under the lock, so that a worker about to wait for a pause sees it.
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_.store(true);
+  }
   pauseChanged_.notify_all();
 }
 
