@@ -43,9 +43,7 @@ const Case& Prepare(short resolution, short guardBand) {
   static std::map<std::pair<short, short>, Case> cases;
   auto found = cases.find({resolution, guardBand});
   if (found != cases.end()) return found->second;
-  auto* hardware = new CTestMillHardware;
-  hardware->guardBand = guardBand;
-  hardware->xWidth = resolution / 10.0;
+  auto* hardware = new CTestMillHardware(guardBand, 38.1);
   CMill mill(hardware, true);
   mill.SetFootBuilder(new CFootBuilder(testsupport::SyntheticScan(0, 10, 0)));
   mill.SetMinThickness(20);
@@ -56,7 +54,7 @@ const Case& Prepare(short resolution, short guardBand) {
   c.rows = grid.GetXDim();
   c.columns = grid.GetYDim();
   c.r = guardBand;
-  CBallGrid::BuildKernel(2 * guardBand + 1, static_cast<int>(std::trunc(hardware->cutHeadMM)), c.kernel);
+  CBallGrid::BuildKernel(2 * guardBand + 1, static_cast<int>(std::trunc(hardware->GetCutHeadMM())), c.kernel);
   std::vector<short> fast = c.cells;
   std::vector<short> plain = c.cells;
   ballpass::Envelope(fast.data(), c.rows, c.columns, c.r, c.kernel.data());

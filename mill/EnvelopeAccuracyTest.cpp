@@ -104,7 +104,7 @@ struct Rig {
     } else {
       foot->NegativeMillGeometryRealization();
     }
-    auto grid = std::make_unique<WatchedGrid>(mill, resolution, hardware->guardBand, positive ? -1 : 320);
+    auto grid = std::make_unique<WatchedGrid>(mill, resolution, hardware->GetGuardBand(), positive ? -1 : 320);
     EXPECT_TRUE(positive ? grid->CreatePositive(false) : grid->CreateNegative(false));
     return grid;
   }

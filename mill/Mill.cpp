@@ -3,7 +3,9 @@
 #include "mill/CutOrientation.h"
 #include "mill/MillData.h"
 
-CMill::CMill(CMillGeometryHardware* hardware, bool ownsHardware)
+CMill::CMill() : CMill(new CMillHardware(new CMillCircuitBoard(0x308), true), true) {}
+
+CMill::CMill(CMillHardware* hardware, bool ownsHardware)
     : m_hardware(hardware), m_ownsHardware(ownsHardware) {}
 
 CMill::~CMill() {
@@ -13,7 +15,8 @@ CMill::~CMill() {
   delete m_grid;
 }
 
-void CMill::SetHardware(CMillGeometryHardware* hardware, bool ownsHardware) {
+void CMill::SetHardware(CMillHardware* hardware, bool ownsHardware) {
+  if (hardware != m_hardware && m_ownsHardware && m_hardware != nullptr) m_retiredHardware.emplace_back(m_hardware);
   m_hardware = hardware;
   m_ownsHardware = ownsHardware;
 }

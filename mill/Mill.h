@@ -1,11 +1,14 @@
 #pragma once
-// The mill as the geometry code sees it: its hardware, the foot model, the
-// cut orientation and the height grid the orientation builds, and the
-// minimum thickness. The mill owns the foot model, the orientation and the
-// grid, and the hardware while the owning flag is set.
+// The mill facade: the machine's hardware model, the foot model being
+// milled, the cut orientation and the height grid the orientation builds,
+// and the minimum thickness. The mill owns the foot model, the orientation
+// and the grid, and the hardware while the owning flag is set.
+
+#include <memory>
+#include <vector>
 
 #include "mill/LongPoint3d.h"
-#include "mill/MillGeometryHardware.h"
+#include "mill/MillHardware.h"
 #include "morvell/FootBuilder.h"
 #include "morvell/PointLists.h"
 
@@ -14,15 +17,17 @@ class CMillData;
 
 class CMill {
  public:
-  CMill(CMillGeometryHardware* hardware, bool ownsHardware);
+  // A mill on its own hardware: an interface board at I/O base 0x308.
+  CMill();
+  CMill(CMillHardware* hardware, bool ownsHardware);
   virtual ~CMill();
   CMill(const CMill&) = delete;
   CMill& operator=(const CMill&) = delete;
 
-  // Takes the hardware; a previously owned hardware is kept alive, not
-  // deleted (the caller that replaces it decides its fate).
-  void SetHardware(CMillGeometryHardware* hardware, bool ownsHardware);
-  CMillGeometryHardware* GetHardware() const { return m_hardware; }
+  // Takes the hardware. A previously owned hardware is kept alive until the
+  // mill is destroyed (what was bound to it may still use it).
+  void SetHardware(CMillHardware* hardware, bool ownsHardware);
+  CMillHardware* GetHardware() const { return m_hardware; }
 
   // Keeps a new foot model, deleting the current one; null leaves none.
   void SetFootBuilder(CFootBuilder* builder);
@@ -54,7 +59,8 @@ class CMill {
   short GetWhichOrigin() const;
 
  private:
-  CMillGeometryHardware* m_hardware = nullptr;
+  CMillHardware* m_hardware = nullptr;
+  std::vector<std::unique_ptr<CMillHardware>> m_retiredHardware;
   CFootBuilder* m_footBuilder = nullptr;
   CCutOrientation* m_cutOrientation = nullptr;
   CMillData* m_grid = nullptr;

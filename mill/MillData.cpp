@@ -158,7 +158,7 @@ void CMillData::Shuffle(short v) {
 
 void CMillData::CalibrationCorrection() {
   if (m_grid == nullptr) return;
-  CMillGeometryHardware* hardware = m_mill->GetHardware();
+  CMillHardware* hardware = m_mill->GetHardware();
   const bool reversed = m_mill->GetFootBuilder()->GetLeftRight() != 0 && hardware->HasRightFootReversed();
   const double sign = reversed ? -1.0 : 1.0;
   CDoublePoint3d origin;
