@@ -48,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(terminated.DecodeBuffer(bytes.get(), nullptr, 0, length) <= length);
 
   CSmartByteRecordList server(bytes.get(), length, true);
+  Check(server.GetDecodedSize() <= length);
   return 0;
 }
