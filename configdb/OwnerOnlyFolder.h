@@ -1,0 +1,12 @@
+#pragma once
+// Folders that hold settings or credentials are readable by their owner only.
+
+#include "mfc/MfcTypes.h"
+
+namespace configdb {
+
+// Creates every missing folder of the path with owner-only rights (0700);
+// folders that exist keep theirs. True when the folder exists afterwards.
+bool CreateOwnerOnlyFolder(const CString& folder);
+
+}  // namespace configdb
