@@ -9,4 +9,11 @@ namespace configdb {
 // folders that exist keep theirs. True when the folder exists afterwards.
 bool CreateOwnerOnlyFolder(const CString& folder);
 
+// For record-file constructors: creates the folder owner-only when asked,
+// before the record file would create it, and hands the folder on.
+inline const char* OwnerOnlyFolderFor(const char* folder, bool createFolder) {
+  if (createFolder) CreateOwnerOnlyFolder(folder);
+  return folder;
+}
+
 }  // namespace configdb
