@@ -15,6 +15,7 @@
 #include "configdb/SettingsFiles.h"
 #include "configdb/InstallationSettings.h"
 #include "configdb/ListedSettings.h"
+#include "configdb/MillConfRecord.h"
 #include "configdb/ShapeLimits.h"
 #include "configdb/TestRawSetting.h"
 #include "configdb/TestVirtualStr.h"
@@ -517,6 +518,13 @@ TEST_F(ApplicationSettingsTest, SettingsFolderAndFilesAreOwnerOnly) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   ASSERT_EQ(::stat(kabrin::MapPath("c:\\fresh\\cnc").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  CMillConfRecord mill(4L);
+  ASSERT_EQ(CConfigDatabase("c:\\fresh\\mill\\").InsertRecord(mill), 0);
+  ASSERT_EQ(::stat(kabrin::MapPath("c:\\fresh\\mill").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat(kabrin::MapPath("c:\\fresh\\mill\\MillConf.cfg").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(ApplicationSettingsTest, ComputedValues) {
