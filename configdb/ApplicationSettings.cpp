@@ -269,8 +269,15 @@ bool CApplicationSettings::SaveBoundsSettings() {
 
 bool CApplicationSettings::SaveBounds() {
   {
+    // One transaction for speed: a failed write still fails alone, the
+    // others are committed together.
     CApplicationConfigDatabase db(m_sConfigDirectory.c_str());
-    if (!InsertBoundsSettings(db) || !InsertArraySettings(db)) return false;
+    bool written = false;
+    bool committed = db.RunInTransaction([&] {
+      written = InsertBoundsSettings(db) && InsertArraySettings(db);
+      return true;
+    });
+    if (!committed || !written) return false;
   }
   m_v.settingsFound = Retrieve();
   return m_v.settingsFound;

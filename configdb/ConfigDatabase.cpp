@@ -64,7 +64,8 @@ namespace {
 // The record's name as the 50-byte key of a settings file.
 void NameKey(CSettingRecord& record, unsigned char (&key)[CSettingRecord::kNameWidth]) {
   std::memset(key, 0, sizeof key);
-  std::strncpy(reinterpret_cast<char*>(key), record.GetSettingName(), CSettingRecord::kMaxNameLength);
+  const char* name = record.GetSettingName();
+  std::memcpy(key, name, strnlen(name, CSettingRecord::kMaxNameLength));
 }
 
 }  // namespace
