@@ -306,4 +306,46 @@ int32_t CountKeys(FileNumber keyNumber) {
   return Count(*h->store, Table(k));
 }
 
+// ---- copies ----
+
+CopyHold::CopyHold(const char* dataFileName) {
+  Guard guard(Mutex());
+  if (dataFileName == nullptr) {
+    result_ = kBadArgument;
+    return;
+  }
+  sqlite3* db = nullptr;
+  const std::string path = MappedPath(dataFileName);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 10000);
+    // A read inside an open transaction keeps the shared lock, which every
+    // writer must wait for before it commits.
+    rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    result_ = Store::FromSqlite(rc);
+    sqlite3_close_v2(db);
+    return;
+  }
+  connection_ = db;
+}
+
+CopyHold::~CopyHold() {
+  if (connection_ == nullptr) return;
+  Guard guard(Mutex());
+  auto* db = static_cast<sqlite3*>(connection_);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+}
+
+bool FileInUse(const char* dataFileName) {
+  Guard guard(Mutex());
+  if (dataFileName == nullptr) return false;
+  Store* store = nullptr;
+  const Code code = Store::Open(MappedPath(dataFileName), true, store);
+  if (code == kOk) Store::Release(store);
+  return code == kFileLocked;
+}
+
 }  // namespace isam
