@@ -179,7 +179,10 @@ short CConfigDatabase::RetrieveAllNamedSettingKeys(CStringArray& out) {
   LockBracket lock;
   unsigned char key[CSettingRecord::kNameWidth + 1] = {};
   for (long pos = m_pImpl->FirstKey(key, keyNo); pos != 0; pos = m_pImpl->NextKey(key, keyNo)) {
-    out.push_back("[" + CString(reinterpret_cast<char*>(key)) + "]");
+    CString entry(1, '[');
+    entry.append(reinterpret_cast<char*>(key));
+    entry.push_back(']');
+    out.push_back(entry);
     std::memset(key, 0, sizeof key);
   }
   return 0;
