@@ -14,11 +14,7 @@ namespace {
 
 using fixtures::Take;
 
-std::vector<unsigned char> Image(CCustomer& c) {
-  unsigned long size = 0;
-  unsigned char* bytes = c.CopyBuffer(size);
-  return Take(bytes, size);
-}
+std::vector<unsigned char> Image(CCustomer& c) { return fixtures::ImageOf(c); }
 
 std::string TextAt(const std::vector<unsigned char>& bytes, size_t offset, size_t width) {
   return byteimage::FieldText(reinterpret_cast<const char*>(bytes.data() + offset), width);

@@ -147,6 +147,18 @@ std::vector<unsigned char> Take(unsigned char* bytes, const unsigned long& size)
   return out;
 }
 
+std::vector<unsigned char> TreeOf(CByteRecord& record) {
+  unsigned long size = 0;
+  unsigned char* bytes = record.GetCompleteBuffer(size);
+  return Take(bytes, size);
+}
+
+std::vector<unsigned char> ImageOf(CByteRecord& record) {
+  unsigned long size = 0;
+  unsigned char* bytes = record.CopyBuffer(size);
+  return Take(bytes, size);
+}
+
 std::vector<unsigned char> CustomerListBuffer() {
   CSmartByteRecordList list;
   list.AddTail(CustomerWithFeet("Lee", "Ann", "A12", 2).release());

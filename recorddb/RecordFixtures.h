@@ -27,6 +27,9 @@ std::unique_ptr<CCustomer> CustomerWithFeet(const char* last, const char* first,
 // The bytes of an array made with array new, freed afterwards.
 // The size is read after the call that makes the bytes has set it.
 std::vector<unsigned char> Take(unsigned char* bytes, const unsigned long& size);
+// A record's complete buffer and its image.
+std::vector<unsigned char> TreeOf(CByteRecord& record);
+std::vector<unsigned char> ImageOf(CByteRecord& record);
 // The record-tree buffer of a list of two customers with feet.
 std::vector<unsigned char> CustomerListBuffer();
 // The complete stored form of a full foot.

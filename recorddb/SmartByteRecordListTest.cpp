@@ -16,14 +16,9 @@
 namespace {
 
 using fixtures::Take;
+using fixtures::TreeOf;
 
 constexpr const char* kFactoryMessage = "record factory failed to return a byte record\n";
-
-std::vector<unsigned char> TreeOf(CByteRecord& record) {
-  unsigned long size = 0;
-  unsigned char* bytes = record.GetCompleteBuffer(size);
-  return Take(bytes, size);
-}
 
 std::vector<unsigned char> BufferOf(const CSmartByteRecordList& list) {
   unsigned long size = 0;
