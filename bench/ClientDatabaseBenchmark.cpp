@@ -38,21 +38,22 @@ void Put(char (&field)[N], const std::string& text) {
 std::string CustomerId(int i) { return mfc::FormatString("C%07d", i); }
 std::string LastName(int i) { return mfc::FormatString("Ln%04d", i % kLastNames); }
 
+// The database is made inside the static's constructor, after the library's
+// own statics, so that it is closed before they go at exit.
 struct Built {
+  Built();
   testsupport::TempDataRoot root;
   std::string folder = root.Folder("benchdb");
   std::unique_ptr<CClientDatabase> db;
   double buildSeconds = 0;
 };
 
-Built& Database() {
-  static Built built;
-  if (built.db != nullptr) return built;
-  built.db = std::make_unique<CClientDatabase>(built.folder.c_str(), "Zerud", new CBaseBufferer());
+Built::Built() {
+  db = std::make_unique<CClientDatabase>(folder.c_str(), "Zerud", new CBaseBufferer());
   const auto start = std::chrono::steady_clock::now();
   long insertTime = kFirstInsertTime;
   for (int group = 0; group < kCustomers; group += kGroup) {
-    CClientDatabase::CWriteTransaction transaction(*built.db);
+    CClientDatabase::CWriteTransaction transaction(*db);
     for (int i = group; i < group + kGroup; ++i) {
       db_Client c{};
       Put(c.ID, CustomerId(i));
@@ -61,7 +62,7 @@ Built& Database() {
       Put(c.Phone, mfc::FormatString("555-%07d", i));
       Put(c.City, "Dover");
       CCustomer customer(c);
-      if (built.db->InsertCustomer(customer) != 0) std::abort();
+      if (db->InsertCustomer(customer) != 0) std::abort();
       for (short side = 0; side < 2; ++side) {
         db_FootRecord f{};
         Put(f.ID, CustomerId(i));
@@ -75,13 +76,17 @@ Built& Database() {
         CFoot foot(f);
         foot.InsertComments("Generated foot with a comment and a thickness constant");
         foot.EnsureThickness(30, 50);
-        CFootDateNumber date(f.Date, insertTime++, CustomerId(i).c_str(), 0);
-        if (built.db->InsertFoot(foot, date) != 0) std::abort();
+        CFootDateNumber date(f.Date, static_cast<int32_t>(insertTime++), CustomerId(i).c_str(), 0);
+        if (db->InsertFoot(foot, date) != 0) std::abort();
       }
     }
     if (transaction.Commit() != 0) std::abort();
   }
-  built.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+Built& Database() {
+  static Built built;
   return built;
 }
 

@@ -106,6 +106,42 @@ TEST(ClientDatabaseFilesTest, StaleIndexFileIsReplacedAndConstructionConverges) 
   EXPECT_EQ(clientdb_test::CountBackups(folder.Folder()), 1);
 }
 
+TEST(ClientDatabaseFilesTest, ExclusiveOpeningAndRebuild) {
+  DatabaseFolder folder;
+  {
+    auto db = folder.Open();
+    ASSERT_EQ(db->InsertCustomer(*MakeCustomer({"E1", "Ex", "A", "1"})), 0);
+    // Held by the database: an exclusive opening is refused.
+    CExclusiveCustomerRecordFile exclusive(folder.Folder().c_str(), "Zerud");
+    EXPECT_FALSE(exclusive.IsCreated());
+  }
+  {
+    CExclusiveCustomerRecordFile exclusive(folder.Folder().c_str(), "Zerud");
+    EXPECT_TRUE(exclusive.IsCreated());
+    EXPECT_TRUE(exclusive.RebuildAndRecover());
+  }
+  auto db = folder.Open();
+  ASSERT_EQ(db->GetError(), 0);
+  CCustomerByIdSearch byId("E1");
+  std::unique_ptr<CCustomer> kept(db->RetrieveExactCustomer(byId));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->GetLastName(), "Ex");
+  CStringArray schema;
+  db->GetSchemaInfo(schema);
+  ASSERT_FALSE(schema.empty());
+  EXPECT_EQ(schema.front(), "-- Customer Record Schema --");
+  EXPECT_EQ(schema[1], "LastName");
+}
+
+TEST(ClientDatabaseFilesTest, OldFootFileOpensWithItsOwnNames) {
+  DatabaseFolder folder;
+  CFootRecordFile old(folder.Folder().c_str(), "Zerud");
+  EXPECT_TRUE(old.IsCreated());
+  EXPECT_EQ(old.GetNumKeys(), 2);
+  EXPECT_TRUE(std::filesystem::exists(folder.Folder() + "Zerud.dtf"));
+  EXPECT_EQ(old.GetKeyLength(2), 54);
+}
+
 // A scrambler that leaves records as they are.
 class PlainBufferer : public CBufferer {
  public:
