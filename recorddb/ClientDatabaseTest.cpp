@@ -282,6 +282,36 @@ TEST_F(ClientDatabaseTest, SearchesFindByIdPrefixNameAndPhone) {
   EXPECT_EQ(raw.GetBufferSize(), 323u);
 }
 
+TEST_F(ClientDatabaseTest, RepairCustomerStringsMendsTheFile) {
+  db_Client damaged{};
+  clientdb_test::Put(damaged.ID, "R1");
+  std::memcpy(damaged.LastName, "HERON\0XY", 8);
+  ASSERT_EQ(db_->InsertCustomer(*std::make_unique<CCustomer>(damaged)), 0);
+  db_Client big{};
+  clientdb_test::Put(big.ID, "R2");
+  big.ShoeSize = 256;  // a zero byte followed by a non-zero one
+  ASSERT_EQ(db_->InsertCustomer(*std::make_unique<CCustomer>(big)), 0);
+
+  auto lastNameTail = [](CCustomer* c) {
+    db_Client out{};
+    c->GetData(&out);
+    return out.LastName[6];
+  };
+  std::unique_ptr<CCustomer> walked(db_->GetFirstCustomer());
+  EXPECT_EQ(lastNameTail(walked.get()), 'X');  // the plain walk shows the file as it is
+  CCustomerByIdSearch byId("R1");
+  std::unique_ptr<CCustomer> exact(db_->RetrieveExactCustomer(byId));
+  EXPECT_EQ(lastNameTail(exact.get()), 0);  // the exact read mends its copy only
+
+  CString report;
+  db_->RepairCustomerStrings(report);
+  EXPECT_EQ(report, "Records checked: 2 ... Records repaired:  2\nfixing strings for R1: fixing strings for R2: ");
+  walked.reset(db_->GetFirstCustomer());
+  EXPECT_EQ(lastNameTail(walked.get()), 0);
+  db_->RepairCustomerStrings(report);
+  EXPECT_EQ(report, "Records checked: 2 ... Records repaired:  1\nfixing strings for R2: ");
+}
+
 TEST_F(ClientDatabaseTest, RepairReportOnHealthyFile) {
   AddCustomer({"R1", "Ra", "A", "1"});
   AddCustomer({"R2", "Rb", "B", "2"});
