@@ -42,6 +42,8 @@ struct Handle {
   int64_t currentPos = 0;
   Bytes currentImage;
   bool hasCurrent = false;
+  Bytes scratchKey, scratchBody;  // reused by the reads
+  std::vector<std::pair<bool, Bytes>> scratchKeys;  // reused by the adds
   std::vector<IndexState> indexes;
 };
 
@@ -178,10 +180,28 @@ void RestoreMarkers(Store& store) {
 
 // ---- statements ----
 
-std::string Table(size_t n) { return "k" + std::to_string(n); }
+// Numbers of the statements kept per index: kind * 64 + index number.
+// Statements of the record table use slot 0 of their kind.
+enum StatementKind : uint32_t {
+  kSelectBody = 1,
+  kDeleteBody,
+  kInsertBody,
+  kUpdateBody,
+  kWalk,  // three kinds: first, next, previous
+  kInsertKey = kWalk + 3,
+  kDeleteKey,
+  kSeekFirst
+};
+constexpr uint32_t kIndexSlots = 64;
+
+std::string Table(size_t n) {
+  std::string name(1, 'k');
+  name += std::to_string(n);
+  return name;
+}
 
 bool FetchBody(Store& store, int64_t pos, Bytes& body, Code& code) {
-  sqlite3_stmt* stmt = store.Statement("SELECT body FROM rec WHERE pos=?1");
+  sqlite3_stmt* stmt = store.Statement(kSelectBody * kIndexSlots, [] { return std::string("SELECT body FROM rec WHERE pos=?1"); });
   if (stmt == nullptr) {
     code = kStorageError;
     return false;
@@ -197,19 +217,24 @@ bool FetchBody(Store& store, int64_t pos, Bytes& body, Code& code) {
   return rc == SQLITE_ROW;
 }
 
-enum class Seek { kGreaterOrEqual, kGreater, kLessOrEqual, kLess, kFirst, kLast };
+enum class Seek { kGreaterOrEqual, kGreater, kLessOrEqual, kLess, kFirst, kLast, kEqual };
 
 // The key of index n next to a bound; with body, the record too (one step).
 bool SeekKey(Store& store, size_t n, Seek seek, const Bytes& bound, Bytes& key, int64_t& pos, Bytes* body,
              Code& code) {
   static const char* const kWhere[] = {"WHERE k.key>=?1 ORDER BY k.key", "WHERE k.key>?1 ORDER BY k.key",
                                        "WHERE k.key<=?1 ORDER BY k.key DESC", "WHERE k.key<?1 ORDER BY k.key DESC",
-                                       "ORDER BY k.key", "ORDER BY k.key DESC"};
-  std::string sql = body != nullptr ? "SELECT k.key, k.pos, r.body FROM " + Table(n) + " AS k JOIN rec AS r ON r.pos=k.pos "
-                                    : "SELECT k.key, k.pos FROM " + Table(n) + " AS k ";
-  sql += kWhere[static_cast<int>(seek)];
-  sql += " LIMIT 1";
-  sqlite3_stmt* stmt = store.Statement(sql);
+                                       "ORDER BY k.key", "ORDER BY k.key DESC", "WHERE k.key=?1"};
+  auto build = [&] {
+    std::string sql = body != nullptr ? "SELECT k.key, k.pos, r.body FROM " + Table(n) + " AS k JOIN rec AS r ON r.pos=k.pos "
+                                      : "SELECT k.key, k.pos FROM " + Table(n) + " AS k ";
+    sql += kWhere[static_cast<int>(seek)];
+    sql += " LIMIT 1";
+    return sql;
+  };
+  const uint32_t kind = kSeekFirst + static_cast<uint32_t>(seek) * 2 + (body != nullptr ? 1 : 0);
+  sqlite3_stmt* stmt = n < kIndexSlots ? store.Statement(kind * kIndexSlots + static_cast<uint32_t>(n), build)
+                                       : store.Statement(build());
   if (stmt == nullptr) {
     code = kStorageError;
     return false;
@@ -286,7 +311,9 @@ Code StepDone(sqlite3_stmt* stmt) {
 }
 
 Code InsertKey(Store& store, size_t n, const Bytes& key, int64_t pos) {
-  sqlite3_stmt* stmt = store.Statement("INSERT INTO " + Table(n) + "(key, pos) VALUES(?1, ?2)");
+  auto build = [n] { return "INSERT INTO " + Table(n) + "(key, pos) VALUES(?1, ?2)"; };
+  sqlite3_stmt* stmt =
+      n < kIndexSlots ? store.Statement(kInsertKey * kIndexSlots + static_cast<uint32_t>(n), build) : store.Statement(build());
   if (stmt == nullptr) return kStorageError;
   sqlite3_bind_blob(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int64(stmt, 2, pos);
@@ -294,14 +321,16 @@ Code InsertKey(Store& store, size_t n, const Bytes& key, int64_t pos) {
 }
 
 Code DeleteKey(Store& store, size_t n, const Bytes& key) {
-  sqlite3_stmt* stmt = store.Statement("DELETE FROM " + Table(n) + " WHERE key=?1");
+  auto build = [n] { return "DELETE FROM " + Table(n) + " WHERE key=?1"; };
+  sqlite3_stmt* stmt =
+      n < kIndexSlots ? store.Statement(kDeleteKey * kIndexSlots + static_cast<uint32_t>(n), build) : store.Statement(build());
   if (stmt == nullptr) return kStorageError;
   sqlite3_bind_blob(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   return StepDone(stmt);
 }
 
 Code DeleteBody(Store& store, int64_t pos) {
-  sqlite3_stmt* stmt = store.Statement("DELETE FROM rec WHERE pos=?1");
+  sqlite3_stmt* stmt = store.Statement(kDeleteBody * kIndexSlots, [] { return std::string("DELETE FROM rec WHERE pos=?1"); });
   if (stmt == nullptr) return kStorageError;
   sqlite3_bind_int64(stmt, 1, pos);
   return StepDone(stmt);
@@ -310,7 +339,7 @@ Code DeleteBody(Store& store, int64_t pos) {
 // The record's keys, one entry per index (absent when the key is null).
 Code KeysOf(const Layout& layout, const uint8_t* record, size_t length, int64_t pos,
             std::vector<std::pair<bool, Bytes>>& keys) {
-  keys.assign(layout.indexes.size(), {false, Bytes()});
+  keys.resize(layout.indexes.size());  // the key buffers are reused
   for (size_t i = 0; i < layout.indexes.size(); ++i) {
     bool missingSchema = false;
     keys[i].first = detail::BuildKey(layout, layout.indexes[i], record, length, pos, keys[i].second, missingSchema);
@@ -321,9 +350,10 @@ Code KeysOf(const Layout& layout, const uint8_t* record, size_t length, int64_t 
 
 bool Started() { return Lib().started; }
 
-void SetCurrent(Handle& h, int64_t pos, Bytes&& image) {
+// The image becomes current; the old one is left in image (its storage is reused).
+void SetCurrent(Handle& h, int64_t pos, Bytes& image) {
   h.currentPos = pos;
-  h.currentImage = std::move(image);
+  std::swap(h.currentImage, image);
   h.hasCurrent = true;
 }
 
@@ -344,14 +374,14 @@ Code Add(FileNumber dataFile, const void* record, Length length, bool variableCa
   WriteScope scope(store);
   Code code = scope.Begin();
   if (code != kOk) return Low(code);
-  sqlite3_stmt* insert = store.Statement("INSERT INTO rec(body) VALUES(?1)");
+  sqlite3_stmt* insert = store.Statement(kInsertBody * kIndexSlots, [] { return std::string("INSERT INTO rec(body) VALUES(?1)"); });
   if (insert == nullptr) return Low(scope.Finish(kStorageError));
   sqlite3_bind_blob(insert, 1, bytes, static_cast<int>(size), SQLITE_STATIC);
   code = StepDone(insert);
   if (code != kOk) return Low(scope.Finish(code));
   sqlite3* db = sqlite3_db_handle(insert);
   const int64_t pos = sqlite3_last_insert_rowid(db);
-  std::vector<std::pair<bool, Bytes>> keys;
+  std::vector<std::pair<bool, Bytes>>& keys = h->scratchKeys;
   code = pos > INT32_MAX ? kFileFull : KeysOf(layout, bytes, size, pos, keys);
   size_t added = 0;
   for (; code == kOk && added < keys.size(); ++added) {
@@ -369,7 +399,10 @@ Code Add(FileNumber dataFile, const void* record, Length length, bool variableCa
     return Low(scope.Finish(code, undone && (code == kDuplicateKey || code == kNoSchema || code == kFileFull)));
   }
   code = scope.Finish(kOk);
-  if (code == kOk) SetCurrent(*h, pos, Bytes(bytes, bytes + size));
+  if (code == kOk) {
+    h->scratchBody.assign(bytes, bytes + size);
+    SetCurrent(*h, pos, h->scratchBody);
+  }
   return Low(code);
 }
 
@@ -439,7 +472,7 @@ Code Rewrite(FileNumber dataFile, const void* record, Length length, bool variab
   WriteScope scope(store);
   code = scope.Begin();
   if (code != kOk) return Low(code);
-  sqlite3_stmt* update = store.Statement("UPDATE rec SET body=?1 WHERE pos=?2");
+  sqlite3_stmt* update = store.Statement(kUpdateBody * kIndexSlots, [] { return std::string("UPDATE rec SET body=?1 WHERE pos=?2"); });
   if (update == nullptr) return Low(scope.Finish(kStorageError));
   sqlite3_bind_blob(update, 1, bytes, static_cast<int>(size), SQLITE_STATIC);
   sqlite3_bind_int64(update, 2, pos);
@@ -457,7 +490,7 @@ Code Rewrite(FileNumber dataFile, const void* record, Length length, bool variab
 // ---- reads ----
 
 // Copies a read record out: the fixed part, or as much as the buffer takes.
-Code Deliver(Handle& h, int64_t pos, Bytes&& body, void* out, Length* length, bool variableCall) {
+Code Deliver(Handle& h, int64_t pos, Bytes& body, void* out, Length* length, bool variableCall) {
   const Layout& layout = h.store->GetLayout();
   if (variableCall) {
     const size_t room = static_cast<size_t>(std::max<Length>(*length, 0));
@@ -468,7 +501,7 @@ Code Deliver(Handle& h, int64_t pos, Bytes&& body, void* out, Length* length, bo
     std::memcpy(out, body.data(), n);
     if (n < layout.recordLength) std::memset(static_cast<uint8_t*>(out) + n, 0, layout.recordLength - n);
   }
-  SetCurrent(h, pos, std::move(body));
+  SetCurrent(h, pos, body);
   return kOk;
 }
 
@@ -493,16 +526,19 @@ Code ReadByKey(FileNumber keyNumber, const void* target, void* out, Length* leng
   if (code != kOk) return Low(code);
   const Index& index = h->store->GetLayout().indexes[k - 1];
   Bytes bound = detail::TransformTarget(index, static_cast<const uint8_t*>(target), TargetLength(index));
-  Bytes key, body;
+  Bytes& key = h->scratchKey;
+  Bytes& body = h->scratchBody;
   int64_t pos = 0;
-  if (how == KeyRead::kLessOrEqual) {
+  if (how == KeyRead::kEqual && !index.duplicates) {
+    if (!SeekKey(*h->store, k, Seek::kEqual, bound, key, pos, &body, code)) return Low(code);
+  } else if (how == KeyRead::kLessOrEqual) {
     if (index.duplicates) bound.insert(bound.end(), 4, 0xff);
     if (!SeekKey(*h->store, k, Seek::kLessOrEqual, bound, key, pos, &body, code)) return Low(code);
   } else {
     if (!SeekKey(*h->store, k, Seek::kGreaterOrEqual, bound, key, pos, &body, code)) return Low(code);
     if (how == KeyRead::kEqual && !StartsWith(key, bound)) return Low(kNoRecord);
   }
-  return Low(Deliver(*h, pos, std::move(body), out, length, variableCall));
+  return Low(Deliver(*h, pos, body, out, length, variableCall));
 }
 
 // First, last, next or previous record, by data file order or key order.
@@ -516,13 +552,15 @@ Code Walk(FileNumber fileOrKey, void* out, Length* length, Step step, bool varia
   if (code != kOk) return Low(code);
   Store& store = *h->store;
   if (step != Step::kFirst && !h->hasCurrent) return Low(kNoCurrentRecord);
-  Bytes body;
+  Bytes& body = h->scratchBody;
   int64_t pos = 0;
   if (k == 0) {
     static const char* const kSql[] = {"SELECT pos, body FROM rec ORDER BY pos LIMIT 1",
                                        "SELECT pos, body FROM rec WHERE pos>?1 ORDER BY pos LIMIT 1",
                                        "SELECT pos, body FROM rec WHERE pos<?1 ORDER BY pos DESC LIMIT 1"};
-    sqlite3_stmt* stmt = store.Statement(kSql[static_cast<int>(step)]);
+    const int which = static_cast<int>(step);
+    sqlite3_stmt* stmt = store.Statement((kWalk + static_cast<uint32_t>(which)) * kIndexSlots,
+                                         [which] { return std::string(kSql[which]); });
     if (stmt == nullptr) return Low(kStorageError);
     if (step != Step::kFirst) sqlite3_bind_int64(stmt, 1, h->currentPos);
     const int rc = sqlite3_step(stmt);
@@ -535,7 +573,8 @@ Code Walk(FileNumber fileOrKey, void* out, Length* length, Step step, bool varia
     if (rc != SQLITE_ROW) return Low(rc == SQLITE_DONE ? kNoRecord : Store::FromSqlite(rc));
   } else {
     const Layout& layout = store.GetLayout();
-    Bytes current, key;
+    Bytes current;
+    Bytes& key = h->scratchKey;
     if (step != Step::kFirst) {
       bool missingSchema = false;
       detail::BuildKey(layout, layout.indexes[k - 1], h->currentImage.data(), h->currentImage.size(), h->currentPos,
@@ -545,7 +584,7 @@ Code Walk(FileNumber fileOrKey, void* out, Length* length, Step step, bool varia
     const Seek seek = step == Step::kFirst ? Seek::kFirst : (step == Step::kNext ? Seek::kGreater : Seek::kLess);
     if (!SeekKey(store, k, seek, current, key, pos, &body, code)) return Low(code);
   }
-  return Low(Deliver(*h, pos, std::move(body), out, length, variableCall));
+  return Low(Deliver(*h, pos, body, out, length, variableCall));
 }
 
 Code SetRead(FileNumber keyNumber, const void* target, void* out, Length* length, short significantLength,
@@ -560,7 +599,9 @@ Code SetRead(FileNumber keyNumber, const void* target, void* out, Length* length
   const Layout& layout = store.GetLayout();
   const Index& index = layout.indexes[k - 1];
   IndexState& state = h->indexes[k - 1];
-  Bytes from, key, body;
+  Bytes from;
+  Bytes& key = h->scratchKey;
+  Bytes& body = h->scratchBody;
   int64_t pos = 0;
   Seek seek = Seek::kGreaterOrEqual;
   if (first) {
@@ -583,7 +624,7 @@ Code SetRead(FileNumber keyNumber, const void* target, void* out, Length* length
   }
   if (!SeekKey(store, k, seek, from, key, pos, &body, code)) return Low(code);
   if (!StartsWith(key, state.setPrefix)) return Low(kNoRecord);
-  return Low(Deliver(*h, pos, std::move(body), out, length, variableCall));
+  return Low(Deliver(*h, pos, body, out, length, variableCall));
 }
 
 // ---- key-only reads ----
@@ -1192,7 +1233,7 @@ Code ReadRecordAt(FileNumber dataFile, Position position, void* record) {
   if (code != kOk) return Low(code);
   Bytes body;
   if (position <= 0 || !FetchBody(*h->store, position, body, code)) return Low(position <= 0 ? kNoRecord : code);
-  return Low(Deliver(*h, position, std::move(body), record, nullptr, false));
+  return Low(Deliver(*h, position, body, record, nullptr, false));
 }
 
 Length CurrentVariableLength(FileNumber dataFile) {
@@ -1218,7 +1259,7 @@ Code ReadCurrentVariable(FileNumber dataFile, void* buffer, Length bufferLength)
   Bytes body;
   if (!FetchBody(*h->store, h->currentPos, body, code)) return Low(code == kNoRecord ? kNoCurrentRecord : code);
   if (static_cast<size_t>(std::max<Length>(bufferLength, 0)) < body.size()) return Low(kBufferTooSmall);
-  return Low(Deliver(*h, h->currentPos, std::move(body), buffer, &length, true));
+  return Low(Deliver(*h, h->currentPos, body, buffer, &length, true));
 }
 
 Code ReReadRecord(FileNumber dataFile, void* record) {
@@ -1230,7 +1271,7 @@ Code ReReadRecord(FileNumber dataFile, void* record) {
   if (!h->hasCurrent) return Low(kNoCurrentRecord);
   Bytes body;
   if (!FetchBody(*h->store, h->currentPos, body, code)) return Low(code == kNoRecord ? kNoCurrentRecord : code);
-  return Low(Deliver(*h, h->currentPos, std::move(body), record, nullptr, false));
+  return Low(Deliver(*h, h->currentPos, body, record, nullptr, false));
 }
 
 }  // namespace isam

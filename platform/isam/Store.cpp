@@ -73,7 +73,6 @@ sqlite3_stmt* Store::Statement(const std::string& sql) {
   auto it = statements_.find(sql);
   if (it != statements_.end()) {
     sqlite3_reset(it->second);
-    sqlite3_clear_bindings(it->second);
     return it->second;
   }
   sqlite3_stmt* stmt = nullptr;
@@ -231,14 +230,16 @@ Code Store::SaveLayout() {
 }
 
 Code Store::CreateIndexTable(size_t n) {
-  const std::string sql = "CREATE TABLE IF NOT EXISTS k" + std::to_string(n) +
-                          "(key BLOB PRIMARY KEY, pos INTEGER NOT NULL) WITHOUT ROWID";
+  std::string sql = "CREATE TABLE IF NOT EXISTS k";
+  sql += std::to_string(n);
+  sql += "(key BLOB PRIMARY KEY, pos INTEGER NOT NULL) WITHOUT ROWID";
   return Exec(sql.c_str());
 }
 
 Code Store::FillIndexTable(size_t n) {
   const Index& index = layout_.indexes[n - 1];
-  const std::string table = "k" + std::to_string(n);
+  std::string table(1, 'k');
+  table += std::to_string(n);
   Code code = Exec(("DELETE FROM " + table).c_str());
   if (code != kOk) return code;
   sqlite3_stmt* insert = Statement("INSERT INTO " + table + "(key, pos) VALUES(?1, ?2)");

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "isam/Layout.h"
 
@@ -39,8 +40,21 @@ class Store {
   Layout& GetLayout() { return layout_; }
   bool Exclusive() const { return exclusive_; }
 
-  // A cached statement, reset and unbound; null when it cannot be prepared.
+  // A cached statement, reset; null when it cannot be prepared.
   sqlite3_stmt* Statement(const std::string& sql);
+  // The same, found by a number of the caller's; the text is built only the
+  // first time.
+  template <class BuildSql>
+  sqlite3_stmt* Statement(uint32_t id, BuildSql build) {
+    auto it = byId_.find(id);
+    if (it != byId_.end()) {
+      sqlite3_reset(it->second);
+      return it->second;
+    }
+    sqlite3_stmt* stmt = Statement(build());
+    if (stmt != nullptr) byId_.emplace(id, stmt);
+    return stmt;
+  }
   Code Exec(const char* sql);
   Code SaveLayout();
   // Makes the table of index n (1-based) and fills it from the records.
@@ -61,6 +75,7 @@ class Store {
   sqlite3* db_ = nullptr;
   Layout layout_;
   std::map<std::string, sqlite3_stmt*> statements_;
+  std::unordered_map<uint32_t, sqlite3_stmt*> byId_;
   int lockFd_ = -1;
   int holders_ = 0;
   bool exclusive_ = false;
