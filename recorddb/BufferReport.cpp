@@ -6,7 +6,7 @@
 
 #include "mfc/AsciiText.h"
 #include "mfc/StringFormat.h"
-#include "recorddb/ByteOrder.h"
+#include "recorddb/ByteImage.h"
 #include "recorddb/FootFlag.h"
 
 namespace {
@@ -32,11 +32,12 @@ void WriteField(unsigned char* at, const char (&field)[N]) {
 }
 template <size_t N>
 CString Text(const char (&field)[N]) {
-  return bytes::TextOf(field, N);
+  return byteimage::FieldText(field, N);
 }
 template <size_t N>
 void SetField(char (&field)[N], const char* text) {
-  bytes::SetText(field, N, text);
+  std::memset(field, 0, N);  // a null text clears the field too
+  byteimage::SetFieldText(field, text);
 }
 
 }  // namespace
@@ -86,20 +87,20 @@ void CClientFootReport::CopyFrom(const db_ClientFootInfo& info, const char* comm
 
 bool CClientFootReport::Create(unsigned char* buffer) {
   Clear();
-  if (buffer == nullptr || bytes::GetU16(buffer) != GetTypeId()) return false;
+  if (buffer == nullptr || byteimage::GetU16(buffer) != GetTypeId()) return false;
   ReadField(info_.first, buffer + kFirst);
   ReadField(info_.last, buffer + kLast);
   ReadField(info_.id, buffer + kId);
   ReadField(info_.covering, buffer + kCovering);
   ReadField(info_.density, buffer + kDensity);
-  info_.shoeSize = bytes::GetI16(buffer + kShoeSize);
-  info_.foot = bytes::GetI16(buffer + kFoot);
-  info_.sex = bytes::GetI16(buffer + kSex);
-  info_.date = bytes::GetI32(buffer + kDate);
-  info_.insertDate = bytes::GetI32(buffer + kInsertDate);
-  info_.fabInfo = bytes::GetI32(buffer + kFabInfo);
-  info_.footNumber = bytes::GetI32(buffer + kFootNumber);
-  info_.commentLength = bytes::GetU16(buffer + kCommentLength);
+  info_.shoeSize = byteimage::GetI16(buffer + kShoeSize);
+  info_.foot = byteimage::GetI16(buffer + kFoot);
+  info_.sex = byteimage::GetI16(buffer + kSex);
+  info_.date = byteimage::GetI32(buffer + kDate);
+  info_.insertDate = byteimage::GetI32(buffer + kInsertDate);
+  info_.fabInfo = byteimage::GetI32(buffer + kFabInfo);
+  info_.footNumber = byteimage::GetI32(buffer + kFootNumber);
+  info_.commentLength = byteimage::GetU16(buffer + kCommentLength);
   if (info_.commentLength > 0) {
     comment_ = std::make_unique<char[]>(info_.commentLength);
     std::memcpy(comment_.get(), buffer + FIXED_SIZE, info_.commentLength);
@@ -108,20 +109,20 @@ bool CClientFootReport::Create(unsigned char* buffer) {
 }
 
 void CClientFootReport::EncodeBase(unsigned char* buffer) const {
-  bytes::PutU16(buffer, GetTypeId());
+  byteimage::PutU16(buffer, GetTypeId());
   WriteField(buffer + kFirst, info_.first);
   WriteField(buffer + kLast, info_.last);
   WriteField(buffer + kId, info_.id);
   WriteField(buffer + kCovering, info_.covering);
   WriteField(buffer + kDensity, info_.density);
-  bytes::PutI16(buffer + kShoeSize, info_.shoeSize);
-  bytes::PutI16(buffer + kFoot, info_.foot);
-  bytes::PutI16(buffer + kSex, info_.sex);
-  bytes::PutI32(buffer + kDate, info_.date);
-  bytes::PutI32(buffer + kInsertDate, info_.insertDate);
-  bytes::PutI32(buffer + kFabInfo, info_.fabInfo);
-  bytes::PutI32(buffer + kFootNumber, info_.footNumber);
-  bytes::PutU16(buffer + kCommentLength, info_.commentLength);
+  byteimage::PutI16(buffer + kShoeSize, info_.shoeSize);
+  byteimage::PutI16(buffer + kFoot, info_.foot);
+  byteimage::PutI16(buffer + kSex, info_.sex);
+  byteimage::PutI32(buffer + kDate, info_.date);
+  byteimage::PutI32(buffer + kInsertDate, info_.insertDate);
+  byteimage::PutI32(buffer + kFabInfo, info_.fabInfo);
+  byteimage::PutI32(buffer + kFootNumber, info_.footNumber);
+  byteimage::PutU16(buffer + kCommentLength, info_.commentLength);
   if (comment_ != nullptr) std::memcpy(buffer + FIXED_SIZE, comment_.get(), info_.commentLength);
 }
 
@@ -153,7 +154,7 @@ void CClientFootReport::CopyID(char* out) {
 CString CClientFootReport::GetFirst() const { return Text(info_.first); }
 CString CClientFootReport::GetLast() const { return Text(info_.last); }
 CString CClientFootReport::GetLastFirst() const { return GetLast() + GetFirst(); }
-CString CClientFootReport::GetIDString() const { return bytes::TextOf(info_.id, sizeof info_.id - 1); }
+CString CClientFootReport::GetIDString() const { return byteimage::FieldText(info_.id, sizeof info_.id - 1); }
 CString CClientFootReport::GetCovering() const { return Text(info_.covering); }
 CString CClientFootReport::GetDensity() const { return Text(info_.density); }
 
@@ -179,8 +180,8 @@ bool CClientFootReportEx::Create(unsigned char* buffer) {
   ClearExtension();
   if (!CClientFootReport::Create(buffer)) return false;
   const unsigned char* at = buffer + FIXED_SIZE + CommentLength();
-  thickness_ = bytes::GetI16(at + kThickness);
-  remoteDate_ = bytes::GetI32(at + kRemoteDate);
+  thickness_ = byteimage::GetI16(at + kThickness);
+  remoteDate_ = byteimage::GetI32(at + kRemoteDate);
   ReadField(scanSite_, at + kScanSite);
   ReadField(salesOrderId_, at + kSalesOrderId);
   ReadField(style_, at + kStyle);
@@ -191,8 +192,8 @@ unsigned char* CClientFootReportEx::GetBuffer() {
   auto* buffer = new unsigned char[static_cast<size_t>(GetBufferSize())]();
   EncodeBase(buffer);
   unsigned char* at = buffer + FIXED_SIZE + CommentLength();
-  bytes::PutI16(at + kThickness, thickness_);
-  bytes::PutI32(at + kRemoteDate, remoteDate_);
+  byteimage::PutI16(at + kThickness, thickness_);
+  byteimage::PutI32(at + kRemoteDate, remoteDate_);
   WriteField(at + kScanSite, scanSite_);
   WriteField(at + kSalesOrderId, salesOrderId_);
   WriteField(at + kStyle, style_);
@@ -217,10 +218,10 @@ CFootStatusReport::CFootStatusReport(db_FootStatus& status) : CBufferReport(TYPE
 
 bool CFootStatusReport::Create(unsigned char* buffer) {
   status_ = db_FootStatus{};
-  if (buffer == nullptr || bytes::GetU16(buffer) != TYPE) return false;
+  if (buffer == nullptr || byteimage::GetU16(buffer) != TYPE) return false;
   ReadField(status_.id, buffer + kStatusId);
-  status_.footNumber = bytes::GetI32(buffer + kStatusFootNumber);
-  status_.footFlag = bytes::GetI32(buffer + kStatusFlag);
+  status_.footNumber = byteimage::GetI32(buffer + kStatusFootNumber);
+  status_.footFlag = byteimage::GetI32(buffer + kStatusFlag);
   ReadField(status_.dateText, buffer + kStatusDate);
   ReadField(status_.text, buffer + kStatusText);
   return true;
@@ -228,10 +229,10 @@ bool CFootStatusReport::Create(unsigned char* buffer) {
 
 unsigned char* CFootStatusReport::GetBuffer() {
   auto* buffer = new unsigned char[BUFFER_SIZE]();
-  bytes::PutU16(buffer, TYPE);
+  byteimage::PutU16(buffer, TYPE);
   WriteField(buffer + kStatusId, status_.id);
-  bytes::PutI32(buffer + kStatusFootNumber, status_.footNumber);
-  bytes::PutI32(buffer + kStatusFlag, status_.footFlag);
+  byteimage::PutI32(buffer + kStatusFootNumber, status_.footNumber);
+  byteimage::PutI32(buffer + kStatusFlag, status_.footFlag);
   WriteField(buffer + kStatusDate, status_.dateText);
   WriteField(buffer + kStatusText, status_.text);
   return buffer;

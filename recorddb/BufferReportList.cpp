@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "recorddb/ByteOrder.h"
+#include "recorddb/ByteImage.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr unsigned long kCommentLengthOffset = 176;
 // length declare it; 0 for an unknown type code or when even the part that
 // states the length is not in the remaining bytes.
 unsigned long DeclaredLength(const unsigned char* buffer, unsigned long remaining) {
-  const unsigned short type = bytes::GetU16(buffer);
+  const unsigned short type = byteimage::GetU16(buffer);
   if (type == CFootStatusReport::TYPE) return CFootStatusReport::BUFFER_SIZE;
   unsigned long fixed = 0;
   if (type == CClientFootReport::TYPE) {
@@ -24,7 +24,7 @@ unsigned long DeclaredLength(const unsigned char* buffer, unsigned long remainin
     return 0;
   }
   if (remaining < CClientFootReport::FIXED_SIZE) return 0;
-  return fixed + bytes::GetU16(buffer + kCommentLengthOffset);
+  return fixed + byteimage::GetU16(buffer + kCommentLengthOffset);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ CBufferReport* CSmartBufferReportList::ReportFactory(unsigned char* buffer, unsi
   if (length == 0 || length > remaining) return nullptr;
 
   std::unique_ptr<CBufferReport> report;
-  switch (bytes::GetU16(buffer)) {
+  switch (byteimage::GetU16(buffer)) {
     case CClientFootReport::TYPE:
       report = std::make_unique<CClientFootReport>();
       break;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "mfc/AsciiText.h"
-#include "recorddb/ByteOrder.h"
+#include "recorddb/ByteImage.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr size_t kEntryValueOffset = 32;
 constexpr char kBlockMark[] = "FOOTFLAGS";
 
 // A name as the table keeps it: at most 31 characters.
-CString StoredName(const char* name) { return bytes::TextOf(name, CHAR_LONG_STRUCT::NAME_WIDTH - 1); }
+CString StoredName(const char* name) { return byteimage::FieldText(name, CHAR_LONG_STRUCT::NAME_WIDTH - 1); }
 
 bool UsableName(const char* name) { return name != nullptr && std::strlen(name) >= 2; }
 
@@ -22,7 +22,7 @@ bool UsableName(const char* name) { return name != nullptr && std::strlen(name) 
 CHAR_LONG_STRUCT::CHAR_LONG_STRUCT() : name{}, value(-1) {}
 
 CHAR_LONG_STRUCT::CHAR_LONG_STRUCT(const char* text, int32_t flagValue) : name{}, value(flagValue) {
-  bytes::SetText(name, NAME_WIDTH - 1, text);
+  byteimage::SetFieldText(name, NAME_WIDTH - 1, text);
 }
 
 CFootFlag::CFootFlag() : CSmartPtrArray<CHAR_LONG_STRUCT>(true, kGrowBy) { InsertLegacy(); }
@@ -133,13 +133,13 @@ unsigned char* CFootFlag::GetBuffer(int32_t& size) const {
   const size_t length = BLOCK_HEAD_SIZE + BLOCK_ENTRY_SIZE * static_cast<size_t>(GetSize());
   auto* block = new unsigned char[length]();
   std::memcpy(block, kBlockMark, sizeof kBlockMark - 1);
-  bytes::PutU32(block + kCountOffset, static_cast<uint32_t>(length - BLOCK_HEAD_SIZE));
+  byteimage::PutI32(block + kCountOffset, static_cast<int32_t>(length - BLOCK_HEAD_SIZE));
   unsigned char* at = block + BLOCK_HEAD_SIZE;
   for (int i = 0; i < GetSize(); ++i, at += BLOCK_ENTRY_SIZE) {
     const CHAR_LONG_STRUCT* entry = GetAt(i);
     if (entry == nullptr) continue;
     std::memcpy(at, entry->name, strnlen(entry->name, CHAR_LONG_STRUCT::NAME_WIDTH));
-    bytes::PutI32(at + kEntryValueOffset, entry->value);
+    byteimage::PutI32(at + kEntryValueOffset, entry->value);
   }
   size = static_cast<int32_t>(length);
   return block;
@@ -153,12 +153,12 @@ bool CFootFlag::Update(const unsigned char* block, size_t length) {
 }
 
 void CFootFlag::MakeFlags(const unsigned char* block, size_t length) {
-  const uint32_t count = bytes::GetU32(block + kCountOffset);
+  const uint32_t count = static_cast<uint32_t>(byteimage::GetI32(block + kCountOffset));
   if (count <= 4) return;
   for (size_t read = 0; 4 + BLOCK_ENTRY_SIZE * read < count; ++read) {
     const size_t offset = BLOCK_HEAD_SIZE + BLOCK_ENTRY_SIZE * read;
     if (offset + BLOCK_ENTRY_SIZE > length) break;  // the block ends before this entry
     const CString name = StoredName(reinterpret_cast<const char*>(block + offset));
-    AddFlag(name.c_str(), bytes::GetI32(block + offset + kEntryValueOffset));
+    AddFlag(name.c_str(), byteimage::GetI32(block + offset + kEntryValueOffset));
   }
 }
