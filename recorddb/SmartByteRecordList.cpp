@@ -125,7 +125,7 @@ unsigned long CSmartByteRecordList::DecodeLoop(const unsigned char* buffer, CByt
     const bool customer = record->GetTypeId() == kCustomerType;
     Place(record, parent, openParents);
     offset += size;
-    if (serverForm && customer) ++offset;  // the service's extra byte, not looked at
+    if (serverForm && customer && offset < available) ++offset;  // the service's extra byte, not looked at
   }
   return offset;
 }

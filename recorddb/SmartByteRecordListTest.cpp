@@ -164,6 +164,11 @@ TEST(SmartByteRecordList, ServerFormSkipsOneByteAfterEveryCustomer) {
     EXPECT_EQ(list.GetHead()->GetComponentList()->GetCount(), 1);
     EXPECT_EQ(list.GetDecodedSize(), bytes.size() - 1);
   }
+  // A customer image that ends the buffer is not followed by one.
+  CSmartByteRecordList lone(image.data(), static_cast<unsigned long>(image.size()), true);
+  EXPECT_EQ(lone.GetCount(), 1);
+  EXPECT_EQ(lone.GetDecodedSize(), image.size());
+
   // Without the extra byte the foot is read one byte late.
   const auto bytes = Concat({image, foot});
   CSmartByteRecordList misread(bytes.data(), static_cast<unsigned long>(bytes.size()), true);
