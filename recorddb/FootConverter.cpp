@@ -96,7 +96,7 @@ void CFootConverter::SetDone() {
 // ---- keys and fields ----
 
 void CFootConverter::PrepFootIDSearch(unsigned char* key, const char* id) {
-  std::memset(key, 0, 54);
+  std::memset(key, 0, kKeyBytes);
   std::memset(key, ' ', kIdWidth);
   PutId(key, id);
 }
@@ -109,7 +109,7 @@ void CFootConverter::PrepFootDateSearch(unsigned char* key, const char* id, int3
 }
 
 void CFootConverter::PrepFootNumSearch(unsigned char* key, const char* id, int32_t footNumber) {
-  std::memset(key, 0, 54);
+  std::memset(key, 0, kKeyBytes);
   std::memset(key + 4, ' ', kIdWidth);
   PutId(key + 4, id);
   byteimage::PutI32(key, footNumber);

@@ -56,7 +56,7 @@ class CFootConverter {
   void IncrementNumChecked();
 
  private:
-  // Key bytes of the client files for an ID and a foot number.
+  // Key bytes of the client files for an ID and a foot number, in a 58-byte area.
   static void PrepFootIDSearch(unsigned char* key, const char* id);
   static void PrepFootDateSearch(unsigned char* key, const char* id, int32_t footNumber);
   static void PrepFootNumSearch(unsigned char* key, const char* id, int32_t footNumber);
