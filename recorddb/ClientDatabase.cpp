@@ -644,14 +644,14 @@ void CClientDatabase::ListKeys(short keyNumber, int keyBufferSize, CStringArray&
 void CClientDatabase::RetrieveAllCustomerKeys(short k, CStringArray& out) {
   if (k > customerFile_->GetNumKeys()) return;
   ListKeys(static_cast<short>(CustomerFile() + k), 256, out,
-           [](unsigned char* key, short) { return "[" + KeyText(key, 0, 255) + "]"; }, k);
+           [](unsigned char* key, short) { return mfc::FormatString("[%s]", KeyText(key, 0, 255).c_str()); }, k);
 }
 
 void CClientDatabase::RetrieveAllFootKeys(short k, CStringArray& out) {
   if (k > componentFile_->GetNumKeys()) return;
   ListKeys(static_cast<short>(ComponentFile() + k), 256, out,
            [](unsigned char* key, short number) -> CString {
-             if (number == 1) return "[" + KeyText(key, 0, kIdWidth) + "]";
+             if (number == 1) return mfc::FormatString("[%s]", KeyText(key, 0, kIdWidth).c_str());
              if (number == 2) return mfc::FormatString("[%ld, %s]", KeyFootNumber(key), KeyText(key, 4, kIdWidth).c_str());
              return CString();
            },
@@ -662,7 +662,7 @@ void CClientDatabase::RetrieveAllFootDateKeys(short k, CStringArray& out) {
   if (k > footDateFile_->GetNumKeys()) return;
   ListKeys(static_cast<short>(FootDateFile() + k), 67, out,
            [](unsigned char* key, short number) -> CString {
-             if (number == 1 || number == 2) return "[" + KeyText(key, 0, 66) + "]";
+             if (number == 1 || number == 2) return mfc::FormatString("[%s]", KeyText(key, 0, 66).c_str());
              if (number == 3) return mfc::FormatString("[%ld, %s]", KeyFootNumber(key), KeyText(key, 4, 62).c_str());
              return CString();
            },

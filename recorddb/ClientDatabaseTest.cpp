@@ -426,6 +426,18 @@ TEST_F(ClientDatabaseTest, LongFootIsReadWhole) {
   EXPECT_EQ(walked->GetCommentString(), text);
 }
 
+// Components beyond the 16-bit length of the stored form: refused, and
+// neither the foot nor its foot-date record is stored.
+TEST_F(ClientDatabaseTest, FootTooLongToStoreIsRefused) {
+  AddCustomer({"HUGE", "Long", "A", "1"});
+  auto foot = MakeFoot("HUGE", 0, 100);
+  const std::string text(80 * 800, 'x');
+  foot->InsertComments(text.c_str());
+  EXPECT_EQ(db_->InsertFoot(*foot), CClientDatabase::ERROR_FOOT_NOT_STORABLE);
+  EXPECT_EQ(db_->GetNumberOfFootRecords(), 0);
+  EXPECT_EQ(db_->GetFirstFootDateRec(), nullptr);
+}
+
 TEST_F(ClientDatabaseTest, UpdateMatchingFeetMovesFeetToTheNewId) {
   AddCustomer({"OLD1", "Move", "A", "1"});
   AddFoot("OLD1", 0, 100, 1);
