@@ -157,8 +157,8 @@ Code RebuildFiles(ifil* d, const char* dataExt, const char* indexExt, unsigned s
   if (code != kOk) return FileLevel(code);
   code = store->Exec("BEGIN IMMEDIATE");
   for (size_t n = 1; code == kOk && n <= store->GetLayout().indexes.size(); ++n) {
-    code = store->CreateIndexTable(n);
-    if (code == kOk) code = store->FillIndexTable(n);
+    code = store->EnsureKeyColumn(n);
+    if (code == kOk) code = store->FillKeyColumn(n);
   }
   if (code == kOk) {
     code = store->Exec("COMMIT");
@@ -200,8 +200,8 @@ Code AddPermanentIndex(ifil* d) {
   }
   WriteScope scope(store);
   Code code = scope.Begin();
-  if (code == kOk) code = store.CreateIndexTable(n);
-  if (code == kOk) code = store.FillIndexTable(n);
+  if (code == kOk) code = store.EnsureKeyColumn(n);
+  if (code == kOk) code = store.FillKeyColumn(n);
   if (code == kOk && adding) code = store.SaveLayout();
   code = scope.Finish(code);
   if (code != kOk) {
@@ -280,8 +280,9 @@ Length GetIndexProperty(FileNumber keyNumber, short property) {
 }
 
 namespace {
-int32_t Count(Store& store, const std::string& table) {
-  sqlite3_stmt* stmt = store.Statement("SELECT count(*) FROM " + table);
+// Counts the records, or with a key column the records that have a key there.
+int32_t Count(Store& store, const std::string& what) {
+  sqlite3_stmt* stmt = store.Statement("SELECT count(" + what + ") FROM rec");
   if (stmt == nullptr) return Low(kStorageError), 0;
   const int rc = sqlite3_step(stmt);
   const int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
@@ -295,7 +296,7 @@ int32_t CountRecords(FileNumber dataFile) {
   Guard guard(Mutex());
   Handle* h = DataHandle(dataFile);
   if (h == nullptr) return Low(kBadNumber), 0;
-  return Count(*h->store, "rec");
+  return Count(*h->store, "*");
 }
 
 int32_t CountKeys(FileNumber keyNumber) {
@@ -303,7 +304,7 @@ int32_t CountKeys(FileNumber keyNumber) {
   size_t k = 0;
   Handle* h = KeyHandle(keyNumber, k);
   if (h == nullptr) return Low(kBadNumber), 0;
-  return Count(*h->store, Table(k));
+  return Count(*h->store, Column(k));
 }
 
 // ---- copies ----
