@@ -43,11 +43,26 @@ sqlite3_stmt* RecordStatement(Store& store, bool update) {
     std::string sql = update ? "UPDATE rec SET body=?1" : "INSERT INTO rec(body";
     std::string values = "VALUES(?1";
     for (size_t n = 1; n <= count; ++n) {
-      const std::string at = "?" + std::to_string(n + 1);
-      sql += update ? ", " + Column(n) + "=" + at : ", " + Column(n);
-      values += ", " + at;
+      std::string at(1, '?');
+      at += std::to_string(n + 1);
+      sql += ", ";
+      sql += Column(n);
+      if (update) {
+        sql += '=';
+        sql += at;
+      }
+      values += ", ";
+      values += at;
     }
-    return update ? sql + " WHERE pos=?" + std::to_string(count + 2) : sql + ") " + values + ")";
+    if (update) {
+      sql += " WHERE pos=?";
+      sql += std::to_string(count + 2);
+    } else {
+      sql += ") ";
+      sql += values;
+      sql += ')';
+    }
+    return sql;
   };
   if (count >= kIndexSlots) return store.Statement(build());
   return store.Statement((update ? kUpdateBody : kInsertBody) * kIndexSlots + static_cast<uint32_t>(count), build);
