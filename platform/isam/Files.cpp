@@ -156,9 +156,13 @@ Code RebuildFiles(ifil* d, const char* dataExt, const char* indexExt, unsigned s
   Code code = Store::Open(MappedPath(Join(d->name, dataExt)), true, store);
   if (code != kOk) return FileLevel(code);
   code = store->Exec("BEGIN IMMEDIATE");
+  // Every SQL index is made anew from keys made anew: neither a damaged
+  // index nor damaged key values survive.
   for (size_t n = 1; code == kOk && n <= store->GetLayout().indexes.size(); ++n) {
-    code = store->EnsureKeyColumn(n);
+    code = store->DropKeyIndex(n);
+    if (code == kOk) code = store->AddKeyColumn(n);
     if (code == kOk) code = store->FillKeyColumn(n);
+    if (code == kOk) code = store->CreateKeyIndex(n);
   }
   if (code == kOk) {
     code = store->Exec("COMMIT");

@@ -485,7 +485,7 @@ TEST_F(IsamTest, RebuildMakesEveryIndexFromTheRecords) {
   const std::string data = folder_ + "items.dat";
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(data.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rec SET k1=NULL; UPDATE rec SET k3=NULL WHERE pos=2", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "DROP INDEX x1; UPDATE rec SET k1=x'41'; UPDATE rec SET k3=NULL WHERE pos=2", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   std::filesystem::remove(folder_ + "items.idx");
 
