@@ -114,6 +114,12 @@ TEST_F(BaseRecordFileTest, NamesExtensionsAndKeys) {
   file.Describe(longer.c_str());
   EXPECT_EQ(file.GetDataFileExt(), exact);
 
+  // A path past 199 characters is refused, nothing is made.
+  const std::string deep = folder_ + std::string(200, 'd') + "/";
+  CTestItemFile tooLong(deep.c_str(), "items");
+  EXPECT_FALSE(tooLong.IsCreated());
+  EXPECT_EQ(tooLong.GetBaseFileNo(), -1);
+
   unsigned char empty[4] = {0, 'x', 0, 0};
   EXPECT_EQ(file.FormatKey(empty, 1), "");
   unsigned char key[8] = {'A', 'B', 0, 'C'};
