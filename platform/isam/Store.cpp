@@ -12,10 +12,11 @@
 namespace isam::detail {
 namespace {
 
-// Stores of this process by the data file's identity.
+// Stores of this process by the data file's identity; never destroyed, for
+// the same reason as the library state.
 std::map<std::pair<dev_t, ino_t>, Store*>& Registry() {
-  static std::map<std::pair<dev_t, ino_t>, Store*> registry;
-  return registry;
+  static auto* registry = new std::map<std::pair<dev_t, ino_t>, Store*>;
+  return *registry;
 }
 
 constexpr int kBusyTimeoutMs = 10000;
