@@ -106,8 +106,15 @@ TEST_F(BaseRecordFileTest, NamesExtensionsAndKeys) {
   EXPECT_EQ(file.GetIndexFileExt(), ".idx");
   CTestItemFile windows("c:\\lab\\data\\", "Zerud");
   EXPECT_EQ(windows.GetBaseName(), "Zerud");
-  CTestItemFile bare("", "loose");
-  EXPECT_EQ(bare.GetBaseName(), "loose");
+  {
+    // A bare name lies in the working folder: make that this test's folder.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+    CTestItemFile bare("", "loose");
+    EXPECT_EQ(bare.GetBaseName(), "loose");
+    std::filesystem::current_path(previous);
+  }
 
   const std::string exact(256, 'e'), longer(300, 'e');
   file.Describe(exact.c_str());
