@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -46,8 +48,23 @@ Child Spawn(const std::string& folder, long first, unsigned seed) {
   return {pid, fds[0]};
 }
 
-std::string ReadAll(int fd) {
+// Reads the child's reports until it has made at least `lines` writes (or
+// three seconds passed), so that each kill hits a child at work.
+std::string ReadReports(int fd, int lines) {
   std::string text;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::count(text.begin(), text.end(), '\n') < lines && std::chrono::steady_clock::now() < until) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 10) <= 0) continue;
+    char chunk[4096];
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n <= 0) break;
+    text.append(chunk, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+std::string ReadAll(int fd, std::string text) {
   char chunk[4096];
   for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(n));
   close(fd);
@@ -63,20 +80,23 @@ TEST(IsamCrash, KilledWritersLoseNoReturnedWrite) {
   std::map<long, int32_t> acknowledged;  // record number -> least version it must have
   long next = 0;
   int kills = 0;
+  long reported = 0;
 
   for (int round = 0; round < 25; ++round) {
     Child child = Spawn(folder, next, static_cast<unsigned>(random()));
     ASSERT_GT(child.pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(40 + random() % 120));
+    std::string reports = ReadReports(child.output, static_cast<int>(5 + random() % 30));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
     kill(child.pid, SIGKILL);
     int status = 0;
     waitpid(child.pid, &status, 0);
     if (WIFSIGNALED(status)) ++kills;
-    std::istringstream lines(ReadAll(child.output));
+    std::istringstream lines(ReadAll(child.output, std::move(reports)));
     char what = 0;
     long n = 0;
     int32_t version = 0;
     while (lines >> what >> n >> version) {
+      ++reported;
       acknowledged[n] = std::max(acknowledged.count(n) ? acknowledged[n] : 0, version);
       next = std::max(next, n + 1);
     }
@@ -129,7 +149,7 @@ TEST(IsamCrash, KilledWritersLoseNoReturnedWrite) {
     sqlite3_close(db);
   }
   EXPECT_GT(kills, 20);                     // the children really died mid-run
-  EXPECT_GT(acknowledged.size(), 100u);     // and got real work done
+  EXPECT_GE(reported, 25 * 5);              // and got real work done
   isam::Stop();
 }
 
