@@ -44,7 +44,7 @@ CFootOverlayDataRecord::CFootOverlayDataRecord(const char* id, const char* path,
   m_data.FootNo = static_cast<int32_t>(footNo);
 }
 
-CFootOverlayDataRecord::CFootOverlayDataRecord(db_FootOverlay& data) : m_data(data) {}
+CFootOverlayDataRecord::CFootOverlayDataRecord(db_FootOverlay& data) : CStructRecord(data) {}
 
 CFootOverlayDataRecord::CFootOverlayDataRecord(unsigned char* image) { CFootOverlayDataRecord::MakeData(image); }
 
@@ -52,23 +52,17 @@ CFootOverlayDataRecord::~CFootOverlayDataRecord() = default;
 
 CString CFootOverlayDataRecord::GetPath() const { return byteimage::FieldText(m_data.Path); }
 
-void CFootOverlayDataRecord::GetData(void* out) { *static_cast<db_FootOverlay*>(out) = m_data; }
-
-void CFootOverlayDataRecord::SetData(void* in) { m_data = *static_cast<const db_FootOverlay*>(in); }
-
-void CFootOverlayDataRecord::MakeData(unsigned char* image) {
+void CFootOverlayDataRecord::ReadImage(const unsigned char* image, db_FootOverlay& data) const {
   byteimage::Reader r(image, RECORD_SIZE);
-  r.Chars(m_data.ID);
-  r.Chars(m_data.Path);
-  m_data.FootNo = r.I32();
-  m_data.LeftRight = r.I32();
+  r.Chars(data.ID);
+  r.Chars(data.Path);
+  data.FootNo = r.I32();
+  data.LeftRight = r.I32();
 }
 
-unsigned char* CFootOverlayDataRecord::GetDataBuffer() {
-  auto* image = new unsigned char[RECORD_SIZE]();
+void CFootOverlayDataRecord::WriteImage(const db_FootOverlay& data, unsigned char* image) const {
   byteimage::Writer w(image, RECORD_SIZE);
-  w.Chars(m_data.ID).Chars(m_data.Path).I32(m_data.FootNo).I32(m_data.LeftRight);
-  return image;
+  w.Chars(data.ID).Chars(data.Path).I32(data.FootNo).I32(data.LeftRight);
 }
 
 // ---- file ----

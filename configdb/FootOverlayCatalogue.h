@@ -16,7 +16,7 @@
 #include "recorddb/BaseRecordFile.h"
 #include "recorddb/BaseSearchType.h"
 #include "recorddb/BasicDatabase.h"
-#include "recorddb/DataRecord.h"
+#include "configdb/StructRecord.h"
 
 struct db_FootOverlay {
   char ID[50];
@@ -25,9 +25,9 @@ struct db_FootOverlay {
   int32_t LeftRight;   // 0 left, any other value right
 };
 
-class CFootOverlayDataRecord : public CDataRecord {
+class CFootOverlayDataRecord : public CStructRecord<db_FootOverlay, 314> {
  public:
-  static constexpr long RECORD_SIZE = 314;
+  static constexpr long RECORD_SIZE = kImageSize;
 
   CFootOverlayDataRecord();
   CFootOverlayDataRecord(const char* id, const char* path, long leftRight, long footNo);
@@ -40,14 +40,9 @@ class CFootOverlayDataRecord : public CDataRecord {
   CString GetPath() const;
   long GetLeftRight() const { return m_data.LeftRight; }
 
-  void GetData(void* out) override;
-  void SetData(void* in) override;
-  void MakeData(unsigned char* image) override;
-  long GetBufferSize() const override { return RECORD_SIZE; }
-  unsigned char* GetDataBuffer() override;
-
- private:
-  db_FootOverlay m_data{};
+ protected:
+  void ReadImage(const unsigned char* image, db_FootOverlay& data) const override;
+  void WriteImage(const db_FootOverlay& data, unsigned char* image) const override;
 };
 
 class CFootOverlayRecordFile : public CBaseRecordFile {

@@ -44,7 +44,7 @@ db_Preform ReservedRecord(const char* name, const char* part, short sku) {
 
 CPreformData::CPreformData() = default;
 
-CPreformData::CPreformData(db_Preform& data) : m_data(data) {}
+CPreformData::CPreformData(db_Preform& data) : CStructRecord(data) {}
 
 CPreformData::CPreformData(unsigned char* image) { CPreformData::MakeData(image); }
 
@@ -52,29 +52,23 @@ CPreformData::~CPreformData() = default;
 
 CString CPreformData::GetVelkuPart() const { return byteimage::FieldText(m_data.VelkuPart); }
 
-void CPreformData::GetData(void* out) { *static_cast<db_Preform*>(out) = m_data; }
-
-void CPreformData::SetData(void* in) { m_data = *static_cast<const db_Preform*>(in); }
-
-void CPreformData::MakeData(unsigned char* image) {
+void CPreformData::ReadImage(const unsigned char* image, db_Preform& data) const {
   byteimage::Reader r(image, RECORD_SIZE);
-  r.Chars(m_data.QorPart);
-  r.Chars(m_data.VelkuPart);
-  for (int16_t* field : {&m_data.SKUType, &m_data.FootLength, &m_data.HeelWidth, &m_data.ArchHeight,
-                         &m_data.MensMaxSize, &m_data.WomensMaxSize, &m_data.MensMinSize, &m_data.WomensMinSize}) {
+  r.Chars(data.QorPart);
+  r.Chars(data.VelkuPart);
+  for (int16_t* field : {&data.SKUType, &data.FootLength, &data.HeelWidth, &data.ArchHeight, &data.MensMaxSize,
+                         &data.WomensMaxSize, &data.MensMinSize, &data.WomensMinSize}) {
     *field = r.I16();
   }
 }
 
-unsigned char* CPreformData::GetDataBuffer() {
-  auto* image = new unsigned char[RECORD_SIZE]();
+void CPreformData::WriteImage(const db_Preform& data, unsigned char* image) const {
   byteimage::Writer w(image, RECORD_SIZE);
-  w.Chars(m_data.QorPart).Chars(m_data.VelkuPart);
-  for (int16_t field : {m_data.SKUType, m_data.FootLength, m_data.HeelWidth, m_data.ArchHeight, m_data.MensMaxSize,
-                        m_data.WomensMaxSize, m_data.MensMinSize, m_data.WomensMinSize}) {
+  w.Chars(data.QorPart).Chars(data.VelkuPart);
+  for (int16_t field : {data.SKUType, data.FootLength, data.HeelWidth, data.ArchHeight, data.MensMaxSize,
+                        data.WomensMaxSize, data.MensMinSize, data.WomensMinSize}) {
     w.I16(field);
   }
-  return image;
 }
 
 // ---- files ----

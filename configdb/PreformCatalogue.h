@@ -15,7 +15,7 @@
 #include "recorddb/BaseRecordFile.h"
 #include "recorddb/BaseSearchType.h"
 #include "recorddb/BasicDatabase.h"
-#include "recorddb/DataRecord.h"
+#include "configdb/StructRecord.h"
 
 struct db_Preform {
   char QorPart[31];    // the second firm's part number; a reserved SKU's name
@@ -30,9 +30,9 @@ struct db_Preform {
   int16_t WomensMinSize;
 };
 
-class CPreformData : public CDataRecord {
+class CPreformData : public CStructRecord<db_Preform, 78> {
  public:
-  static constexpr long RECORD_SIZE = 78;
+  static constexpr long RECORD_SIZE = kImageSize;
   static constexpr int PART_WIDTH = 31;
   static constexpr int SKU_OFFSET = 62;
 
@@ -46,14 +46,9 @@ class CPreformData : public CDataRecord {
   CString GetVelkuPart() const;
   short GetSKUType() const { return m_data.SKUType; }
 
-  void GetData(void* out) override;
-  void SetData(void* in) override;
-  void MakeData(unsigned char* image) override;
-  long GetBufferSize() const override { return RECORD_SIZE; }
-  unsigned char* GetDataBuffer() override;
-
- private:
-  db_Preform m_data{};
+ protected:
+  void ReadImage(const unsigned char* image, db_Preform& data) const override;
+  void WriteImage(const db_Preform& data, unsigned char* image) const override;
 };
 
 // The catalogue proper, one record per maker's part.
