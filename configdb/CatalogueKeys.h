@@ -42,4 +42,22 @@ inline long OrderedInt32(const unsigned char* at) {
   return static_cast<int32_t>(v);
 }
 
+// The text cut to width.
+inline CString Cut(const char* text, size_t width) {
+  CString s = text == nullptr ? "" : text;
+  if (s.size() > width) s.resize(width);
+  return s;
+}
+
+// The key of a last-and-first-name index of two 31-character fields: a lone
+// last name cut to loneWidth, or the last name blank-padded to 31 followed
+// by the first name cut to 31.
+inline CString NameKey(const char* first, const char* last, size_t loneWidth) {
+  constexpr size_t kNameWidth = 31;
+  if (first == nullptr || first[0] == '\0') return Cut(last, loneWidth);
+  unsigned char padded[kNameWidth];
+  PutBlankPadded(padded, kNameWidth, Cut(last, kNameWidth));
+  return CString(reinterpret_cast<const char*>(padded), kNameWidth) + Cut(first, kNameWidth);
+}
+
 }  // namespace catalogue

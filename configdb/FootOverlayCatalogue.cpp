@@ -138,8 +138,7 @@ CString CFootOverlayDatabase::MakePath(const char* id, const char* sideTag, cons
   return CreateUniquePath(base.c_str(), ExtensionOf(sourcePath).c_str());
 }
 
-bool CFootOverlayDatabase::InsertCheckDuplicates(const char* id, const char* sourcePath, long leftRight,
-                                                 long footNo) {
+bool CFootOverlayDatabase::InsertCheckDuplicates(const char* id, const char* sourcePath, long leftRight, long footNo) {
   const CString path = MakePath(id, leftRight != 0 ? "_R_" : "_L_", sourcePath);
   // A path that the record cannot hold whole could never be found or deleted.
   if (path.empty() || path.size() > kPathWidth) return false;

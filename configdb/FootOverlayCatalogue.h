@@ -12,17 +12,17 @@
 
 #include <cstdint>
 
+#include "configdb/StructRecord.h"
 #include "mfc/MfcTypes.h"
 #include "recorddb/BaseRecordFile.h"
 #include "recorddb/BaseSearchType.h"
 #include "recorddb/BasicDatabase.h"
-#include "configdb/StructRecord.h"
 
 struct db_FootOverlay {
   char ID[50];
-  char Path[256];      // full path of the stored copy
+  char Path[256];  // full path of the stored copy
   int32_t FootNo;
-  int32_t LeftRight;   // 0 left, any other value right
+  int32_t LeftRight;  // 0 left, any other value right
 };
 
 class CFootOverlayDataRecord : public CStructRecord<db_FootOverlay, 314> {

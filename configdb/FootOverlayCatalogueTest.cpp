@@ -1,5 +1,3 @@
-#include "configdb/FootOverlayCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "configdb/FootOverlayCatalogue.h"
 #include "kabrin/PathMap.h"
 #include "mfc/AsciiText.h"
 #include "testsupport/TempDataRoot.h"

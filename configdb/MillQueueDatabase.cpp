@@ -22,12 +22,6 @@ constexpr int kFootNumberOffset = 688;
 // Field numbers of the stored layout.
 enum MillQueueField : short { kLastName = 2, kFirstName = 3, kDueDate = 4, kCarveDate = 6, kId = 8 };
 
-CString Cut(const char* text, size_t width) {
-  CString s = text == nullptr ? "" : text;
-  if (s.size() > width) s.resize(width);
-  return s;
-}
-
 }  // namespace
 
 // ---- file ----
@@ -75,12 +69,18 @@ CString CMillQueueFile::FormatKey(unsigned char* key, short keyNumber) {
   if (key == nullptr) return {};
   const auto bytes = [key](size_t from, size_t n) { return CString(reinterpret_cast<const char*>(key) + from, n); };
   switch (keyNumber) {
-    case 1: return bytes(0, kIdWidth);
-    case 2: return mfc::FormatString("[%s][%ld]", bytes(0, kIdWidth).c_str(), static_cast<long>(byteimage::GetI32(key + kIdWidth)));
+    case 1:
+      return bytes(0, kIdWidth);
+    case 2:
+      return mfc::FormatString("[%s][%ld]", bytes(0, kIdWidth).c_str(),
+                               static_cast<long>(byteimage::GetI32(key + kIdWidth)));
     case 3:
-    case 5: return mfc::FormatString("[%s]", bytes(0, 16).c_str());
-    case 4: return bytes(0, 2 * kNameWidth);
-    default: return {};
+    case 5:
+      return mfc::FormatString("[%s]", bytes(0, 16).c_str());
+    case 4:
+      return bytes(0, 2 * kNameWidth);
+    default:
+      return {};
   }
 }
 
@@ -88,7 +88,8 @@ CString CMillQueueFile::FormatKey(unsigned char* key, short keyNumber) {
 
 CMillQueueSearchByID::CMillQueueSearchByID(const char* id)
     // The index holds 50 ID characters: longer texts are cut to them.
-    : CMillQueueSearchByID(1, Cut(id, kIdWidth), kIdWidth + 4, static_cast<short>(Cut(id, kIdWidth).size())) {}
+    : CMillQueueSearchByID(1, catalogue::Cut(id, kIdWidth), kIdWidth + 4,
+                           static_cast<short>(catalogue::Cut(id, kIdWidth).size())) {}
 
 CMillQueueSearchByID::CMillQueueSearchByID(short keyNo, const CString& key, int arraySize, short keyLength)
     : CBaseSearchType(keyNo), m_text(key), m_arraySize(arraySize), m_keyLength(keyLength) {}
@@ -106,17 +107,9 @@ namespace {
 // The ID blank-padded to 50, then the foot number's four bytes.
 CString IdFootKey(const char* id, long footNumber) {
   unsigned char key[kIdWidth + 4];
-  catalogue::PutBlankPadded(key, kIdWidth, Cut(id, kIdWidth));
+  catalogue::PutBlankPadded(key, kIdWidth, catalogue::Cut(id, kIdWidth));
   byteimage::PutI32(key + kIdWidth, static_cast<int32_t>(footNumber));
   return CString(reinterpret_cast<const char*>(key), sizeof key);
-}
-
-// A lone last name, or the last name blank-padded to 31 and the first name.
-CString NameKey(const char* first, const char* last) {
-  if (first == nullptr || first[0] == '\0') return Cut(last, 2 * kNameWidth);
-  unsigned char padded[kNameWidth];
-  catalogue::PutBlankPadded(padded, kNameWidth, Cut(last, kNameWidth));
-  return CString(reinterpret_cast<const char*>(padded), kNameWidth) + Cut(first, kNameWidth);
 }
 
 }  // namespace
@@ -126,7 +119,8 @@ CMillQueueSearchByIDFootNumber::CMillQueueSearchByIDFootNumber(const char* id, l
 
 // The key is cut to the 62 name characters the index compares.
 CMillQueueSearchByName::CMillQueueSearchByName(const char* first, const char* last)
-    : CMillQueueSearchByID(4, NameKey(first, last), 67, static_cast<short>(NameKey(first, last).size())) {}
+    : CMillQueueSearchByID(4, catalogue::NameKey(first, last, 2 * kNameWidth), 67,
+                           static_cast<short>(catalogue::NameKey(first, last, 2 * kNameWidth).size())) {}
 
 CMillQueueSearchByTimeStamp::CMillQueueSearchByTimeStamp(long time, short key) : CBaseSearchType(key), m_time(time) {}
 

@@ -1,5 +1,3 @@
-#include "configdb/MillQueueDatabase.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "configdb/MillQueueDatabase.h"
 #include "kabrin/PathMap.h"
 #include "recorddb/ByteImage.h"
 #include "recorddb/RecordFixtures.h"

@@ -1,10 +1,9 @@
-#include "configdb/NameMappedCatalogues.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "configdb/NameMappedCatalogues.h"
 #include "kabrin/PathMap.h"
 #include "recorddb/TextIndexSearch.h"
 #include "recorddb/TextMappedRecord.h"

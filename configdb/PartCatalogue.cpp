@@ -55,8 +55,8 @@ COrrindelPartRecord::COrrindelPartRecord(CString& line) { Parse(line); }
 COrrindelPartRecord::~COrrindelPartRecord() = default;
 
 CString COrrindelPartRecord::GetCSV() const {
-  return mfc::FormatString("%s,%s,%s,%d,%d,%d", Model.c_str(), Type.c_str(), SizeCode.c_str(), ArchHeight,
-                           ArchLength, HeelWidth);
+  return mfc::FormatString("%s,%s,%s,%d,%d,%d", Model.c_str(), Type.c_str(), SizeCode.c_str(), ArchHeight, ArchLength,
+                           HeelWidth);
 }
 
 void COrrindelPartRecord::Parse(CString& line) {
@@ -81,13 +81,26 @@ void COrrindelPartRecord::ParseCSV(int start, int count, CString& line, int fiel
   if (start < 0 || count < 0 || static_cast<size_t>(start) > line.size()) return;
   const CString text = line.substr(static_cast<size_t>(start), static_cast<size_t>(count));
   switch (fieldIndex) {
-    case 0: Model = text; break;
-    case 1: Type = text; break;
-    case 2: SizeCode = text; break;
-    case 3: ArchHeight = LeadingNumber(text); break;
-    case 4: ArchLength = LeadingNumber(text); break;
-    case 5: HeelWidth = LeadingNumber(text); break;
-    default: break;
+    case 0:
+      Model = text;
+      break;
+    case 1:
+      Type = text;
+      break;
+    case 2:
+      SizeCode = text;
+      break;
+    case 3:
+      ArchHeight = LeadingNumber(text);
+      break;
+    case 4:
+      ArchLength = LeadingNumber(text);
+      break;
+    case 5:
+      HeelWidth = LeadingNumber(text);
+      break;
+    default:
+      break;
   }
 }
 
@@ -141,7 +154,7 @@ int COrrindelPartRecordFile::Create() {
                       {"ArchHeight", nullptr, isam::kTypeInt32, 0},
                       {"ArchLength", nullptr, isam::kTypeInt32, 0},
                       {"HeelWidth", nullptr, isam::kTypeInt32, 0}};
-  iseg whole[6] = {{0, R::MODEL_WIDTH, isam::kSegTextUpper},   {1, R::TYPE_WIDTH, isam::kSegTextUpper},
+  iseg whole[6] = {{0, R::MODEL_WIDTH, isam::kSegTextUpper},     {1, R::TYPE_WIDTH, isam::kSegTextUpper},
                    {2, R::SIZE_CODE_WIDTH, isam::kSegTextUpper}, {R::ARCH_HEIGHT_OFFSET, 4, isam::kSegRaw},
                    {R::ARCH_LENGTH_OFFSET, 4, isam::kSegRaw},    {R::HEEL_WIDTH_OFFSET, 4, isam::kSegRaw}};
   iseg archHeight{R::ARCH_HEIGHT_OFFSET, 4, isam::kSegSignedInt};
@@ -163,15 +176,12 @@ CString COrrindelPartRecordFile::FormatKey(unsigned char* key, short keyNumber) 
   if (key == nullptr) return {};
   switch (keyNumber) {
     case 1:
-      return mfc::FormatString("%s %s %s %d %d %d", TextAt(key, R::MODEL_WIDTH).c_str(),
-                               TextAt(key + kTypeOffset, R::TYPE_WIDTH).c_str(),
-                               TextAt(key + kSizeCodeOffset, R::SIZE_CODE_WIDTH).c_str(),
-                               byteimage::GetI32(key + R::ARCH_HEIGHT_OFFSET),
-                               byteimage::GetI32(key + R::ARCH_LENGTH_OFFSET),
-                               byteimage::GetI32(key + R::HEEL_WIDTH_OFFSET));
+      return mfc::FormatString(
+          "%s %s %s %d %d %d", TextAt(key, R::MODEL_WIDTH).c_str(), TextAt(key + kTypeOffset, R::TYPE_WIDTH).c_str(),
+          TextAt(key + kSizeCodeOffset, R::SIZE_CODE_WIDTH).c_str(), byteimage::GetI32(key + R::ARCH_HEIGHT_OFFSET),
+          byteimage::GetI32(key + R::ARCH_LENGTH_OFFSET), byteimage::GetI32(key + R::HEEL_WIDTH_OFFSET));
     case 5:
-      return mfc::FormatString("[%d  %s]", byteimage::GetI32(key + R::TYPE_WIDTH),
-                               TextAt(key, R::TYPE_WIDTH).c_str());
+      return mfc::FormatString("[%d  %s]", byteimage::GetI32(key + R::TYPE_WIDTH), TextAt(key, R::TYPE_WIDTH).c_str());
     default:
       // The single-dimension indexes hold their value in the numeric order form.
       return mfc::FormatString("%ld", catalogue::OrderedInt32(key));
@@ -243,7 +253,8 @@ unsigned char* COrrindelPartSearchArchLengthType::GetKeyBuffer() {
 const char* const COrrindelPartDatabase::FILENAME = "OrrindelPart";
 const char* const COrrindelPartSKUDatabase::FILENAME = "OrrindelPartSKU";
 
-COrrindelPartDatabase::COrrindelPartDatabase(const char* folder) : CBasicDatabase(NewPartFile(folder, FILENAME), true) {}
+COrrindelPartDatabase::COrrindelPartDatabase(const char* folder)
+    : CBasicDatabase(NewPartFile(folder, FILENAME), true) {}
 
 COrrindelPartDatabase::~COrrindelPartDatabase() = default;
 

@@ -1,11 +1,10 @@
-#include "configdb/PartCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "configdb/PartCatalogue.h"
 #include "kabrin/PathMap.h"
 #include "testsupport/TempDataRoot.h"
 
@@ -39,10 +38,10 @@ TEST(PartRecord, LinesFillTheFieldsTheyHold) {
     int height, length, width;
   } cases[] = {
       {"Sport Pro,Full,M9,12,210,60", "SportPro", "Full", "M9", 12, 210, 60},
-      {"Walker,3/4,W7", "Walker", "3/4", "W7", 5, 6, 7},             // dimensions keep their values
-      {"A,B,C,1,2,3,extra,9", "A", "B", "C", 1, 2, 3},               // a seventh field is ignored
+      {"Walker,3/4,W7", "Walker", "3/4", "W7", 5, 6, 7},               // dimensions keep their values
+      {"A,B,C,1,2,3,extra,9", "A", "B", "C", 1, 2, 3},                 // a seventh field is ignored
       {" Flat\tFoot \n,T ,S,x9,-4,", "FlatFoot", "T", "S", 0, -4, 0},  // no digits give 0
-      {"NoComma", "old", "old", "old", 5, 6, 7},                     // changes nothing
+      {"NoComma", "old", "old", "old", 5, 6, 7},                       // changes nothing
       {"", "old", "old", "old", 5, 6, 7},
   };
   for (const Case& c : cases) {
@@ -129,11 +128,10 @@ TEST_F(PartCatalogueTest, OneDimensionSearchesGoExactUpOrDown) {
   };
   std::vector<Case> cases;
   cases.push_back({std::make_unique<COrrindelPartSearchArchHeight>(12, 0), {"Bravo/12", "Charlie/12", "Echo/12"}});
-  cases.push_back({std::make_unique<COrrindelPartSearchArchHeight>(12, 1),
-                   {"Bravo/12", "Charlie/12", "Echo/12", "Delta/14"}});
+  cases.push_back(
+      {std::make_unique<COrrindelPartSearchArchHeight>(12, 1), {"Bravo/12", "Charlie/12", "Echo/12", "Delta/14"}});
   cases.push_back({std::make_unique<COrrindelPartSearchArchHeight>(11, -1), {"ALPHA/10"}});
-  cases.push_back({std::make_unique<COrrindelPartSearchArchLength>(205, 1),
-                   {"Bravo/12", "Charlie/12", "Echo/12"}});
+  cases.push_back({std::make_unique<COrrindelPartSearchArchLength>(205, 1), {"Bravo/12", "Charlie/12", "Echo/12"}});
   cases.push_back({std::make_unique<COrrindelPartSearchArchLength>(200, -1), {"ALPHA/10", "Delta/14"}});
   cases.push_back({std::make_unique<COrrindelPartSearchHeelWidth>(58, 0), {"Charlie/12"}});
   cases.push_back({std::make_unique<COrrindelPartSearchHeelWidth>(59, 0), {}});

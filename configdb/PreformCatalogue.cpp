@@ -114,10 +114,15 @@ int CPreformSKURecordFile::Create() {
 CString CPreformSKURecordFile::FormatKey(unsigned char* key, short keyNumber) {
   if (key == nullptr) return {};
   switch (keyNumber) {
-    case 1: return catalogue::TextAt(key, kPartWidth);
-    case 2: return mfc::FormatString("%d", byteimage::GetI16(key));
-    case 3: return mfc::FormatString("%s,%d", catalogue::TextAt(key, kPartWidth).c_str(), byteimage::GetI16(key + kPartWidth));
-    default: return {};
+    case 1:
+      return catalogue::TextAt(key, kPartWidth);
+    case 2:
+      return mfc::FormatString("%d", byteimage::GetI16(key));
+    case 3:
+      return mfc::FormatString("%s,%d", catalogue::TextAt(key, kPartWidth).c_str(),
+                               byteimage::GetI16(key + kPartWidth));
+    default:
+      return {};
   }
 }
 

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "configdb/StructRecord.h"
 #include "mfc/MfcTypes.h"
 #include "recorddb/BaseRecordFile.h"
 #include "recorddb/BaseSearchType.h"
 #include "recorddb/BasicDatabase.h"
-#include "configdb/StructRecord.h"
 
 struct db_Preform {
   char QorPart[31];    // the second firm's part number; a reserved SKU's name

@@ -1,11 +1,10 @@
-#include "configdb/PreformCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "configdb/PreformCatalogue.h"
 #include "kabrin/PathMap.h"
 #include "recorddb/ByteImage.h"
 #include "testsupport/TempDataRoot.h"
