@@ -72,7 +72,8 @@ class COrrindelPartSearch : public CBaseSearchType {
   explicit COrrindelPartSearch(COrrindelPartRecord& record);
   ~COrrindelPartSearch() override;
 
-  short GetKeyLen() const override { return m_hasKey ? static_cast<short>(GetDataBufferSize()) : 0; }
+  short GetKeyLen() const override { return static_cast<short>(GetDataBufferSize()); }
+  // Null for a search made without a record: it selects every part.
   unsigned char* GetKeyBuffer() override;
   unsigned long GetDataBufferSize() const override { return COrrindelPartRecord::RECORD_SIZE; }
 
