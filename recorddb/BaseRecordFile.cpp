@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "kabrin/FileHelpers.h"
@@ -269,10 +270,18 @@ bool BackupRecordFiles(CBaseRecordFileImpl** files, int count) {
     if (!file->GetIndexFileExt().empty()) names.push_back(file->GetDBNameString() + file->GetIndexFileExt());
   }
   if (names.empty()) return false;
-  // No write of this process lands in the middle of the copy; every write
-  // that returned is complete in the data file.
+  // Every write that returned is complete in its data file, and no write of
+  // this or another process lands in the middle of the copy.
   isam::LockControl(2);
+  std::vector<std::unique_ptr<isam::CopyHold>> holds;
+  for (int i = 0; i < count; ++i) {
+    if (files[i] != nullptr) {
+      const std::string data = files[i]->GetDBNameString() + files[i]->GetDataFileExt();
+      holds.push_back(std::make_unique<isam::CopyHold>(data.c_str()));
+    }
+  }
   const bool copied = CopyFilesToTimestampedFolder(names);
+  holds.clear();
   isam::LockControl(0);
   return copied;
 }
@@ -284,6 +293,11 @@ bool SwapDataAndIndexFileNames(CBaseRecordFileImpl* file) {
   const std::string index = kabrin::MapPath(path + file->GetIndexFileExt());
   const std::string temporary = kabrin::MapPath(path + ".tmp");
   isam::LockControl(2);
+  // A pair that a handle still uses would go on writing under the old names.
+  if (isam::FileInUse((path + file->GetDataFileExt()).c_str())) {
+    isam::LockControl(0);
+    return false;
+  }
   std::remove(temporary.c_str());
   bool done = false;
   if (std::rename(data.c_str(), temporary.c_str()) == 0) {

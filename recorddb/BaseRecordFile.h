@@ -106,4 +106,5 @@ class CBaseRecordFile : public CBaseRecordFileImpl {
 bool BackupRecordFiles(CBaseRecordFileImpl** files, int count);
 // Exchanges the names of a pair's data and index file. Each rename is
 // checked; when one fails, the finished ones are undone and false comes back.
+// A pair that is open (here or in another process) is left alone: false.
 bool SwapDataAndIndexFileNames(CBaseRecordFileImpl* file);

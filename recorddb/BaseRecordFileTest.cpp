@@ -140,6 +140,8 @@ TEST_F(BaseRecordFileTest, BackupOfOpenFilesReopensWithEveryRecord) {
 TEST_F(BaseRecordFileTest, SwapExchangesTheNamesOrUndoesItself) {
   CTestItemFile file(folder_.c_str(), "old");
   Add(file, "A");
+  EXPECT_FALSE(SwapDataAndIndexFileNames(&file));  // still open
+  EXPECT_TRUE(Exists("old.dat"));
   file.CloseFiles();
   const auto dataSize = std::filesystem::file_size(folder_ + "old.dat");
   ASSERT_TRUE(SwapDataAndIndexFileNames(&file));

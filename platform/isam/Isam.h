@@ -157,6 +157,27 @@ Length GetIndexProperty(FileNumber keyNumber, short property);  // property 1: k
 int32_t CountRecords(FileNumber dataFile);
 int32_t CountKeys(FileNumber keyNumber);
 
+// While a hold lives, no process commits to the data file: a plain copy of
+// the pair taken meanwhile is complete and consistent, also when the pair is
+// open and written elsewhere. A crash's leftover journal is rolled back
+// first. Result() is kOk, or why no hold could be taken (the copy may still
+// go ahead: then nothing is guarded).
+class CopyHold {
+ public:
+  explicit CopyHold(const char* dataFileName);
+  ~CopyHold();
+  CopyHold(const CopyHold&) = delete;
+  CopyHold& operator=(const CopyHold&) = delete;
+  Code Result() const { return result_; }
+
+ private:
+  void* connection_ = nullptr;
+  Code result_ = kOk;
+};
+
+// Whether a handle of this or another process has the data file open.
+bool FileInUse(const char* dataFileName);
+
 // Writes. The current record is the one the last read or add positioned on.
 Code AddRecord(FileNumber dataFile, const void* record);
 Code AddVariableRecord(FileNumber dataFile, const void* record, Length length);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -476,7 +477,7 @@ TEST_F(IsamTest, RebuildMakesEveryIndexFromTheRecords) {
   const std::string data = folder_ + "items.dat";
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(data.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "DELETE FROM k1; DELETE FROM k3 WHERE pos=2", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rec SET k1=NULL; UPDATE rec SET k3=NULL WHERE pos=2", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   std::filesystem::remove(folder_ + "items.idx");
 
@@ -603,6 +604,59 @@ TEST_F(IsamTest, StateBlockHoldsTheLastErrors) {
   // Without a started library every call fails with its own code.
   isam::Stop();
   EXPECT_EQ(isam::CreateFiles(&d.file, ".dat", ".idx", 2270, 0, 0), isam::kNotStarted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IsamTest, CopyHoldKeepsWritersOfOtherProcessesOut) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "x", 0)});
+  const std::string name = folder_ + "items.dat";
+  EXPECT_FALSE(isam::FileInUse((folder_ + "nothing.dat").c_str()));
+  EXPECT_TRUE(isam::FileInUse(name.c_str()));  // our own handle
+  ASSERT_EQ(isam::CloseFile(f), isam::kOk);
+  EXPECT_FALSE(isam::FileInUse(name.c_str()));
+
+  // The writer starts first: connections are never carried across a fork.
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    isam::Stop();
+    isam::Start(22, 16, 32, 22);
+    const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
+    (void)!write(ready[1], "r", 1);
+    char start = 0;
+    (void)!read(go[0], &start, 1);
+    auto r = Record("B", "y", 1);
+    const auto begin = std::chrono::steady_clock::now();
+    const isam::Code code = isam::AddRecord(g, r.data());
+    const auto waited = std::chrono::steady_clock::now() - begin;
+    _exit(code == isam::kOk && waited >= std::chrono::milliseconds(200) ? 0 : 1);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  auto hold = std::make_unique<isam::CopyHold>(name.c_str());
+  ASSERT_EQ(hold->Result(), isam::kOk);
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // The writer waits: the file copied now holds the one record.
+  const std::string copy = folder_ + "copy.dat";
+  std::filesystem::copy_file(name, copy);
+  hold.reset();
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const isam::FileNumber c = isam::OpenFileByName(-1, copy.c_str(), 129);
+  ASSERT_GE(c, 0);
+  EXPECT_EQ(isam::CountRecords(c), 1);
+  const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
+  EXPECT_EQ(isam::CountRecords(g), 2);
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ bool BuildKey(const Layout& layout, const Index& index, const uint8_t* record, s
   missingSchema = false;
   key.assign(index.BodyLength(), 0);
   size_t at = 0;
-  Bytes raw;
+  thread_local Bytes raw;
   for (const Segment& s : index.segments) {
     uint32_t offset = static_cast<uint32_t>(s.offset);
     if (IsFieldMode(s.mode) && !FieldOffset(layout, s.offset, offset)) {

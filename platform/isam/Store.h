@@ -4,9 +4,11 @@
 // or exclusive flock on the data file, which other processes respect, and a
 // holder count for the handles of this process.
 //
-// Tables: meta(name, value) with the layout; rec(pos, body) with the records
-// (pos is the 32-bit record position); k<N>(key, pos) for index N, keys
-// compared bytewise.
+// Tables: meta(name, value) with the layout; rec(pos, body, k1, k2, ...)
+// with the records (pos is the 32-bit record position) and, per index N, the
+// record's key body in column k<N> (NULL for a null key) under the SQL index
+// x<N> (unique for a unique index). Keys compare bytewise; duplicates order
+// by position.
 
 #include <sqlite3.h>
 #include <sys/types.h>
@@ -14,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "isam/Layout.h"
 
@@ -39,13 +42,27 @@ class Store {
   Layout& GetLayout() { return layout_; }
   bool Exclusive() const { return exclusive_; }
 
-  // A cached statement, reset and unbound; null when it cannot be prepared.
+  // A cached statement, reset; null when it cannot be prepared.
   sqlite3_stmt* Statement(const std::string& sql);
+  // The same, found by a number of the caller's; the text is built only the
+  // first time.
+  template <class BuildSql>
+  sqlite3_stmt* Statement(uint32_t id, BuildSql build) {
+    auto it = byId_.find(id);
+    if (it != byId_.end()) {
+      sqlite3_reset(it->second);
+      return it->second;
+    }
+    sqlite3_stmt* stmt = Statement(build());
+    if (stmt != nullptr) byId_.emplace(id, stmt);
+    return stmt;
+  }
   Code Exec(const char* sql);
   Code SaveLayout();
-  // Makes the table of index n (1-based) and fills it from the records.
-  Code CreateIndexTable(size_t n);
-  Code FillIndexTable(size_t n);
+  // Makes the key column of index n (1-based) with its SQL index, when missing.
+  Code EnsureKeyColumn(size_t n);
+  // Sets every record's key of index n anew from the record.
+  Code FillKeyColumn(size_t n);
 
   // Open transaction of this connection (for the process-wide bracket).
   bool InTransaction() const { return !sqlite3_get_autocommit(db_); }
@@ -61,6 +78,7 @@ class Store {
   sqlite3* db_ = nullptr;
   Layout layout_;
   std::map<std::string, sqlite3_stmt*> statements_;
+  std::unordered_map<uint32_t, sqlite3_stmt*> byId_;
   int lockFd_ = -1;
   int holders_ = 0;
   bool exclusive_ = false;
