@@ -180,8 +180,25 @@ bool CApplicationSettings::Load(ApplicationSettingsValues& v) {
   v.currentDBFolder = v.startupDatabaseDirectory;
   for (const char* name : {"IPWBST", "IPURL", "LABELPRINTER"}) ReadList(db, ListNamed(name), v);
 
-  if (v.isVirtual) EncodeLoadedDefaults(v);
+  // With an encoder installed the texts are held encoded: a plain file's
+  // texts are encoded here and stored so at the next save.
+  if (m_pVS) {
+    if (v.isVirtual) {
+      EncodeLoadedDefaults(v);
+    } else {
+      EncodeHeldTexts(v);
+    }
+  }
   return found;
+}
+
+void CApplicationSettings::EncodeHeldTexts(ApplicationSettingsValues& v) {
+  if (v.adminPassword.empty()) v.adminPassword = v.installPassword;
+  for (CString* text : {&v.adminPassword, &v.serverAddress, &v.queryServerAddress, &v.ftpServerIP, &v.ftpUser, &v.ftpPassword}) {
+    *text = m_pVS->EncodeString(text->c_str());
+  }
+  v.ftpServerIPDefaulted = v.ftpUserDefaulted = v.ftpPasswordDefaulted = false;
+  v.isVirtual = true;
 }
 
 bool CApplicationSettings::EncodeLoadedDefaults(ApplicationSettingsValues& v) {
@@ -213,13 +230,7 @@ void CApplicationSettings::InstallVS(CVirtualStr* encoder) {
     return;
   }
 
-  if (m_v.adminPassword.empty()) m_v.adminPassword = m_v.installPassword;
-  for (CString* text : {&m_v.adminPassword, &m_v.serverAddress, &m_v.queryServerAddress, &m_v.ftpServerIP, &m_v.ftpUser,
-                        &m_v.ftpPassword}) {
-    *text = m_pVS->EncodeString(text->c_str());
-  }
-  m_v.ftpServerIPDefaulted = m_v.ftpUserDefaulted = m_v.ftpPasswordDefaulted = false;
-  m_v.isVirtual = true;
+  EncodeHeldTexts(m_v);
 
   // Both records or neither, so the texts are never encoded twice.
   CApplicationConfigDatabase db(m_sConfigDirectory.c_str());
@@ -258,8 +269,15 @@ bool CApplicationSettings::SaveBoundsSettings() {
 
 bool CApplicationSettings::SaveBounds() {
   {
+    // One transaction for speed: a failed write still fails alone, the
+    // others are committed together.
     CApplicationConfigDatabase db(m_sConfigDirectory.c_str());
-    if (!InsertBoundsSettings(db) || !InsertArraySettings(db)) return false;
+    bool written = false;
+    bool committed = db.RunInTransaction([&] {
+      written = InsertBoundsSettings(db) && InsertArraySettings(db);
+      return true;
+    });
+    if (!committed || !written) return false;
   }
   m_v.settingsFound = Retrieve();
   return m_v.settingsFound;
@@ -269,6 +287,7 @@ bool CApplicationSettings::SetConfigDirectory(CString& folder) {
   if (folder.empty() || VerifyPath(folder.c_str()) == 0) return false;
   CString kept = m_sConfigDirectory;
   ApplicationSettingsValues loaded = m_v;
+  loaded.isVirtual = false;  // a file without "IVL" holds plain texts
   m_sConfigDirectory = folder;
   if (!Load(loaded)) {
     m_sConfigDirectory = kept;

@@ -50,8 +50,14 @@ class CApplicationSettings {
   bool WereFound() const { return m_v.settingsFound; }
 
   // Sizes and thicknesses.
-  void GetMaleSizes(short& min, short& max) const { min = m_v.maleMin, max = m_v.maleMax; }
-  void GetFemaleSizes(short& min, short& max) const { min = m_v.femaleMin, max = m_v.femaleMax; }
+  void GetMaleSizes(short& min, short& max) const {
+    min = m_v.maleMin;
+    max = m_v.maleMax;
+  }
+  void GetFemaleSizes(short& min, short& max) const {
+    min = m_v.femaleMin;
+    max = m_v.femaleMax;
+  }
   void SetInsoleSizes(short maleMin, short maleMax, short femaleMin, short femaleMax);
   // Gender 0 gives the male range, 2 the female range; anything else false.
   bool GetSizes(short gender, short& min, short& max) const;
@@ -246,6 +252,8 @@ class CApplicationSettings {
   // Encodes the plain defaults an encoded file was given at load; true when
   // anything changed.
   bool EncodeLoadedDefaults(configdb::ApplicationSettingsValues& values);
+  // Encodes the held addresses and credentials of a plain file once.
+  void EncodeHeldTexts(configdb::ApplicationSettingsValues& values);
   CString Decoded(const CString& held) const;
   static bool SetText(CString& field, const CString& value, int width);
 

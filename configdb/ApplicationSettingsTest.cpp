@@ -501,6 +501,27 @@ TEST_F(ApplicationSettingsTest, SetConfigDirectoryKeepsEverythingOnFailure) {
   EXPECT_TRUE(settings.WereFound());
 }
 
+TEST_F(ApplicationSettingsTest, SwitchingToAPlainFolderKeepsItsTextsReadable) {
+  {
+    TestSettings plain("c:\\plain\\");
+    ASSERT_TRUE(plain.SetServerAddress("10.5.5.5"));
+    ASSERT_TRUE(plain.SaveBounds());
+  }
+  TestSettings settings(kFolder);
+  settings.InstallVS(new TestVirtualStr);
+  CString folder = "c:\\plain\\";
+  ASSERT_TRUE(settings.SetConfigDirectory(folder));
+  EXPECT_EQ(settings.RetrieveServerAddress(), "10.5.5.5");
+  EXPECT_EQ(settings.RetrieveFTPServerUser(), "dbrecords");
+  EXPECT_EQ(settings.GetIsVirtual(), 1);
+
+  // The next save stores them encoded and marks the file.
+  ASSERT_TRUE(settings.SaveBounds());
+  EXPECT_EQ(GetText(&StoredBounds("c:\\plain\\")[839], 32), TestVirtualStr::Encode("10.5.5.5"));
+  EXPECT_EQ(StoredList("c:\\plain\\", "IVL", 8), CStringArray{"1"});
+  EXPECT_EQ(settings.RetrieveServerAddress(), "10.5.5.5");
+}
+
 TEST_F(ApplicationSettingsTest, SettingsFolderAndFilesAreOwnerOnly) {
   TestSettings settings("c:\\fresh\\config\\");
   ASSERT_TRUE(settings.SaveBounds());

@@ -5,6 +5,7 @@
 
 #include "configdb/SettingRecord.h"
 #include "configdb/ShapeLimits.h"
+#include "configdb/NamedShapeRecord.h"
 #include "configdb/SettingsFiles.h"
 #include "isam/Isam.h"
 #include "kabrin/SmartByteBuffer.h"
@@ -14,12 +15,7 @@
 namespace {
 
 // The open error of a record file, 0 when it is open.
-short FileError(const CTextIndexedRecordFile& file) {
-  if (file.GetErrorCode() != 0) return file.GetErrorCode();
-  if (file.GetBaseFileNo() >= 0) return 0;
-  const auto* settings = dynamic_cast<const CApplicationConfigFile*>(&file);
-  return settings != nullptr && settings->GetOpenError() != 0 ? settings->GetOpenError() : -1;
-}
+short FileError(const CTextIndexedRecordFile& file) { return SettingsFileError(file); }
 
 // Holds the storage lock over several calls.
 class LockBracket {
@@ -64,7 +60,8 @@ namespace {
 // The record's name as the 50-byte key of a settings file.
 void NameKey(CSettingRecord& record, unsigned char (&key)[CSettingRecord::kNameWidth]) {
   std::memset(key, 0, sizeof key);
-  std::strncpy(reinterpret_cast<char*>(key), record.GetSettingName(), CSettingRecord::kMaxNameLength);
+  const char* name = record.GetSettingName();
+  std::memcpy(key, name, strnlen(name, CSettingRecord::kMaxNameLength));
 }
 
 }  // namespace
@@ -106,14 +103,16 @@ short CConfigDatabase::RemoveRecord(CTextIndexedRecordFile& file, CSettingRecord
   return m_pImpl->DeleteVariableRecord(file.GetBaseFileNo());
 }
 
-short CConfigDatabase::RetrieveMatchingRecords(CTextIndexedRecordFile& file, CShapeLimits& record, CSmartDataRecordList& out) {
+short CConfigDatabase::RetrieveMatchingSettings(CTextIndexedRecordFile& file, CSettingRecord& record, CSmartDataRecordList& out,
+                                                const std::function<CSettingRecord*()>& make) {
   if (short error = FileError(file)) return error;
   unsigned char key[CSettingRecord::kNameWidth];
   NameKey(record, key);
   short fileNo = file.GetBaseFileNo();
   short keyNo = static_cast<short>(fileNo + 1);
   short code = 0;
-  unsigned char* found = m_pImpl->FirstInVariableSet(key, static_cast<short>(std::strlen(record.GetSettingName())), keyNo, fileNo, code);
+  short prefixLength = static_cast<short>(strnlen(record.GetSettingName(), CSettingRecord::kMaxNameLength));
+  unsigned char* found = m_pImpl->FirstInVariableSet(key, prefixLength, keyNo, fileNo, code);
   while (found != nullptr) {
     CSmartByteBuffer bytes(found);
     // The set read does not tell the record's length; ask for it, so a
@@ -121,12 +120,16 @@ short CConfigDatabase::RetrieveMatchingRecords(CTextIndexedRecordFile& file, CSh
     unsigned char probe[1];
     int32_t length = 0;
     m_pImpl->ReadVariableRecord(fileNo, probe, length);
-    auto* limits = new CShapeLimits("");
-    limits->MakeStoredData(bytes.GetBuffer(), length);
-    out.AddAtTail(limits);
+    CSettingRecord* match = make();
+    match->MakeStoredData(bytes.GetBuffer(), length);
+    out.AddAtTail(match);
     found = m_pImpl->NextInVariableSet(fileNo, keyNo, code);
   }
   return 0;
+}
+
+short CConfigDatabase::RetrieveMatchingRecords(CTextIndexedRecordFile& file, CShapeLimits& record, CSmartDataRecordList& out) {
+  return RetrieveMatchingSettings(file, record, out, [] { return new CShapeLimits(""); });
 }
 
 short CConfigDatabase::InsertRecord(CSettingRecord& record) {
@@ -149,6 +152,26 @@ short CConfigDatabase::RetrieveMatchingRecords(CShapeLimits& record, CSmartDataR
   return RetrieveMatchingRecords(file, record, out);
 }
 
+short CConfigDatabase::InsertRecord(CNamedShapeRecord& record) {
+  CShapeLibraryRecordFile file(m_sDirectory.c_str(), true);
+  return InsertRecord(file, record);
+}
+
+short CConfigDatabase::RetrieveRecord(CNamedShapeRecord& record) {
+  CShapeLibraryRecordFile file(m_sDirectory.c_str(), false);
+  return RetrieveRecord(file, record);
+}
+
+short CConfigDatabase::RemoveRecord(CNamedShapeRecord& record) {
+  CShapeLibraryRecordFile file(m_sDirectory.c_str(), false);
+  return RemoveRecord(file, record);
+}
+
+short CConfigDatabase::RetrieveMatchingRecords(CNamedShapeRecord& record, CSmartDataRecordList& out) {
+  CShapeLibraryRecordFile file(m_sDirectory.c_str(), false);
+  return RetrieveMatchingSettings(file, record, out, [] { return new CNamedShapeRecord("", true); });
+}
+
 short CConfigDatabase::RetrieveAllNamedSettingKeys(CStringArray& out) {
   CApplicationConfigFile file(m_sDirectory.c_str(), false);
   if (short error = FileError(file)) return error;
@@ -156,7 +179,10 @@ short CConfigDatabase::RetrieveAllNamedSettingKeys(CStringArray& out) {
   LockBracket lock;
   unsigned char key[CSettingRecord::kNameWidth + 1] = {};
   for (long pos = m_pImpl->FirstKey(key, keyNo); pos != 0; pos = m_pImpl->NextKey(key, keyNo)) {
-    out.push_back("[" + CString(reinterpret_cast<char*>(key)) + "]");
+    CString entry(1, '[');
+    entry.append(reinterpret_cast<char*>(key));
+    entry.push_back(']');
+    out.push_back(entry);
     std::memset(key, 0, sizeof key);
   }
   return 0;

@@ -19,6 +19,7 @@ class CDatabaseImpl;
 class CDataRecord;
 class CDigiConfRecord;
 class CMillConfRecord;
+class CNamedShapeRecord;
 class CSettingRecord;
 class CShapeLimits;
 class CSmartByteBuffer;
@@ -56,6 +57,13 @@ class CConfigDatabase {
   short RetrieveMatchingRecords(CTextIndexedRecordFile& file, CShapeLimits& record, CSmartDataRecordList& out);
   short RetrieveMatchingRecords(CShapeLimits& record, CSmartDataRecordList& out);
 
+  // The shape library "shapelib" of the folder: names kept as typed; each
+  // match of a prefix is a new record owning the shape it read.
+  short InsertRecord(CNamedShapeRecord& record);
+  short RetrieveRecord(CNamedShapeRecord& record);
+  short RemoveRecord(CNamedShapeRecord& record);
+  short RetrieveMatchingRecords(CNamedShapeRecord& record, CSmartDataRecordList& out);
+
   // Every key of the "VazirIvi" index in key order, each as "[KEY]".
   short RetrieveAllNamedSettingKeys(CStringArray& out);
 
@@ -79,6 +87,8 @@ class CConfigDatabase {
  private:
   short RetrieveSetting(short fileNo, unsigned char* name, CSmartByteBuffer& buffer, int32_t& length);
   // Reads the stored record of the setting's name (it becomes current).
+  short RetrieveMatchingSettings(CTextIndexedRecordFile& file, CSettingRecord& record, CSmartDataRecordList& out,
+                                 const std::function<CSettingRecord*()>& make);
   short LookUpSetting(short fileNo, CSettingRecord& record, CSmartByteBuffer& buffer, int32_t& length);
   short RetrieveRecord(short fileNo, unsigned char* buffer, CDataRecord& record);
   short RetrieveIndexedRecord(short fileNo, unsigned char* buffer, long index);

@@ -14,10 +14,12 @@
 #include "configdb/DigiConfRecord.h"
 #include "configdb/ListedSettings.h"
 #include "configdb/MillConfRecord.h"
+#include "configdb/NamedShapeRecord.h"
 #include "configdb/ShapeLimits.h"
 #include "configdb/SiteInfoRecord.h"
 #include "configdb/TestRawSetting.h"
 #include "kabrin/PathMap.h"
+#include "recorddb/RecordFixtures.h"
 #include "recorddb/SmartDataRecordList.h"
 #include "testsupport/TempDataRoot.h"
 
@@ -264,4 +266,38 @@ TEST_F(ConfigDatabaseTest, InformationNamesTheMillConfigurationSchema) {
   EXPECT_TRUE(Exists(std::string(kFolder) + "MillConf.cfg"));
 
   EXPECT_EQ(CConfigDatabase("c:\\absent\\").GetInformation(), "VekConf32.1.desktop\n");
+}
+
+TEST_F(ConfigDatabaseTest, ShapeLibraryKeepsNamesAsTyped) {
+  CConfigDatabase db(kFolder);
+  std::vector<unsigned char> trees[2];
+  const char* names[2] = {"Heel Cup", "HEEL CUP"};
+  for (int i = 0; i < 2; ++i) {
+    CFoot* foot = fixtures::FullFoot("SHAPE", i + 1).release();
+    trees[i] = fixtures::TreeOf(*foot);
+    CNamedShapeRecord record(names[i], foot, true);
+    ASSERT_EQ(db.InsertRecord(record), 0);
+  }
+  EXPECT_TRUE(Exists(std::string(kFolder) + "shapelib.dlb"));
+
+  CNamedShapeRecord back("Heel Cup", true);
+  ASSERT_EQ(db.RetrieveRecord(back), 0);
+  EXPECT_EQ(fixtures::TreeOf(*back.GetRecord()), trees[0]);
+  CNamedShapeRecord lower("heel cup", true);
+  EXPECT_EQ(db.RetrieveRecord(lower), 101);
+
+  CNamedShapeRecord prefix("HEEL", true);
+  CSmartDataRecordList found(true);
+  ASSERT_EQ(db.RetrieveMatchingRecords(prefix, found), 0);
+  ASSERT_EQ(found.GetCount(), 1);
+  auto* match = static_cast<CNamedShapeRecord*>(found.RetrieveHead());
+  EXPECT_STREQ(match->GetSettingName(), "HEEL CUP");
+  EXPECT_EQ(fixtures::TreeOf(*match->GetRecord()), trees[1]);
+
+  EXPECT_EQ(db.RemoveRecord(back), 0);
+  EXPECT_EQ(db.RetrieveRecord(back), 101);
+
+  // The settings file is another file.
+  RawSetting setting("Heel Cup");
+  EXPECT_EQ(db.RetrieveRecord(setting), 101);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "configdb/ApplicationSettings.h"
 #include "configdb/OwnerOnlyFolder.h"
 #include "kabrin/PathMap.h"
 #include "testsupport/TempDataRoot.h"
@@ -51,4 +52,11 @@ TEST(OwnerOnlyFolder, CreatesEveryMissingFolderOwnerOnlyAndKeepsExistingOnes) {
 
   std::ofstream(kabrin::MapPath("c:\\lab\\file")) << "x";
   EXPECT_FALSE(CreateOwnerOnlyFolder("c:\\lab\\file\\sub\\"));
+}
+
+// This program never names another configuration folder, so the settings
+// start in the default one.
+TEST(ApplicationSettingsDefaults, ConfigurationFolderStartsAsTheMillDataFolder) {
+  testsupport::TempDataRoot root;
+  EXPECT_EQ(CApplicationSettings::GetReference().GetConfigDirectory(), "c:\\dudevize\\data\\");
 }

@@ -18,7 +18,7 @@ CSettingRecord::CSettingRecord(unsigned char* image) {
 
 void CSettingRecord::SetSettingName(const char* name) {
   std::memset(m_name, 0, sizeof m_name);
-  if (name != nullptr) std::strncpy(m_name, name, kMaxNameLength);
+  if (name != nullptr) std::memcpy(m_name, name, strnlen(name, kMaxNameLength));
 }
 
 unsigned char* CSettingRecord::GetDataBuffer() {

@@ -24,3 +24,12 @@ CApplicationConfigFile::CApplicationConfigFile(const char* folder, const char* b
 CShapeLibraryRecordFile::CShapeLibraryRecordFile(const char* folder, bool createFolder)
     : CTextIndexedRecordFile(50, configdb::OwnerOnlyFolderFor(folder, createFolder), "shapelib", ".dlb", ".ilb", createFolder, true),
       m_openError(OpenError(*this)) {}
+
+short SettingsFileError(const CTextIndexedRecordFile& file) {
+  if (file.GetErrorCode() != 0) return file.GetErrorCode();
+  if (file.GetBaseFileNo() >= 0) return 0;
+  short error = 0;
+  if (const auto* settings = dynamic_cast<const CApplicationConfigFile*>(&file)) error = settings->GetOpenError();
+  if (const auto* shapes = dynamic_cast<const CShapeLibraryRecordFile*>(&file)) error = shapes->GetOpenError();
+  return error != 0 ? error : -1;
+}

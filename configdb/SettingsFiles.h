@@ -32,3 +32,7 @@ class CShapeLibraryRecordFile : public CTextIndexedRecordFile {
  private:
   short m_openError = 0;
 };
+
+// Why operations on the file cannot run: its kept error, its open error, or
+// -1 for a file that is not open; 0 when it is open.
+short SettingsFileError(const CTextIndexedRecordFile& file);
