@@ -27,6 +27,7 @@ class CCustomerRecordFile;
 class CDatabaseImpl;
 class CFoot;
 class CFootDateNumber;
+class CFootConverter;
 class CFootDateRecordFile;
 class CSearchType;
 class CSmartByteRecordList;
@@ -127,6 +128,14 @@ class CClientDatabase {
   CFootDateNumber* GetNextFootDateRec();
   short RetrieveMatchingInsertions(CSearchType& s, CSmartByteRecordList& out);
   short RetrieveSpanMatchingInsertions(CSearchType& s, long end, CSmartByteRecordList& out);
+
+  // ---- old foot file
+  // Opens the old foot file of the folder (an empty one is created when it is
+  // missing) and hands it with the database's handle, bufferer and files to
+  // the converter, which then owns the old foot file. False, nothing handed
+  // over, when the old foot file does not open or the database itself is not
+  // usable (GetError not 0). Takes no lock.
+  bool CheckForUpdates(CFootConverter& converter);
 
   // ---- key listings (diagnostic)
   void RetrieveAllCustomerKeys(short k, CStringArray& out);
