@@ -3,7 +3,7 @@
 // point: functions registered with atexit between two creations run between
 // the destructions of the objects made before and after them.
 //
-//   ledgrin_exit_probe all        settings, preform table, transfer log
+//   ledgrin_exit_probe all        settings, preform table, foot flags, transfer log
 //   ledgrin_exit_probe log-first  the transfer log alone (it asks for the settings)
 //   ledgrin_exit_probe settings   the settings alone
 //
@@ -21,6 +21,7 @@
 #include "configdb/TransferLog.h"
 #include "isam/Isam.h"
 #include "kabrin/FileHelpers.h"
+#include "recorddb/FootFlag.h"
 
 namespace {
 
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
         " records=" + std::to_string(table.GetNumberOfRecords()) +
         " application SKU=" + std::to_string(app ? static_cast<CPreformData&>(*app).GetSKUType() : -1));
     std::atexit([] { Say("after the preform table: " + Pairs()); });
+    CFootFlag& flags = CFootFlag::GetRef();
+    Say("foot flags: same=" + std::to_string(&flags == &CFootFlag::GetRef()) + " states=" +
+        std::to_string(flags.GetNum()));
     CTransferLogDatabase::GetReference();
     std::atexit([] { Say("after the transfer log: " + Pairs()); });
   } else if (mode == "log-first") {

@@ -40,6 +40,7 @@ TEST_F(LibraryExitTest, SingletonsEndInReverseOrderOfCreationAndTheLibraryLast) 
       "before: log-file=0 preform-file=0",
       "config=c:\\dudevize\\data\\",
       "preform table: same=1 records=1 application SKU=81",
+      "foot flags: same=1 states=10",
       "created: log-file=1 preform-file=1",
       "after the transfer log: log=open preform=open",
       "after the preform table: log=closed preform=open",
