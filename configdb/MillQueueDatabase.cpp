@@ -16,7 +16,6 @@ namespace {
 constexpr unsigned short kExtent = 512;
 constexpr int kIdWidth = 50;
 constexpr int kNameWidth = 31;
-constexpr int kIdOffset = 638;
 constexpr int kFootNumberOffset = 688;
 
 // Field numbers of the stored layout.
