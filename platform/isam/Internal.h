@@ -64,6 +64,17 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 Code Low(Code code);        // low-level calls
 Code FileLevel(Code code);  // file-level calls (also the low-level error)
 bool Started();
+// For calls that answer a value: keep the code, answer the value.
+template <class T>
+T Failed(Code code, T value) {
+  Low(code);
+  return value;
+}
+template <class T>
+T FailedFile(Code code, T value) {
+  FileLevel(code);
+  return value;
+}
 
 // Handles.
 Handle* Lookup(FileNumber number, size_t& k);  // k: 0 data file, else index k

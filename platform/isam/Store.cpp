@@ -12,10 +12,11 @@
 namespace isam::detail {
 namespace {
 
-// Stores of this process by the data file's identity.
+// Stores of this process by the data file's identity; never destroyed, for
+// the same reason as the library state.
 std::map<std::pair<dev_t, ino_t>, Store*>& Registry() {
-  static std::map<std::pair<dev_t, ino_t>, Store*> registry;
-  return registry;
+  static auto* registry = new std::map<std::pair<dev_t, ino_t>, Store*>;
+  return *registry;
 }
 
 constexpr int kBusyTimeoutMs = 10000;
@@ -231,6 +232,11 @@ Code Store::SaveLayout() {
 }
 
 Code Store::EnsureKeyColumn(size_t n) {
+  const Code code = AddKeyColumn(n);
+  return code == kOk ? CreateKeyIndex(n) : code;
+}
+
+Code Store::AddKeyColumn(size_t n) {
   std::string column(1, 'k');
   column += std::to_string(n);
   bool present = false;
@@ -243,11 +249,21 @@ Code Store::EnsureKeyColumn(size_t n) {
     if (column == reinterpret_cast<const char*>(sqlite3_column_text(info, 0))) present = true;
   }
   sqlite3_finalize(info);
-  Code code = present ? kOk : Exec(("ALTER TABLE rec ADD COLUMN " + column + " BLOB").c_str());
-  if (code != kOk) return code;
+  return present ? kOk : Exec(("ALTER TABLE rec ADD COLUMN " + column + " BLOB").c_str());
+}
+
+Code Store::CreateKeyIndex(size_t n) {
   std::string sql = layout_.indexes[n - 1].duplicates ? "CREATE INDEX IF NOT EXISTS x" : "CREATE UNIQUE INDEX IF NOT EXISTS x";
   sql += std::to_string(n);
-  sql += " ON rec(" + column + ")";
+  sql += " ON rec(k";
+  sql += std::to_string(n);
+  sql += ')';
+  return Exec(sql.c_str());
+}
+
+Code Store::DropKeyIndex(size_t n) {
+  std::string sql = "DROP INDEX IF EXISTS x";
+  sql += std::to_string(n);
   return Exec(sql.c_str());
 }
 

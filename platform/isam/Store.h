@@ -61,6 +61,9 @@ class Store {
   Code SaveLayout();
   // Makes the key column of index n (1-based) with its SQL index, when missing.
   Code EnsureKeyColumn(size_t n);
+  Code AddKeyColumn(size_t n);
+  Code CreateKeyIndex(size_t n);
+  Code DropKeyIndex(size_t n);
   // Sets every record's key of index n anew from the record.
   Code FillKeyColumn(size_t n);
 
