@@ -9,45 +9,21 @@
 #include <string>
 #include <string_view>
 
+#include "recorddb/ByteImage.h"
+
 namespace configdb {
 
-inline void PutU16(unsigned char* at, uint16_t value) {
-  at[0] = static_cast<unsigned char>(value & 0xFF);
-  at[1] = static_cast<unsigned char>(value >> 8);
-}
-
-inline void PutU32(unsigned char* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
-}
-
-inline void PutI16(unsigned char* at, int16_t value) { PutU16(at, static_cast<uint16_t>(value)); }
-inline void PutI32(unsigned char* at, int32_t value) { PutU32(at, static_cast<uint32_t>(value)); }
-
-inline uint16_t GetU16(const unsigned char* at) {
-  return static_cast<uint16_t>(at[0] | (static_cast<uint16_t>(at[1]) << 8));
-}
-
-inline uint32_t GetU32(const unsigned char* at) {
-  return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
-         (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
-}
-
-inline int16_t GetI16(const unsigned char* at) { return static_cast<int16_t>(GetU16(at)); }
-inline int32_t GetI32(const unsigned char* at) { return static_cast<int32_t>(GetU32(at)); }
-
-inline void PutF64(unsigned char* at, double value) {
-  uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  PutU32(at, static_cast<uint32_t>(bits & 0xFFFFFFFFu));
-  PutU32(at + 4, static_cast<uint32_t>(bits >> 32));
-}
-
-inline double GetF64(const unsigned char* at) {
-  uint64_t bits = static_cast<uint64_t>(GetU32(at)) | (static_cast<uint64_t>(GetU32(at + 4)) << 32);
-  double value = 0;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+// The integer and double fields are the record images' own helpers.
+using byteimage::GetF64;
+using byteimage::GetI16;
+using byteimage::GetI32;
+using byteimage::GetU16;
+using byteimage::GetU32;
+using byteimage::PutF64;
+using byteimage::PutI16;
+using byteimage::PutI32;
+using byteimage::PutU16;
+using byteimage::PutU32;
 
 // Writes the text's first width characters and fills the rest of the field
 // with zero bytes; a text that fills the field has no terminator.

@@ -3,29 +3,15 @@
 #include <cstdint>
 
 #include "configdb/NameMappedCatalogues.h"
+#include "recorddb/ByteImage.h"
 #include "recorddb/TextIndexSearch.h"
 #include "recorddb/TextMappedRecord.h"
 
-namespace {
-
-void PutInt16(std::vector<unsigned char>& out, short value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  out.push_back(static_cast<unsigned char>(bits & 0xff));
-  out.push_back(static_cast<unsigned char>(bits >> 8));
-}
-
-short GetInt16(const unsigned char* at) {
-  return static_cast<short>(static_cast<std::uint16_t>(at[0] | (at[1] << 8)));
-}
-
-}  // namespace
-
 std::vector<unsigned char> EncodeOutlineBytes(const CShortPointList2d& outline) {
-  std::vector<unsigned char> bytes;
-  bytes.reserve(static_cast<std::size_t>(outline.GetCount()) * 4);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(outline.GetCount()) * 4);
   for (int i = 0; i < outline.GetCount(); ++i) {
-    PutInt16(bytes, outline.GetPoints()[i].x);
-    PutInt16(bytes, outline.GetPoints()[i].y);
+    byteimage::PutI16(&bytes[4 * static_cast<std::size_t>(i)], outline.GetPoints()[i].x);
+    byteimage::PutI16(&bytes[4 * static_cast<std::size_t>(i) + 2], outline.GetPoints()[i].y);
   }
   return bytes;
 }
@@ -34,8 +20,8 @@ bool DecodeOutlineBytes(const unsigned char* bytes, long byteCount, long pointCo
   if (bytes == nullptr || pointCount < 3 || byteCount != pointCount * 4) return false;
   outline.Create(static_cast<int>(pointCount));
   for (long i = 0; i < pointCount; ++i) {
-    outline.GetPoints()[i].x = GetInt16(bytes + 4 * i);
-    outline.GetPoints()[i].y = GetInt16(bytes + 4 * i + 2);
+    outline.GetPoints()[i].x = byteimage::GetI16(bytes + 4 * i);
+    outline.GetPoints()[i].y = byteimage::GetI16(bytes + 4 * i + 2);
   }
   return true;
 }
