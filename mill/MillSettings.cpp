@@ -1,0 +1,3 @@
+#include "mill/MillSettings.h"
+
+short MillMaxYDisplacement() { return 3112; }

@@ -1,0 +1,114 @@
+#include "morvell/FootBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "testsupport/SyntheticFeet.h"
+
+namespace {
+
+using testsupport::SyntheticScan;
+
+TEST(FootBuilder, SideIsExactlyZeroOrOne) {
+  for (short side : {0, 1, 2, -1}) {
+    CFootBuilder foot(SyntheticScan(side, 9, 0));
+    EXPECT_EQ(foot.GetLeftRight(), side == 0 ? 0 : 1);
+  }
+}
+
+TEST(FootBuilder, ExtentsCoverTheOutlineOnTheRightSides) {
+  for (short side : {0, 1}) {
+    for (short size : {3, 9, 17}) {
+      CFootBuilder foot(SyntheticScan(side, size, 1));
+      const CShortPointList3d& top = *foot.GetTopCurve();
+      int minX = 32767, maxX = -32768, minY = 32767, maxY = -32768;
+      for (int i = 0; i < top.GetCount(); ++i) {
+        minX = std::min(minX, top[i].x - 600);
+        maxX = std::max(maxX, top[i].x - 600);
+        minY = std::min<int>(minY, top[i].y);
+        maxY = std::max<int>(maxY, top[i].y);
+      }
+      const int plus = side == 0 ? foot.GetMedialWidth() : foot.GetLateralWidth();
+      const int minus = side == 0 ? foot.GetLateralWidth() : foot.GetMedialWidth();
+      EXPECT_EQ(plus, maxX);
+      EXPECT_EQ(minus, -minX);
+      EXPECT_EQ(foot.GetNegativeExtent(), -minY);
+      EXPECT_EQ(foot.GetTotalLength(), maxY - minY);
+      EXPECT_GT(foot.GetMedialWidth(), foot.GetLateralWidth()) << "wider at the big toe's side";
+      EXPECT_EQ(top[foot.GetTop0Index()].y, maxY);
+      EXPECT_EQ(top[0].y, minY) << "starts at the heel";
+    }
+  }
+}
+
+TEST(FootBuilder, IntersectionsMeetTheOutlineOrAnswerTheNearestPoint) {
+  CFootBuilder foot(SyntheticScan(0, 9, 0));
+  short low = 0, high = 0;
+  ASSERT_TRUE(foot.VertLineIsectBoundary(0, low, high));
+  EXPECT_EQ(low, -foot.GetNegativeExtent());
+  const short toe = static_cast<short>(foot.GetTotalLength() - foot.GetNegativeExtent());
+  EXPECT_LT(high, toe);  // the toe point leans medially
+  EXPECT_GT(high, toe - 80);
+  short x1 = 0, x2 = 0;
+  ASSERT_TRUE(foot.FindHorzIntersections(1800, x1, x2));
+  EXPECT_GE(x1, -foot.GetLateralWidth());
+  EXPECT_LT(x1, -foot.GetLateralWidth() + 60);
+  EXPECT_LE(x2, foot.GetMedialWidth());
+  EXPECT_GT(x2, foot.GetMedialWidth() - 60);
+  // Every crossing lies on the outline: it is a point of some segment.
+  for (short x = -400; x <= 400; x += 50) {
+    ASSERT_TRUE(foot.VertLineIsectBoundary(x, low, high));
+    EXPECT_LT(low, high);
+  }
+  // Misses and the tangent at the widest point: one point, the nearest.
+  const CShortPointList3d& top = *foot.GetTopCurve();
+  EXPECT_FALSE(foot.VertLineIsectBoundary(900, low, high));
+  EXPECT_EQ(low, high);
+  int widest = 0;
+  for (int i = 1; i < top.GetCount(); ++i)
+    if (top[i].x > top[widest].x) widest = i;
+  EXPECT_EQ(low, top[widest].y);
+  EXPECT_TRUE(foot.VertLineIsectBoundary(static_cast<short>(top[widest].x - 600), low, high));
+  EXPECT_EQ(low, high);
+  EXPECT_FALSE(foot.FindHorzIntersections(-2000, x1, x2));
+  EXPECT_EQ(x1, x2);
+  EXPECT_EQ(x1, top[0].x - 600);
+}
+
+TEST(FootBuilder, RealisationsChangeOutlineOrSurfaceAsDocumented) {
+  CFootBuilder foot(SyntheticScan(1, 9, 2, 0, 0));
+  const short length = foot.GetTotalLength();
+  const short medial = foot.GetMedialWidth();
+  const short arch = foot.TotalEvaluation(-300, 1000, 0);
+  foot.NegativeMillGeometryRealization(50.0);
+  EXPECT_NEAR(foot.GetTotalLength(), length + 100, 2);
+  EXPECT_NEAR(foot.GetMedialWidth(), medial + 50, 2);
+  EXPECT_EQ(foot.TotalEvaluation(-300, 1000, 0), arch);
+  foot.NegativeMillGeometryRealization();
+  EXPECT_EQ(foot.GetTotalLength(), length);
+  foot.SetThickness(45);
+  EXPECT_EQ(foot.GetThickness(), 45);
+  EXPECT_EQ(foot.TotalEvaluation(-300, 1000, 0), arch + 45);
+  foot.SetThickness(0);
+  // Positive: lifted by the radius, more where the surface slopes.
+  foot.PositiveMillGeometryRealization(80.0);
+  EXPECT_EQ(foot.GetTotalLength(), length);
+  const short flat = foot.TotalEvaluation(0, 2600, 0);
+  foot.NegativeMillGeometryRealization();
+  const short flatNegative = foot.TotalEvaluation(0, 2600, 0);
+  EXPECT_NEAR(flat - flatNegative, 80, 2);
+  const short wall = foot.TotalEvaluation(-50, 1000, 0);
+  foot.PositiveMillGeometryRealization(80.0);
+  EXPECT_GT(foot.TotalEvaluation(-50, 1000, 0) - wall, 82) << "steep arch wall";
+}
+
+TEST(FootBuilder, UnknownSizeOrTypeStillGivesAnOutline) {
+  CFootBuilder tiny(SyntheticScan(0, 1, 0));
+  CFootBuilder smallest(SyntheticScan(0, 3, 0));
+  EXPECT_EQ(tiny.GetTotalLength(), smallest.GetTotalLength());
+  CFootBuilder oddType(SyntheticScan(0, 9, 0, 42));
+  EXPECT_EQ(oddType.GetBoundary()->GetOType(), 0);
+}
+
+}  // namespace
