@@ -1,0 +1,88 @@
+#pragma once
+// For tests of the milling processes: a mill on the simulated machine with
+// a fake clock, a listener sink that records, an interrupt that stops on
+// cue, and a step delay that records every step.
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "kabrin/Interrupt.h"
+#include "mill/Mill.h"
+#include "mill/SimulatedMachineBus.h"
+#include "mill/SimulatedMillTesting.h"
+#include "mill/StepDelay.h"
+#include "pellock/Clock.h"
+
+namespace tornvik_testing {
+
+class CRecordingSink : public CMillListenerSink {
+ public:
+  void OnMillProgress(CutThreadInfo info) override { progress.push_back(info.Percent()); }
+  void OnMillError(long code, long extra) override {
+    errors.push_back({code, extra});
+    if (onError) onError();
+  }
+  void OnMillComplete(long value) override { completions.push_back(value); }
+  std::vector<int> progress;
+  std::vector<std::pair<long, long>> errors;
+  std::vector<long> completions;
+  std::function<void()> onError;
+};
+
+// Answers false `calmCalls` times, then true (never, when negative).
+class CScriptedInterrupt : public CInterrupt {
+ public:
+  explicit CScriptedInterrupt(long calmCalls = -1) : calm_(calmCalls) {}
+  bool Interrupt(long index) override {
+    indices.push_back(index);
+    if (calm_ < 0) return false;
+    if (calm_ == 0) return true;
+    --calm_;
+    return false;
+  }
+  std::vector<long> indices;
+
+ private:
+  long calm_;
+};
+
+struct RecordedStep {
+  unsigned char request;
+  unsigned char mask;
+  int kind;
+  bool operator==(const RecordedStep&) const = default;
+};
+
+class CRecordingStepDelay : public CBaseStepDelay {
+ public:
+  explicit CRecordingStepDelay(pellock::CClock& clock) : CBaseStepDelay(SteppingModeInfo{}, clock) {}
+  void Delay(CMillHardware&, unsigned char request, unsigned char mask, const int32_t*, int kind) override {
+    steps.push_back({request, mask, kind});
+  }
+  std::vector<RecordedStep> steps;
+};
+
+// A started mill of the given model on the simulated machine, its transport
+// at home, reporting to `sink`.
+struct SimulatedMillRig {
+  explicit SimulatedMillRig(short model = 4010) {
+    mill = std::make_unique<CMill>(StartSimulatedMill(machine, clock, model).release(), true);
+    mill->SetListenerSink(&sink);
+  }
+  CMillHardware& Hardware() { return *mill->GetHardware(); }
+  // Installs a recording step delay in the hardware and lends it.
+  CRecordingStepDelay& RecordSteps() {
+    auto* delay = new CRecordingStepDelay(clock);
+    Hardware().InsertStepDelay(delay);
+    return *delay;
+  }
+
+  CSimulatedMachineBus machine;
+  pellock::CFakeClock clock;
+  CRecordingSink sink;
+  std::unique_ptr<CMill> mill;
+};
+
+}  // namespace tornvik_testing
