@@ -9,19 +9,10 @@
 namespace {
 
 using tornvik_testing::CScriptedInterrupt;
+using tornvik_testing::CSetSpeedLoad;
 using tornvik_testing::RecordedStep;
 using tornvik_testing::SimulatedMillRig;
 using Errors = std::vector<std::pair<long, long>>;
-
-// A spindle sensor that reads a set speed.
-class CSetSpeedLoad : public CMotorLoad {
- public:
-  explicit CSetSpeedLoad(unsigned char rpm) : rpm_(rpm) {}
-  unsigned char ReadRPM() override { return rpm_; }
-
- private:
-  unsigned char rpm_;
-};
 
 class CNamedStepBy : public CStepByProcess {
  public:

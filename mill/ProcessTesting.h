@@ -60,8 +60,20 @@ class CRecordingStepDelay : public CBaseStepDelay {
   explicit CRecordingStepDelay(pellock::CClock& clock) : CBaseStepDelay(SteppingModeInfo{}, clock) {}
   void Delay(CMillHardware&, unsigned char request, unsigned char mask, const int32_t*, int kind) override {
     steps.push_back({request, mask, kind});
+    if (onStep) onStep();
   }
   std::vector<RecordedStep> steps;
+  std::function<void()> onStep;
+};
+
+// A spindle sensor that reads a set speed.
+class CSetSpeedLoad : public CMotorLoad {
+ public:
+  explicit CSetSpeedLoad(unsigned char rpm) : rpm_(rpm) {}
+  unsigned char ReadRPM() override { return rpm_; }
+
+ private:
+  unsigned char rpm_;
 };
 
 // A started mill of the given model on the simulated machine, its transport
@@ -72,6 +84,8 @@ struct SimulatedMillRig {
     mill->SetListenerSink(&sink);
   }
   CMillHardware& Hardware() { return *mill->GetHardware(); }
+  // A spindle that reaches its nominal speed at once.
+  void SpindleAtSpeed() { delete Hardware().InsertMotorLoad(new CSetSpeedLoad(Hardware().GetNominalRPM())); }
   // Installs a recording step delay in the hardware and lends it.
   CRecordingStepDelay& RecordSteps() {
     auto* delay = new CRecordingStepDelay(clock);
