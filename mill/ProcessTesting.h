@@ -35,8 +35,11 @@ class CRecordingSink : public CMillListenerSink {
 class CScriptedInterrupt : public CInterrupt {
  public:
   explicit CScriptedInterrupt(long calmCalls = -1) : calm_(calmCalls) {}
+  // Answers true once `condition` holds.
+  explicit CScriptedInterrupt(std::function<bool()> condition) : calm_(-1), condition_(std::move(condition)) {}
   bool Interrupt(long index) override {
     indices.push_back(index);
+    if (condition_) return condition_();
     if (calm_ < 0) return false;
     if (calm_ == 0) return true;
     --calm_;
@@ -46,6 +49,7 @@ class CScriptedInterrupt : public CInterrupt {
 
  private:
   long calm_;
+  std::function<bool()> condition_;
 };
 
 struct RecordedStep {
