@@ -180,19 +180,9 @@ TEST(BackAndForthProcess, PassesStopAtTheLargestYDisplacement) {
   CheckEngineRaster(rig, 40, 1, 2500);
 }
 
-// A small foot on the simulated machine, its grid built, the spindle running.
-struct MachineRig : SimulatedMillRig {
-  explicit MachineRig(short side) {
-    AnalyticShape shape;
-    shape.across = 100;
-    shape.along = 150;
-    shape.centreY = 100;
-    shape.points = 60;
-    mill->SetFootBuilder(new CAnalyticTestFoot(side, shape));
-    mill->SetMinThickness(20);
-    mill->SetCutOrientation(new CNegativeCut);
-    SpindleAtSpeed();
-  }
+// A small foot on the simulated machine.
+struct MachineRig : tornvik_testing::SmallFootMillRig {
+  explicit MachineRig(short side) : SmallFootMillRig(side, 60) {}
 };
 
 TEST(BackAndForthProcess, RunsOnTheMachineAndResumesAfterAStop) {

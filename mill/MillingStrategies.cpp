@@ -25,6 +25,11 @@ CCutPerimeterTrimProcess* Trim(CMill& mill, int from, int to, bool smooth, short
 CStandardMilling::CStandardMilling(CMill& /*mill*/, bool deleteProcesses, int growBy)
     : CProcessPtrArray(deleteProcesses, growBy) {}
 
+void CStandardMilling::AddPerimeters(CMill& mill) {
+  Add(new CCutPerimeterProcess(mill, 0, 9));
+  Add(new CCutHalfPerimeterProcess(mill, 10, 14));
+}
+
 bool CStandardMilling::HasFoot(CMill& mill) { return mill.GetFootBuilder() != nullptr; }
 
 short CStandardMilling::StepOver(CMill& mill) { return static_cast<short>(std::trunc(mill.GetXWidth() * 10.0)); }
@@ -38,8 +43,7 @@ void CStandardMilling::AddPreparation(CMill& mill) {
 CBasicMilling::CBasicMilling(CMill& mill) : CStandardMilling(mill, true, 5) {
   if (!HasFoot(mill)) return;
   AddPreparation(mill);
-  Add(new CCutPerimeterProcess(mill, 0, 9));
-  Add(new CCutHalfPerimeterProcess(mill, 10, 14));
+  AddPerimeters(mill);
   Add(new CCutBackAndForthProcess(mill, StepOver(mill), kLateralFirst, kFullSpan, 15, 100));
   Add(new CFinishMillingProcess(mill));
 }
@@ -47,8 +51,7 @@ CBasicMilling::CBasicMilling(CMill& mill) : CStandardMilling(mill, true, 5) {
 CBasicMillingMidMotorReverse::CBasicMillingMidMotorReverse(CMill& mill) : CStandardMilling(mill, true, 5) {
   if (!HasFoot(mill)) return;
   AddPreparation(mill);
-  Add(new CCutPerimeterProcess(mill, 0, 9));
-  Add(new CCutHalfPerimeterProcess(mill, 10, 14));
+  AddPerimeters(mill);
   Add(new CCutBackAndForthMidRevProcess(mill, StepOver(mill), kLateralFirst, kFullSpan, 15, 100));
   Add(new CFinishMillingProcess(mill));
 }
@@ -56,8 +59,7 @@ CBasicMillingMidMotorReverse::CBasicMillingMidMotorReverse(CMill& mill) : CStand
 CBasicMillingMedialToLateral::CBasicMillingMedialToLateral(CMill& mill) : CStandardMilling(mill, true, 5) {
   if (!HasFoot(mill)) return;
   AddPreparation(mill);
-  Add(new CCutPerimeterProcess(mill, 0, 9));
-  Add(new CCutHalfPerimeterProcess(mill, 10, 14));
+  AddPerimeters(mill);
   Add(new CCutBackAndForthProcess(mill, StepOver(mill), kMedialFirst, kFullSpan, 15, 100));
   Add(new CFinishMillingProcess(mill));
 }
@@ -66,8 +68,7 @@ CBasicMillingWithTrim::CBasicMillingWithTrim(CMill& mill, short offset, short de
     : CStandardMilling(mill, true, 7) {
   if (!HasFoot(mill)) return;
   AddPreparation(mill);
-  Add(new CCutPerimeterProcess(mill, 0, 9));
-  Add(new CCutHalfPerimeterProcess(mill, 10, 14));
+  AddPerimeters(mill);
   Add(new CCutBackAndForthProcess(mill, StepOver(mill), kLateralFirst, kFullSpan, 15, 90));
   Add(Trim(mill, 91, 100, true, offset, depthOffset));
   Add(new CFinishMillingProcess(mill));

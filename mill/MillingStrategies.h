@@ -16,6 +16,8 @@ class CStandardMilling : public CProcessPtrArray {
  protected:
   // Preparation and spindle start in the foot's direction.
   void AddPreparation(CMill& mill);
+  // The whole outline, then the slower half.
+  void AddPerimeters(CMill& mill);
   // The raster step-over: the hardware's step-over in whole tenths.
   static short StepOver(CMill& mill);
   static bool HasFoot(CMill& mill);

@@ -215,20 +215,7 @@ TEST(PerimeterProcess, PathsOnTheAnalyticFootStayBesideTheOutline) {
   }
 }
 
-// A small foot on the simulated machine, its grid built, the spindle running.
-struct MachineRig : SimulatedMillRig {
-  MachineRig() {
-    AnalyticShape shape;
-    shape.across = 100;
-    shape.along = 150;
-    shape.centreY = 100;
-    shape.points = 40;
-    mill->SetFootBuilder(new CAnalyticTestFoot(0, shape));
-    mill->SetMinThickness(20);
-    mill->SetCutOrientation(new CNegativeCut);
-    SpindleAtSpeed();
-  }
-};
+using MachineRig = tornvik_testing::SmallFootMillRig;
 
 TEST(PerimeterProcess, RunsOnTheMachineAndResumesAfterAStop) {
   MachineRig rig;

@@ -3,12 +3,15 @@
 // a fake clock, a listener sink that records, an interrupt that stops on
 // cue, and a step delay that records every step.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "kabrin/Interrupt.h"
+#include "mill/AnalyticTestFoot.h"
+#include "mill/CutOrientation.h"
 #include "mill/Mill.h"
 #include "mill/SimulatedMachineBus.h"
 #include "mill/SimulatedMillTesting.h"
@@ -19,7 +22,10 @@ namespace tornvik_testing {
 
 class CRecordingSink : public CMillListenerSink {
  public:
-  void OnMillProgress(CutThreadInfo info) override { progress.push_back(info.Percent()); }
+  void OnMillProgress(CutThreadInfo info) override {
+    progress.push_back(info.Percent());
+    progressCount.fetch_add(1);
+  }
   void OnMillError(long code, long extra) override {
     errors.push_back({code, extra});
     if (onError) onError();
@@ -29,6 +35,8 @@ class CRecordingSink : public CMillListenerSink {
   std::vector<std::pair<long, long>> errors;
   std::vector<long> completions;
   std::function<void()> onError;
+  // Read by other threads while the worker reports.
+  std::atomic<int> progressCount{0};
 };
 
 // Answers false `calmCalls` times, then true (never, when negative).
@@ -101,6 +109,22 @@ struct SimulatedMillRig {
   pellock::CFakeClock clock;
   CRecordingSink sink;
   std::unique_ptr<CMill> mill;
+};
+
+// A small analytic foot on the simulated machine, its negative grid built,
+// with a spindle that comes up at once.
+struct SmallFootMillRig : SimulatedMillRig {
+  explicit SmallFootMillRig(short side = 0, int outlinePoints = 40) {
+    AnalyticShape shape;
+    shape.across = 100;
+    shape.along = 150;
+    shape.centreY = 100;
+    shape.points = outlinePoints;
+    mill->SetFootBuilder(new CAnalyticTestFoot(side, shape));
+    mill->SetMinThickness(20);
+    mill->SetCutOrientation(new CNegativeCut);
+    SpindleAtSpeed();
+  }
 };
 
 }  // namespace tornvik_testing
