@@ -116,7 +116,9 @@ bool CErrorTestProcess::Execute(CInterrupt& interrupt, CThreadListener* listener
       std::clock_t now = std::clock();
       while (now == g_errorTestTick) now = std::clock();
       g_errorTestTick = now;
-      if (listener != nullptr) listener->Update(&g_errorTestTick);
+      CutThreadInfo tick;
+      tick.percentComplete.store(static_cast<int32_t>(g_errorTestTick));
+      SignalUpdate(tick);
     } while (!interrupt.Interrupt(static_cast<long>(g_errorTestTick)));
   }
   // The report goes to the listener, which decides how to show it; a worker
@@ -164,8 +166,9 @@ bool CStepByProcess::Execute(CInterrupt& interrupt, CThreadListener* listener) {
   CreateStepSettings(request, mask);
   const int32_t none[3] = {0, 0, 0};
   while (m_xSteps != 0 || m_ySteps != 0 || m_zSteps != 0) {
-    unsigned char load = hardware.ReadMotorLoad();
-    listener->Update(&load);
+    CutThreadInfo load;
+    load.percentComplete.store(hardware.ReadMotorLoad());
+    SignalUpdate(load);
     hardware.Step(request, mask, 1);
     if (delay != nullptr) delay->Delay(hardware, request, mask, none, 0);
     GetNextStep(request, mask);

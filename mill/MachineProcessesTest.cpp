@@ -145,6 +145,7 @@ TEST(MachineProcesses, JogStepsEachAxisItsOwnCount) {
     EXPECT_EQ(jog.StepsLeftX() | jog.StepsLeftY() | jog.StepsLeftZ(), 0);
   }
   SimulatedMillRig rig;
+  rig.machine.SetMotorPorts(0, 37, 0);
   CNamedStepBy hundred(*rig.mill, 100, 0, 0);
   CScriptedInterrupt calm;
   EXPECT_FALSE(hundred.Execute(calm, nullptr)) << "a jog needs a listener";
@@ -152,6 +153,8 @@ TEST(MachineProcesses, JogStepsEachAxisItsOwnCount) {
   EXPECT_EQ(rig.machine.StepsMade(CSimulatedMachineBus::kX), 100);
   EXPECT_EQ(rig.machine.StepsMade(CSimulatedMachineBus::kY), 0);
   EXPECT_EQ(rig.machine.StepsMade(CSimulatedMachineBus::kZ), 0);
+  EXPECT_EQ(rig.sink.progress.size(), 100u) << "the motor load before every step";
+  EXPECT_EQ(rig.sink.progress.back(), rig.Hardware().ReadMotorLoad());
   CNamedStepBy interrupted(*rig.mill, 10, 0, 0);
   CScriptedInterrupt afterFour(4);
   EXPECT_FALSE(interrupted.Execute(afterFour, rig.mill.get()));
@@ -202,6 +205,7 @@ TEST(MachineProcesses, ErrorTestReportsToTheListenerOnly) {
   ASSERT_EQ(rig.sink.errors.size(), 1u);
   EXPECT_EQ(afterThree.indices.back(), rig.sink.errors[0].first) << "the last tick is the code";
   EXPECT_GE(rig.sink.errors[0].second, rig.sink.errors[0].first);
+  EXPECT_EQ(rig.sink.progress.size(), 3u) << "each new tick as progress";
 }
 
 }  // namespace
