@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "mill/BallGrid.h"
@@ -14,6 +15,20 @@ std::vector<short> Kernel(int n, int cutterMM) {
   std::vector<short> k;
   EXPECT_TRUE(CBallGrid::BuildKernel(n, cutterMM, k));
   return k;
+}
+
+// Runs a pass and the plain walk on copies of a grid; true when they agree.
+bool MatchesPlain(const std::vector<short>& grid, int rows, int columns, int r, const std::vector<short>& k, bool actual) {
+  std::vector<short> fast = grid;
+  std::vector<short> plain = grid;
+  if (actual) {
+    ballpass::ActualValue(fast.data(), rows, columns, r, k.data());
+    ballpass::PlainActualValue(plain.data(), rows, columns, r, k.data());
+  } else {
+    ballpass::Envelope(fast.data(), rows, columns, r, k.data());
+    ballpass::PlainEnvelope(plain.data(), rows, columns, r, k.data());
+  }
+  return fast == plain;
 }
 
 TEST(BallPasses, FlatGridStaysFlatInBothPasses) {
@@ -68,19 +83,31 @@ TEST(BallPasses, SameResultAsThePlainWalkOnAnyGrid) {
       std::vector<short> grid(rows * columns);
       for (short& v : grid) v = static_cast<short>(height(random));
       for (bool actual : {false, true}) {
-        std::vector<short> fast = grid;
-        std::vector<short> plain = grid;
-        if (actual) {
-          ballpass::ActualValue(fast.data(), rows, columns, r, k.data());
-          ballpass::PlainActualValue(plain.data(), rows, columns, r, k.data());
-        } else {
-          ballpass::Envelope(fast.data(), rows, columns, r, k.data());
-          ballpass::PlainEnvelope(plain.data(), rows, columns, r, k.data());
-        }
-        EXPECT_EQ(fast, plain) << "n " << c.n << " actual " << actual << " shape " << shape;
+        EXPECT_TRUE(MatchesPlain(grid, rows, columns, r, k, actual)) << "n " << c.n << " actual " << actual << " shape " << shape;
       }
     }
   }
+}
+
+// Grids the size of a whole foot at the finest spacing run on the pass
+// workers; two callers at once must each get their own, exact result.
+TEST(BallPasses, LargeGridsOnTheWorkersFromTwoCallers) {
+  const int r = 19, rows = 140, columns = 380;
+  const std::vector<short> k = Kernel(39, 38);
+  auto job = [&](unsigned seed, bool actual, bool& same) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> height(10, 320);
+    std::vector<short> grid(rows * columns);
+    for (short& v : grid) v = static_cast<short>(height(random));
+    same = MatchesPlain(grid, rows, columns, r, k, actual);
+  };
+  bool first = false;
+  bool second = false;
+  std::thread other(job, 11u, false, std::ref(second));
+  job(12u, true, first);
+  other.join();
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second);
 }
 
 TEST(BallPasses, GridsNoLargerThanTheKernelAreLeftAlone) {

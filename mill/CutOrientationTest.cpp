@@ -11,10 +11,11 @@ namespace {
 
 using testsupport::SyntheticScan;
 
+// A foot on a mill: the simulated small mill, or a full-size one.
 struct Rig {
-  CTestMillHardware* hardware = new CTestMillHardware;
-  CMill mill{hardware, true};
-  explicit Rig(short side = 0) {
+  CMillHardware* hardware;
+  CMill mill;
+  explicit Rig(short side = 0, CMillHardware* on = new CTestMillHardware) : hardware(on), mill(on, true) {
     mill.SetFootBuilder(new CFootBuilder(SyntheticScan(side, 9, 0)));
     mill.SetMinThickness(20);
   }
@@ -32,13 +33,11 @@ TEST(CutOrientation, MaxYDisplacement) {
   Plain plain;
   EXPECT_EQ(plain.MaxYDisplacement(), 10000);
   for (bool small : {false, true}) {
-    Rig rig;
-    rig.hardware->smallMill = small;
+    Rig rig(0, small ? static_cast<CMillHardware*>(new CTestMillHardware) : new CLargeTestMill);
     auto* negative = new CNegativeCut;
     rig.mill.SetCutOrientation(negative);
     EXPECT_EQ(negative->MaxYDisplacement(), 3112);
-    Rig other;
-    other.hardware->smallMill = small;
+    Rig other(0, small ? static_cast<CMillHardware*>(new CTestMillHardware) : new CLargeTestMill);
     auto* positive = new CPositiveCut;
     other.mill.SetCutOrientation(positive);
     EXPECT_EQ(positive->MaxYDisplacement(), small ? 3111 : 3112);
@@ -46,33 +45,38 @@ TEST(CutOrientation, MaxYDisplacement) {
 }
 
 TEST(CutOrientation, OriginsInSteps) {
+  // 40 Y steps per millimetre: 8 mm is 320 steps. Origin 2 stays at 0.
   Rig rig;
-  rig.hardware->stepsY = 100.0;
+  rig.hardware->UpdateOrigin1(CLongPoint3d{100, 200, 300});
   auto* positive = new CPositiveCut;
   rig.mill.SetCutOrientation(positive);
   CLongPoint3d p;
   positive->AdjustOriginSteps(1, p);
   EXPECT_EQ(p.x, 100);
-  EXPECT_EQ(p.y, 200 + 800);
+  EXPECT_EQ(p.y, 200 + 320);
   positive->AdjustOriginSteps(2, p);
-  EXPECT_EQ(p.x, -100);
-  EXPECT_EQ(p.y, -200 - 800);
+  EXPECT_EQ(p.x, 0);
+  EXPECT_EQ(p.y, -320);
+  p = CLongPoint3d{};
   positive->AdjustOriginSteps(7, p);
-  EXPECT_EQ(p.y, -1000) << "any other value selects origin 2";
+  EXPECT_EQ(p.y, -320) << "any other value selects origin 2";
   rig.mill.SetCutOrientation(new CNegativeCut);
   rig.mill.GetCutOrientation()->AdjustOriginSteps(1, p);
   EXPECT_EQ(p.y, 200);
   CDoublePoint3d mm;
   rig.mill.GetOrigin(1, mm);
   EXPECT_DOUBLE_EQ(mm.x, 100 / 80.0);
-  EXPECT_DOUBLE_EQ(mm.y, 2.0);
+  EXPECT_DOUBLE_EQ(mm.y, 200 / 40.0);
   // The current origin: 2 only for a right foot on reversing hardware.
-  Rig right(1);
-  right.hardware->rightFootReversed = true;
-  right.mill.SetCutOrientation(new CNegativeCut);
-  CLongPoint3d current;
-  right.mill.GetCurrentOrigin(current);
-  EXPECT_EQ(current.x, -100);
+  for (bool reversed : {false, true}) {
+    Rig right(1, reversed ? static_cast<CMillHardware*>(new CLargeTestMill) : new CTestMillHardware);
+    ASSERT_EQ(right.hardware->HasRightFootReversed(), reversed);
+    right.hardware->UpdateOrigin1(CLongPoint3d{55, 0, 0});
+    right.mill.SetCutOrientation(new CNegativeCut);
+    CLongPoint3d current;
+    right.mill.GetCurrentOrigin(current);
+    EXPECT_EQ(current.x, reversed ? 0 : 55);
+  }
   Rig bare;
   CLongPoint3d untouched{1, 2, 3};
   bare.mill.GetCurrentOrigin(untouched);
@@ -81,16 +85,15 @@ TEST(CutOrientation, OriginsInSteps) {
 
 TEST(CutOrientation, EachKindBuildsItsGridAndLeavesTheFootModelAsDocumented) {
   for (short side : {0, 1}) {
-    Rig rig(side);
-    rig.hardware->xWidth = 1.99;  // resolution 19
-    rig.hardware->guardBand = 9;
+    Rig rig(side, new CTestMillHardware(7, 38.1));  // step-over 2.5 mm
     CFootBuilder* foot = rig.mill.GetFootBuilder();
     const short plainLength = foot->GetTotalLength();
     auto* negative = new CNegativeCut;
     EXPECT_EQ(negative->Preprocess(&rig.mill), side == 0 ? 1 : 2);
     CMillData* grid = rig.mill.GetExpandedData();
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->GetResolution(), 19);
+    EXPECT_EQ(grid->GetResolution(), 25);
+    EXPECT_EQ(grid->GetGuardBand(), 7);
     EXPECT_EQ(grid->GetMaxHeight(), 320);
     EXPECT_FALSE(grid->HasWorkingGrid());
     EXPECT_FALSE(grid->GetBallArray().IsEmpty());

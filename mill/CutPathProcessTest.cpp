@@ -85,7 +85,8 @@ TEST(CutPathProcess, SegmentsStartWhereTheMachineIsAndStopAtTheInterrupt) {
 }
 
 TEST(CutPathProcess, PointsConvertToStepsFromTheOrigin) {
-  auto* hardware = new CTestMillHardware;  // 80 / 40 / 63 steps per mm, origin 1 (100, 200, 300)
+  auto* hardware = new CTestMillHardware;  // 80 / 40 / 63 steps per mm
+  hardware->UpdateOrigin1(CLongPoint3d{100, 200, 300});
   CMill mill(hardware, true);
   CProbePath noOrigin(mill, 1, 0, 100);
   CLongPoint3d steps;

@@ -1,5 +1,5 @@
 // The envelope against the surface it was built from, on an analytic foot
-// (exact outline and surface) and on scanned feet, at the default settings:
+// (exact outline and surface) and on stored feet, at the default settings:
 // 1.5-inch cutter (38.1 mm, guard band 9) at a 2 mm step-over.
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "mill/Mill.h"
 #include "mill/MillData.h"
 #include "mill/TestMillHardware.h"
+#include "testsupport/StoredFeet.h"
 #include "testsupport/SyntheticFeet.h"
 
 namespace {
@@ -104,7 +105,7 @@ struct Rig {
     } else {
       foot->NegativeMillGeometryRealization();
     }
-    auto grid = std::make_unique<WatchedGrid>(mill, resolution, hardware->guardBand, positive ? -1 : 320);
+    auto grid = std::make_unique<WatchedGrid>(mill, resolution, hardware->GetGuardBand(), positive ? -1 : 320);
     EXPECT_TRUE(positive ? grid->CreatePositive(false) : grid->CreateNegative(false));
     return grid;
   }
@@ -293,7 +294,7 @@ TEST(EnvelopeAccuracy, AnalyticFootNegativeAndPositive) {
   }
 }
 
-TEST(EnvelopeAccuracy, ScannedFeetNegativeAndPositive) {
+TEST(EnvelopeAccuracy, StoredFeetNegativeAndPositive) {
   const struct {
     short side;
     short size;
@@ -303,7 +304,9 @@ TEST(EnvelopeAccuracy, ScannedFeetNegativeAndPositive) {
   for (const auto& f : feet) {
     for (bool positive : {false, true}) {
       const CFootScan scan = testsupport::SyntheticScan(f.side, f.size, f.variant, f.type);
-      Rig rig(new CFootBuilder(scan));
+      std::unique_ptr<CFoot> stored = testsupport::StoredFoot(scan);
+      ASSERT_NE(stored, nullptr);
+      Rig rig(new CFootBuilder(*stored, false));
       auto field = std::make_shared<CPinField>(scan.pins);
       std::unique_ptr<WatchedGrid> grid = rig.Build(positive);
       const std::string what = "foot " + std::to_string(f.side) + "/" + std::to_string(f.size) + (positive ? " positive" : " negative");
@@ -339,7 +342,9 @@ TEST(EnvelopeAccuracy, WritesTheHeightGridAndTheBallArrayAsImages) {
   const char* root = std::getenv("ZV_TEST_BUILD_DIR");
   const std::filesystem::path folder = (root ? std::filesystem::path(root) : std::filesystem::temp_directory_path()) / "images";
   std::filesystem::create_directories(folder);
-  Rig rig(new CFootBuilder(testsupport::SyntheticScan(0, 9, 0)));
+  std::unique_ptr<CFoot> stored = testsupport::StoredFoot(testsupport::SyntheticScan(0, 9, 0));
+  ASSERT_NE(stored, nullptr);
+  Rig rig(new CFootBuilder(*stored, false));
   std::unique_ptr<WatchedGrid> grid = rig.Build(false);
   const int r = grid->GetGuardBand();
   const int rows = grid->GetXDim();

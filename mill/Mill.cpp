@@ -28,9 +28,11 @@ CMill::~CMill() {
   delete m_grid;
   delete m_footBuilder;
   if (m_ownsHardware) delete m_hardware;
+  m_retiredHardware.clear();
 }
 
 void CMill::SetHardware(CMillHardware* hardware, bool ownsHardware) {
+  if (hardware != m_hardware && m_ownsHardware && m_hardware != nullptr) m_retiredHardware.emplace_back(m_hardware);
   m_hardware = hardware;
   m_ownsHardware = ownsHardware;
   m_worker->SetHardware(hardware);

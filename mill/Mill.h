@@ -7,6 +7,7 @@
 // listener of its worker's reports, which it passes on to its sink.
 
 #include <memory>
+#include <vector>
 
 #include "kabrin/Process.h"
 #include "mfc/CriticalSection.h"
@@ -29,9 +30,9 @@ class CMill : public CMillThreadListener {
   CMill(const CMill&) = delete;
   CMill& operator=(const CMill&) = delete;
 
-  // Takes the hardware and binds the worker to it; a previously owned
-  // hardware is kept alive, not deleted (the caller that replaces it decides
-  // its fate).
+  // Takes the hardware and binds the worker to it. A previously owned
+  // hardware is kept alive until the mill is destroyed (what was bound to it
+  // may still use it).
   void SetHardware(CMillHardware* hardware, bool ownsHardware);
   CMillHardware* GetHardware() const { return m_hardware; }
 
@@ -95,6 +96,7 @@ class CMill : public CMillThreadListener {
  private:
   CCriticalSection m_lock;
   CMillHardware* m_hardware = nullptr;
+  std::vector<std::unique_ptr<CMillHardware>> m_retiredHardware;
   CFootBuilder* m_footBuilder = nullptr;
   CCutOrientation* m_cutOrientation = nullptr;
   CMillData* m_grid = nullptr;

@@ -29,12 +29,29 @@ CMillData::CMillData(CMill& mill, short resolution, short guardBand, short maxHe
   const CFootBuilder* foot = mill.GetFootBuilder();
   if (foot == nullptr || resolution < 1 || guardBand < 0) return;
   const int s = resolution;
-  const int medial = CellsFor(foot->GetMedialWidth(), s);
-  const int lateral = CellsFor(foot->GetLateralWidth(), s);
-  const int negativeY = CellsFor(foot->GetNegativeExtent(), s);
-  const int positiveY = CellsFor(foot->GetTotalLength() - foot->GetNegativeExtent(), s);
-  const int rows = lateral + medial + 2 * guardBand + 1;
-  const int columns = negativeY + positiveY + 2 * guardBand + 1;
+  Allocate(CellsFor(foot->GetMedialWidth(), s), CellsFor(foot->GetLateralWidth(), s),
+           CellsFor(foot->GetNegativeExtent(), s), CellsFor(foot->GetTotalLength() - foot->GetNegativeExtent(), s));
+}
+
+CMillData::CMillData(short resolution, short guardBand, CMill& mill)
+    : m_mill(&mill),
+      m_ballArray(std::make_unique<CBallArray>()),
+      m_guardBand(guardBand),
+      m_resolution(resolution),
+      m_maxHeight(320),
+      m_halfResolution(static_cast<short>(resolution / 2)),
+      m_kernelSize(static_cast<short>(2 * guardBand + 1)) {
+  const CFootBuilder* foot = mill.GetFootBuilder();
+  if (foot == nullptr || resolution < 1 || guardBand < 0) return;
+  const double s = resolution;
+  auto cells = [s](int extent) { return static_cast<int>(std::trunc((extent + s - 1.0) / s + 0.5)); };
+  const int side = cells(std::max(foot->GetMedialWidth(), foot->GetLateralWidth()));
+  Allocate(side, side, cells(foot->GetNegativeExtent()), cells(foot->GetTotalLength() - foot->GetNegativeExtent()));
+}
+
+void CMillData::Allocate(int medial, int lateral, int negativeY, int positiveY) {
+  const int rows = lateral + medial + 2 * m_guardBand + 1;
+  const int columns = negativeY + positiveY + 2 * m_guardBand + 1;
   if (rows > 65535 || columns > 32767) return;
   m_medialCells = static_cast<std::uint16_t>(medial);
   m_lateralCells = static_cast<std::uint16_t>(lateral);
@@ -44,8 +61,8 @@ CMillData::CMillData(CMill& mill, short resolution, short guardBand, short maxHe
   m_columns = static_cast<short>(columns);
   m_cellCount = static_cast<std::uint32_t>(rows) * static_cast<std::uint32_t>(columns);
   m_grid = std::make_unique<short[]>(m_cellCount);  // zeroed
-  m_negativeXCells = static_cast<short>(foot->GetLeftRight() == 0 ? lateral : medial);
-  m_origin = m_grid.get() + static_cast<std::size_t>(guardBand + m_negativeXCells) * columns + guardBand + negativeY;
+  m_negativeXCells = static_cast<short>(m_mill->GetFootBuilder()->GetLeftRight() == 0 ? lateral : medial);
+  m_origin = m_grid.get() + static_cast<std::size_t>(m_guardBand + m_negativeXCells) * columns + m_guardBand + negativeY;
 }
 
 CMillData::~CMillData() = default;
@@ -141,7 +158,7 @@ void CMillData::Shuffle(short v) {
 
 void CMillData::CalibrationCorrection() {
   if (m_grid == nullptr) return;
-  CMillGeometryHardware* hardware = m_mill->GetHardware();
+  CMillHardware* hardware = m_mill->GetHardware();
   const bool reversed = m_mill->GetFootBuilder()->GetLeftRight() != 0 && hardware->HasRightFootReversed();
   const double sign = reversed ? -1.0 : 1.0;
   CDoublePoint3d origin;

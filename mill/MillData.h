@@ -57,6 +57,12 @@ class CMillData {
   short LowPoint() const;
 
  protected:
+  // The symmetric grid: maximum height 320, both X sides sized for the wider
+  // of the medial and lateral widths, each count rounded as
+  // trunc((e + s - 1) / s + 0.5) in real numbers. Refuses as the public
+  // constructor does.
+  CMillData(short resolution, short guardBand, CMill& mill);
+
   // The working-grid cell nearest (x, y), at most the maximum height, at
   // least 10 (the maximum height for a point outside the grid).
   virtual short At_PutBased(short x, short y);
@@ -79,6 +85,9 @@ class CMillData {
   // hardware's cutter.
   bool CanCreate() const;
 
+  // Stores the cell counts and allocates the zeroed working grid; nothing
+  // when the grid would be too large.
+  void Allocate(int medial, int lateral, int negativeY, int positiveY);
   // Index of the cell nearest (x, y) in the working grid, -1 outside it.
   long long CellIndex(short x, short y) const;
   // Calls visit(X, Y) for the inner cells in sampling order: rows from X = 0

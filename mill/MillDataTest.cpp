@@ -89,6 +89,22 @@ TEST(MillData, SizesTheGridFromTheFootExtents) {
   EXPECT_EQ(r.At(0, 0), 10) << "the lower bound wins over a maximum of 0";
 }
 
+TEST(MillData, SymmetricGridRoundsItsCountsAndUsesTheWiderSide) {
+  struct Symmetric : CMillData {
+    Symmetric(short s, short r, CMill& mill) : CMillData(s, r, mill) {}
+  };
+  Rig rig(new BoxFoot(0, 111, 45, 30, 200));
+  Symmetric g(20, 2, rig.mill);
+  EXPECT_EQ(g.GetMaxHeight(), 320);
+  EXPECT_EQ(g.GetXDim(), 7 + 7 + 4 + 1);  // 111 gives 7 cells here, 6 in the public grid
+  EXPECT_EQ(g.GetXOffset(), 7);
+  EXPECT_EQ(g.GetYDim(), 2 + 9 + 4 + 1);
+  EXPECT_EQ(g.GetYOffset(), 2);
+  CMill empty(new CTestMillHardware, true);
+  Symmetric none(20, 2, empty);
+  EXPECT_FALSE(none.HasWorkingGrid());
+}
+
 TEST(MillData, PutRoundsToTheNearestCell) {
   Rig rig(new BoxFoot(0, 50, 50, 50, 200));
   OpenGrid g(rig.mill, 10, 1, -1);
@@ -166,11 +182,15 @@ TEST(MillData, CalibrationRaisesCellsByThePlane) {
   EXPECT_EQ(g.At_PutBased(0, 0), 100);
   EXPECT_EQ(g.At_PutBased(-200, 50), 100 - 3);  // trunc(-10 x (-0.4 + 0.05))
   // Along Y the sign turns for a right foot on hardware that reverses it.
-  rig.hardware->planeA = 0.0;
-  rig.hardware->planeB = 0.02;
   for (bool reversed : {false, true}) {
-    rig.hardware->rightFootReversed = reversed;
-    OpenGrid r(rig.mill, 50, 1, -1);
+    CTestMillHardware* small = reversed ? nullptr : new CTestMillHardware;
+    CLargeTestMill* large = reversed ? new CLargeTestMill : nullptr;
+    if (small) small->planeB = 0.02;
+    if (large) large->planeB = 0.02;
+    CMill mill(small ? static_cast<CMillHardware*>(small) : large, true);
+    ASSERT_EQ(mill.GetHardware()->HasRightFootReversed(), reversed);
+    mill.SetFootBuilder(new BoxFoot(1, 200, 200, 100, 300));
+    OpenGrid r(mill, 50, 1, -1);
     r.Fill();
     r.CalibrationCorrection();
     EXPECT_EQ(r.At_PutBased(0, 100), reversed ? 100 - 1 : 100 + 2);
@@ -184,8 +204,8 @@ TEST(MillData, CreatePositiveFlipsBelowTheHighPoint) {
   } cases[] = {{300.0, 265}, {100.0, 95}};
   for (const auto& c : cases) {
     Rig rig(new BoxFoot(0, 60, 60, 40, 200, c.surface));
-    rig.hardware->guardBand = 1;
-    rig.hardware->cutHeadMM = 12.7;
+    rig.hardware->SetGuardBand(1);
+    rig.hardware->SetCutHeadMM(12.7);
     OpenGrid g(rig.mill, 20, 1, -1);
     ASSERT_TRUE(g.CreatePositive(false));
     ASSERT_EQ(g.flips.size(), 1u);
@@ -195,8 +215,8 @@ TEST(MillData, CreatePositiveFlipsBelowTheHighPoint) {
 
 TEST(MillData, StraightCutPath) {
   Rig rig(new BoxFoot(0, 100, 100, 100, 400, 150.0));
-  rig.hardware->guardBand = 1;
-  rig.hardware->cutHeadMM = 12.7;
+  rig.hardware->SetGuardBand(1);
+  rig.hardware->SetCutHeadMM(12.7);
   OpenGrid g(rig.mill, 10, 1, -1);
   ASSERT_TRUE(g.CreateNegative(true));
   CShortPointList3d path;
@@ -235,7 +255,7 @@ TEST(MillData, StraightCutPath) {
 TEST(MillData, RefusesWhatItCannotBuild) {
   // A guard band without a kernel: no envelope, At answers the maximum.
   Rig rig(new BoxFoot(0, 100, 100, 100, 400));
-  rig.hardware->guardBand = 10;
+  rig.hardware->SetGuardBand(10);
   OpenGrid g(rig.mill, 20, 10, 250);
   EXPECT_TRUE(g.HasWorkingGrid());
   EXPECT_FALSE(g.CreateNegative(false));
@@ -252,8 +272,8 @@ TEST(MillData, RefusesWhatItCannotBuild) {
   OpenGrid flat(rig.mill, 0, 9, -1);
   EXPECT_FALSE(flat.HasWorkingGrid());
   // After cleanup the envelope stays and the create operations refuse.
-  rig.hardware->guardBand = 1;
-  rig.hardware->cutHeadMM = 12.7;
+  rig.hardware->SetGuardBand(1);
+  rig.hardware->SetCutHeadMM(12.7);
   OpenGrid done(rig.mill, 20, 1, -1);
   ASSERT_TRUE(done.CreateNegative(true));
   EXPECT_FALSE(done.HasWorkingGrid());
@@ -263,8 +283,8 @@ TEST(MillData, RefusesWhatItCannotBuild) {
 
 TEST(MillData, CellCountBeyondSixteenBits) {
   Rig rig(new CFootBuilder(testsupport::SyntheticScan(0, 12, 0)));
-  rig.hardware->guardBand = 1;
-  rig.hardware->cutHeadMM = 12.7;
+  rig.hardware->SetGuardBand(1);
+  rig.hardware->SetCutHeadMM(12.7);
   OpenGrid g(rig.mill, 5, 1, -1);
   const std::uint32_t expected = static_cast<std::uint32_t>(g.GetXDim()) * static_cast<std::uint32_t>(g.GetYDim());
   EXPECT_GT(expected, 65535u);

@@ -13,7 +13,6 @@
 #include "mill/MillCalibrationPlane.h"
 #include "mill/MillCircuitBoard.h"
 #include "mill/MillConfigStore.h"
-#include "mill/MillGeometryHardware.h"
 #include "mill/MillEncoder.h"
 #include "mill/MillModel.h"
 #include "mill/MotorLoad.h"
@@ -27,7 +26,7 @@ enum : short {
   kMillHardwareWriteNotConfirmed = 5,
 };
 
-class CMillHardware : public CMillGeometryHardware {
+class CMillHardware {
  public:
   // Board memory addresses and the marker of the current layout.
   static constexpr unsigned short kSerialAddress = 0;
@@ -50,7 +49,7 @@ class CMillHardware : public CMillGeometryHardware {
   // No board access here. A null board is replaced by a board without ports,
   // owned by the hardware.
   CMillHardware(CMillCircuitBoard* board, bool ownsBoard);
-  ~CMillHardware() override;
+  virtual ~CMillHardware();
   CMillHardware(const CMillHardware&) = delete;
   CMillHardware& operator=(const CMillHardware&) = delete;
 
@@ -62,7 +61,7 @@ class CMillHardware : public CMillGeometryHardware {
   virtual int32_t BackZOffHome(int32_t count, CInterrupt* interrupt);
   virtual short HomeAllCenterY(CInterrupt* interrupt);
   virtual short CheckInterlock();
-  double EvalCalPlane(double x, double y) override { return plane_->EvalCalPlane(x, y); }
+  virtual double EvalCalPlane(double x, double y) { return plane_->EvalCalPlane(x, y); }
 
   // The store of the mill configuration (by default the process-wide one).
   void SetConfigStore(std::shared_ptr<tornvik::CMillConfigStore> store) { store_ = std::move(store); }
@@ -83,7 +82,7 @@ class CMillHardware : public CMillGeometryHardware {
   // Installs the sensor; the previous one goes to the caller.
   CMotorLoad* InsertMotorLoad(CMotorLoad* sensor);
   void ResetStepDelay();
-  bool HasRightFootReversed() const override { return transport_->RightFootReversed(); }
+  bool HasRightFootReversed() const { return transport_->RightFootReversed(); }
   CMillCircuitBoard& GetBoard() { return *board_; }
   CEncoder& GetEncoder() { return *encoder_; }
 
@@ -96,22 +95,22 @@ class CMillHardware : public CMillGeometryHardware {
   void SetSerialNumber(short n);
   void SetModelNumber(short n);
   bool IsDCBrushless() const { return model_ - model_ % 5800 == 5800; }
-  bool IsSmallMill() const override { return info_.smallMill != 0; }
+  bool IsSmallMill() const { return info_.smallMill != 0; }
   void GetHardwareConfiguration(MillHardwareInfo& out) const { out = info_; }
   void GetMillConfiguration(tornvik::MillConfigValues& out) const { out = config_; }
   bool SaveCurrentConfiguration();
 
   // Geometry.
   void SetCutHeadMM(double mm) { cutHead_ = static_cast<float>(mm); }
-  double GetCutHeadMM() const override { return cutHead_; }
+  double GetCutHeadMM() const { return cutHead_; }
   bool SetGuardBand(short g);
-  short GetGuardBand() const override { return info_.guardBand; }
-  double GetXWidth() const override;
-  double DeltaXStepSize() const override { return xSteps_; }
-  double DeltaYStepSize() const override { return ySteps_; }
-  double DeltaZStepSize() const override { return zSteps_; }
-  void GetOrigin1(CLongPoint3d& out) const override { out = {config_.Origin1[0], config_.Origin1[1], config_.Origin1[2]}; }
-  void GetOrigin2(CLongPoint3d& out) const override { out = {config_.Origin2[0], config_.Origin2[1], config_.Origin2[2]}; }
+  short GetGuardBand() const { return info_.guardBand; }
+  double GetXWidth() const;
+  double DeltaXStepSize() const { return xSteps_; }
+  double DeltaYStepSize() const { return ySteps_; }
+  double DeltaZStepSize() const { return zSteps_; }
+  void GetOrigin1(CLongPoint3d& out) const { out = {config_.Origin1[0], config_.Origin1[1], config_.Origin1[2]}; }
+  void GetOrigin2(CLongPoint3d& out) const { out = {config_.Origin2[0], config_.Origin2[1], config_.Origin2[2]}; }
   void UpdateOrigin1(const CLongPoint3d& p);
   void GetCalibrationPlane(double out[3]) const { plane_->ReadCalPlane(out); }
   void UpdateCalibrationPlane(const double p[4]);

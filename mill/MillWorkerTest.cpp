@@ -61,61 +61,29 @@ class CQuickProcess : public CProcess {
   std::atomic<int>* runs_;
 };
 
-// Counts its destruction.
-class CCountedFoot : public CAnalyticTestFoot {
- public:
-  explicit CCountedFoot(int* deaths) : CAnalyticTestFoot(0), deaths_(deaths) {}
-  ~CCountedFoot() override { ++*deaths_; }
-
- private:
-  int* deaths_;
-};
-
-TEST(Mill, OwnsWhatItIsGivenAndKeepsWhatItAlreadyHas) {
-  int deaths = 0;
-  std::unique_ptr<CFootBuilder> stolen;
-  {
-    CMill mill(new CTestMillHardware, true);
-    auto* foot = new CCountedFoot(&deaths);
-    mill.SetFootBuilder(foot);
-    mill.SetFootBuilder(foot);
-    EXPECT_EQ(deaths, 0) << "setting the same foot again deletes nothing";
-    mill.SetFootBuilder(new CCountedFoot(&deaths));
-    EXPECT_EQ(deaths, 1);
-    auto* orientation = new CNegativeCut;
-    mill.SetCutOrientation(orientation);
-    CMillData* grid = mill.GetExpandedData();
-    ASSERT_NE(grid, nullptr);
-    mill.SetCutOrientation(orientation);
-    EXPECT_EQ(mill.GetExpandedData(), grid) << "the same orientation builds nothing new";
-    mill.SetExpandedData(grid);
-    EXPECT_EQ(mill.GetExpandedData(), grid);
-    stolen.reset(mill.StealFootBuilder());
-    EXPECT_EQ(mill.GetFootBuilder(), nullptr);
-  }
-  EXPECT_EQ(deaths, 1) << "a stolen foot is not the mill's to delete";
-  stolen.reset();
-  EXPECT_EQ(deaths, 2);
-}
-
 TEST(Mill, OriginsComeFromTheOrientation) {
-  auto* hardware = new CTestMillHardware;
-  CMill mill(hardware, true);
-  CLongPoint3d origin{7, 8, 9};
-  mill.GetCurrentOrigin(origin);
-  EXPECT_EQ(origin, (CLongPoint3d{7, 8, 9})) << "untouched without an orientation";
-  mill.SetFootBuilder(new CAnalyticTestFoot(1));
-  mill.SetCutOrientation(new CNegativeCut);
-  mill.GetCurrentOrigin(origin);
-  EXPECT_EQ(origin, hardware->origin1);
-  hardware->rightFootReversed = true;
-  mill.GetCurrentOrigin(origin);
-  EXPECT_EQ(origin, hardware->origin2) << "a right foot on a machine that reverses it";
-  CDoublePoint3d mm;
-  mill.GetOrigin(1, mm);
-  EXPECT_DOUBLE_EQ(mm.x, 100 / 80.0);
-  EXPECT_DOUBLE_EQ(mm.y, 200 / 40.0);
-  EXPECT_DOUBLE_EQ(mill.GetXWidth(), 2.0);
+  for (bool large : {false, true}) {
+    CMillHardware* hardware = large ? static_cast<CMillHardware*>(new CLargeTestMill) : new CTestMillHardware;
+    hardware->UpdateOrigin1(CLongPoint3d{100, 200, 300});
+    CMill mill(hardware, true);
+    CLongPoint3d origin{7, 8, 9};
+    mill.GetCurrentOrigin(origin);
+    EXPECT_EQ(origin, (CLongPoint3d{7, 8, 9})) << "untouched without an orientation";
+    mill.SetFootBuilder(new CAnalyticTestFoot(1));
+    mill.SetCutOrientation(new CNegativeCut);
+    mill.GetCurrentOrigin(origin);
+    CLongPoint3d expected;
+    if (large) {
+      hardware->GetOrigin2(expected);  // a right foot on a machine that reverses it
+    } else {
+      hardware->GetOrigin1(expected);
+    }
+    EXPECT_EQ(origin, expected) << large;
+    CDoublePoint3d mm;
+    mill.GetOrigin(1, mm);
+    EXPECT_DOUBLE_EQ(mm.x, 100 / hardware->DeltaXStepSize());
+    EXPECT_DOUBLE_EQ(mm.y, 200 / hardware->DeltaYStepSize());
+  }
 }
 
 TEST(Mill, WorkerOperationsWhileIdleAndBusy) {

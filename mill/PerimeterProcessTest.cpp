@@ -48,7 +48,7 @@ class CLimitOrientation : public CCutOrientation {
 struct OutlineRig {
   OutlineRig(short side, std::initializer_list<CShortPoint2d> outline, std::function<short(short, short)> height,
              short maxY = 10000) {
-    hardware->cutHeadMM = 12.7;
+    hardware->SetCutHeadMM(12.7);
     auto* foot = new CAnalyticTestFoot(side);
     mill.SetFootBuilder(foot);
     mill.SetCutOrientation(new CLimitOrientation(maxY));

@@ -1,35 +1,46 @@
 #pragma once
-// Mill hardware for tests and benchmarks: geometry values set directly, a
-// table plane z = a x + b y (mm), origins in steps.
+// Mills for tests and benchmarks, with no machine attached. Both take the
+// guard band and cutter diameter they are given and a table plane of the
+// test's choosing, z = planeA x + planeB y (mm).
 
 #include "mill/MillHardware.h"
+#include "mill/NullHardware.h"
+#include "mill/SimulatedMachineBus.h"
+#include "pellock/Clock.h"
 
-class CTestMillHardware : public CMillHardware {
+// The simulated mill (model 5811: a small mill that does not reverse right
+// feet; 80, 40 and 63 steps per millimetre).
+class CTestMillHardware : public CNullHardware {
  public:
-  CTestMillHardware() : CMillHardware(nullptr, false) {}
-
-  double xWidth = 2.0;
-  short guardBand = 9;
-  double cutHeadMM = 38.1;
+  explicit CTestMillHardware(short guardBand = 9, double cutterMM = 38.1) : CNullHardware(new CMillCircuitBoard(), true) {
+    SetConfigStore(nullptr);
+    Initialize();
+    SetGuardBand(guardBand);
+    SetCutHeadMM(cutterMM);
+  }
+  double EvalCalPlane(double x, double y) override { return planeA * x + planeB * y; }
   double planeA = 0.0;
   double planeB = 0.0;
-  bool rightFootReversed = false;
-  bool smallMill = false;
-  double stepsX = 80.0;
-  double stepsY = 40.0;
-  double stepsZ = 1600.0 / 25.4;
-  CLongPoint3d origin1{100, 200, 300};
-  CLongPoint3d origin2{-100, -200, 300};
+};
 
-  double GetXWidth() const override { return xWidth; }
-  short GetGuardBand() const override { return guardBand; }
-  double GetCutHeadMM() const override { return cutHeadMM; }
+// A full-size mill (model 5011) on a simulated machine; like every
+// full-size mill it reverses right feet.
+struct SimulatedMachine {
+  CSimulatedMachineBus machine;
+  pellock::CFakeClock clock;
+};
+class CLargeTestMill : private SimulatedMachine, public CMillHardware {
+ public:
+  explicit CLargeTestMill(short guardBand = 9, double cutterMM = 38.1)
+      : CMillHardware(new CMillCircuitBoard(machine, clock, 0x308), true) {
+    machine.SetMemoryWord(kLayoutAddress, kLayoutMarker);
+    machine.SetMemoryWord(kModelAddress, 5011);
+    SetConfigStore(nullptr);
+    Initialize();
+    SetGuardBand(guardBand);
+    SetCutHeadMM(cutterMM);
+  }
   double EvalCalPlane(double x, double y) override { return planeA * x + planeB * y; }
-  bool HasRightFootReversed() const override { return rightFootReversed; }
-  bool IsSmallMill() const override { return smallMill; }
-  double DeltaXStepSize() const override { return stepsX; }
-  double DeltaYStepSize() const override { return stepsY; }
-  double DeltaZStepSize() const override { return stepsZ; }
-  void GetOrigin1(CLongPoint3d& origin) const override { origin = origin1; }
-  void GetOrigin2(CLongPoint3d& origin) const override { origin = origin2; }
+  double planeA = 0.0;
+  double planeB = 0.0;
 };

@@ -6,6 +6,7 @@
 #include "morvell/OutlineCrossings.h"
 #include "morvell/ParametricOutline.h"
 #include "morvell/ScaleFactorTable.h"
+#include "recorddb/Foot.h"
 
 namespace {
 
@@ -26,6 +27,25 @@ short ToShort(double v) { return static_cast<short>(std::lround(std::clamp(v, -3
 
 CFootBuilder::CFootBuilder(const CFootScan& scan, short spacingMM)
     : CFootBuilder(std::make_unique<CPinField>(scan.pins), OutlineOf(scan, spacingMM), scan.side, scan.thickness) {}
+
+CFootBuilder::CFootBuilder(CFoot& foot, bool withModifications) : CFootBuilder(foot, 4, withModifications) {}
+
+CFootBuilder::CFootBuilder(CFoot& foot, short spacingMM, bool /*withModifications*/)
+    : CFootBuilder(ScanOf(foot), spacingMM) {}
+
+CFootScan CFootBuilder::ScanOf(CFoot& foot) {
+  db_FootRecord record{};
+  foot.GetData(&record);
+  CFootScan scan;
+  scan.side = record.WhichFoot;
+  scan.size = record.FootSize;
+  scan.orthoType = record.OType;
+  scan.thickness = record.Thickness;
+  for (int i = 0; i < CPinField::kPinsX; ++i) {
+    for (int j = 0; j < CPinField::kPinsY; ++j) scan.pins[i][j] = record.RawData[i][j];
+  }
+  return scan;
+}
 
 CFootBuilder::CFootBuilder(std::unique_ptr<CFootSurface> surface, std::unique_ptr<CInsoleBoundary> boundary,
                            short side, short thickness)

@@ -17,6 +17,8 @@
 #include "morvell/PinField.h"
 #include "morvell/PointLists.h"
 
+class CFoot;
+
 // A scanned foot as the model needs it.
 struct CFootScan {
   short side = 0;       // 0 left, any other value right
@@ -33,6 +35,14 @@ class CFootBuilder {
   // type 0, so every foot gets an outline. The outline points lie about
   // `spacingMM` millimetres apart.
   explicit CFootBuilder(const CFootScan& scan, short spacingMM = 4);
+  // The model of a stored foot: its pin heights, side, size, orthotic type
+  // and thickness, outline points about `spacingMM` millimetres apart (4 for
+  // the first form). The flag would ask for the foot's modification
+  // components, which the model does not apply.
+  CFootBuilder(CFoot& foot, bool withModifications);
+  CFootBuilder(CFoot& foot, short spacingMM, bool withModifications);
+  // The scan of a stored foot as the model reads it.
+  static CFootScan ScanOf(CFoot& foot);
   virtual ~CFootBuilder();
   CFootBuilder(const CFootBuilder&) = delete;
   CFootBuilder& operator=(const CFootBuilder&) = delete;

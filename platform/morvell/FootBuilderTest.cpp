@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "recorddb/Foot.h"
+#include "testsupport/StoredFeet.h"
 #include "testsupport/SyntheticFeet.h"
 
 namespace {
@@ -101,6 +103,26 @@ TEST(FootBuilder, RealisationsChangeOutlineOrSurfaceAsDocumented) {
   const short wall = foot.TotalEvaluation(-50, 1000, 0);
   foot.PositiveMillGeometryRealization(80.0);
   EXPECT_GT(foot.TotalEvaluation(-50, 1000, 0) - wall, 82) << "steep arch wall";
+}
+
+TEST(FootBuilder, ModelOfAStoredFoot) {
+  CFootScan scan = SyntheticScan(1, 11, 3, 2, 45);
+  scan.side = 7;  // any non-zero side is a right foot
+  std::unique_ptr<CFoot> foot = testsupport::StoredFoot(scan);
+  ASSERT_NE(foot, nullptr);
+  CFootBuilder stored(*foot, false);
+  CFootBuilder fine(*foot, 2, true);
+  CFootBuilder direct(scan);
+  EXPECT_EQ(stored.GetLeftRight(), 1);
+  EXPECT_EQ(stored.GetThickness(), 45);
+  EXPECT_EQ(stored.GetBoundary()->GetOType(), 2);
+  EXPECT_EQ(stored.GetTotalLength(), direct.GetTotalLength());
+  EXPECT_EQ(stored.GetTopCurve()->GetCount(), direct.GetTopCurve()->GetCount());
+  EXPECT_GT(fine.GetTopCurve()->GetCount(), stored.GetTopCurve()->GetCount() + 100);
+  // Pin (i, j) of the record is the pin at column i across, row j along.
+  for (short x = -500; x <= 500; x += 125)
+    for (short y = -200; y <= 2900; y += 310) EXPECT_EQ(stored.TotalEvaluation(x, y, 0), direct.TotalEvaluation(x, y, 0));
+  EXPECT_EQ(stored.TotalEvaluation(-600 + 3 * 80, -350 + 20 * 100, 0), scan.pins[3][20] + 45);
 }
 
 TEST(FootBuilder, UnknownSizeOrTypeStillGivesAnOutline) {

@@ -1,0 +1,71 @@
+// Writes the starting corpus of the fuzz targets from the test fixtures:
+//   write_fuzz_seeds <folder>
+// makes <folder>/record_list and <folder>/foot_stored_form afresh.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "recorddb/RecordFixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Write(const fs::path& folder, const std::string& name, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+fs::path FreshFolder(const fs::path& root, const char* name) {
+  const fs::path folder = root / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  const fs::path root = argv[1];
+  bool ok = true;
+
+  const fs::path lists = FreshFolder(root, "record_list");
+  ok &= Write(lists, "customer_list", fixtures::CustomerListBuffer());
+  auto customer = fixtures::CustomerWithFeet("Lee", "Ann", "A12", 1);
+  ok &= Write(lists, "customer_tree", fixtures::TreeOf(*customer));
+  auto* foot = customer->GetComponentList()->GetHead();
+  ok &= Write(lists, "foot_tree", fixtures::TreeOf(*foot));
+  int index = 0;
+  for (CSmartByteRecordList* components : {foot->GetComponentList(), foot->GetSecondaryList()}) {
+    for (POSITION pos = components->GetHeadPosition(); pos != nullptr;) {
+      ok &= Write(lists, "component_" + std::to_string(index++), fixtures::TreeOf(*components->GetNext(pos)));
+    }
+  }
+  // The remote service's form: one extra byte after the customer image.
+  auto server = fixtures::ImageOf(*customer);
+  server.push_back(0);
+  const auto footTree = fixtures::TreeOf(*foot);
+  server.insert(server.end(), footTree.begin(), footTree.end());
+  server.push_back(13);
+  ok &= Write(lists, "server_form", server);
+
+  const fs::path feet = FreshFolder(root, "foot_stored_form");
+  ok &= Write(feet, "full_foot", fixtures::FullFootStoredForm());
+  unsigned long size = 0;
+  unsigned char* bytes = fixtures::FootEndingWithTerminatorByte("B7")->CopyCompleteDataBuffer(size);
+  ok &= Write(feet, "foot_ending_with_13", fixtures::Take(bytes, size));
+  CFoot empty(fixtures::FootFields("Site", "C3", 2));
+  bytes = empty.CopyCompleteDataBuffer(size);
+  ok &= Write(feet, "empty_foot", fixtures::Take(bytes, size));
+
+  if (!ok) std::fprintf(stderr, "could not write the seeds below %s\n", argv[1]);
+  return ok ? 0 : 1;
+}

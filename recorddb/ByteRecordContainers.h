@@ -1,0 +1,18 @@
+#pragma once
+// The owning containers of byte records: an array of records and a map from
+// a customer identifier to the customer with its feet.
+
+#include "recorddb/ParentByteRecord.h"
+#include "recorddb/SmartPtrArray.h"
+#include "recorddb/SmartStringToPtrMap.h"
+
+class CSmartByteRecordArray : public CSmartPtrArray<CByteRecord> {
+ public:
+  explicit CSmartByteRecordArray(bool deleteFlag = true, int growBy = 0) : CSmartPtrArray(deleteFlag, growBy) {}
+};
+
+class CSmartIDToRecordMap : public CSmartStringToPtrMap<CParentByteRecord> {
+ public:
+  explicit CSmartIDToRecordMap(int blockSize = 10, bool deleteFlag = true)
+      : CSmartStringToPtrMap(blockSize, deleteFlag) {}
+};
