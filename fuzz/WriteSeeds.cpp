@@ -1,13 +1,16 @@
 // Writes the starting corpus of the fuzz targets from the test fixtures:
 //   write_fuzz_seeds <folder>
-// makes <folder>/record_list and <folder>/foot_stored_form afresh.
+// makes <folder>/record_list, <folder>/foot_stored_form and
+// <folder>/buffer_report afresh.
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "recorddb/BufferReport.h"
 #include "recorddb/RecordFixtures.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +28,42 @@ fs::path FreshFolder(const fs::path& root, const char* name) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
+}
+
+void AppendReport(std::vector<unsigned char>& out, CBufferReport& report) {
+  const std::vector<unsigned char> bytes = fixtures::Take(report.GetBuffer(), static_cast<unsigned long>(report.GetBufferSize()));
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Reports stored back to back: each kind alone and all three in one buffer.
+bool WriteReportSeeds(const fs::path& folder) {
+  char comment[] = {'h', 'e', 'l', 'l', 'o'};
+  db_ClientFootInfo info{};
+  std::snprintf(info.first, sizeof info.first, "Oak");
+  std::snprintf(info.last, sizeof info.last, "Elm");
+  std::snprintf(info.id, sizeof info.id, "ELM01");
+  info.commentLength = sizeof comment;
+  info.comment = comment;
+  CClientFootReport plain(info);
+  CClientFootReportEx extended(info);
+  extended.SetStyle("Sport");
+  extended.SetScanSite("SITE");
+  db_FootStatus status{};
+  std::snprintf(status.id, sizeof status.id, "ELM01");
+  status.footFlag = 90;
+  std::memcpy(status.dateText, "      1700000000", 16);
+  CFootStatusReport statusReport(status);
+
+  bool ok = true;
+  std::vector<unsigned char> all;
+  for (CBufferReport* report : std::initializer_list<CBufferReport*>{&plain, &extended, &statusReport}) {
+    std::vector<unsigned char> one;
+    AppendReport(one, *report);
+    ok &= Write(folder, "report_" + std::to_string(report->GetTypeId()), one);
+    AppendReport(all, *report);
+  }
+  ok &= Write(folder, "three_reports", all);
+  return ok;
 }
 
 }  // namespace
@@ -65,6 +104,8 @@ int main(int argc, char** argv) {
   CFoot empty(fixtures::FootFields("Site", "C3", 2));
   bytes = empty.CopyCompleteDataBuffer(size);
   ok &= Write(feet, "empty_foot", fixtures::Take(bytes, size));
+
+  ok &= WriteReportSeeds(FreshFolder(root, "buffer_report"));
 
   if (!ok) std::fprintf(stderr, "could not write the seeds below %s\n", argv[1]);
   return ok ? 0 : 1;

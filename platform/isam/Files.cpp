@@ -1,0 +1,351 @@
+// Creating, opening, closing and rebuilding pairs; permanent indexes, schema, description, counts.
+#include "isam/Internal.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "kabrin/PathMap.h"
+
+namespace isam {
+
+using namespace detail;
+
+namespace {
+
+// ---- paths ----
+
+std::string MappedPath(const std::string& name) { return kabrin::MapPath(name); }
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool Exists(const std::string& mapped) {
+  struct stat st {};
+  return ::stat(mapped.c_str(), &st) == 0;
+}
+
+// Markers are plain files; a missing one is written again (the keys live in
+// the data file).
+void RestoreMarkers(Store& store) {
+  const Layout& layout = store.GetLayout();
+  const std::string folder = store.Folder();
+  const std::string dataName = BaseName(store.Path());
+  auto restore = [&](const std::string& name) {
+    if (name.empty()) return;
+    const std::string path = name.front() == '/' ? name : folder + name;
+    if (!Exists(path)) detail::WriteMarker(path, dataName);
+  };
+  restore(layout.indexFileName);
+  for (const Index& index : layout.indexes) restore(index.markerName);
+}
+
+// ---- files ----
+
+bool ValidName(const char* name, const char* ext) {
+  return name != nullptr && std::strlen(name) <= kMaxName &&
+         std::strlen(name) + (ext == nullptr ? 0 : std::strlen(ext)) <= kMaxFullName;
+}
+
+std::string Join(const char* name, const char* ext) { return std::string(name) + (ext == nullptr ? "" : ext); }
+
+FileNumber OpenMapped(const std::string& mapped, bool exclusive, Code& code) {
+  Store* store = nullptr;
+  code = Store::Open(mapped, exclusive, store);
+  if (code != kOk) return -1;
+  RestoreMarkers(*store);
+  FileNumber number = -1;
+  code = AddHandle(store, number);
+  if (code != kOk) {
+    Store::Release(store);
+    return -1;
+  }
+  return number;
+}
+
+}  // namespace
+
+// ---- files ----
+
+Code CreateFiles(ifil* d, const char* dataExt, const char* indexExt, unsigned short, short, short) {
+  Guard guard(Mutex());
+  if (!Started()) return FileLevel(kNotStarted);
+  if (d == nullptr || d->name == nullptr || d->recordLength == 0 || d->numIndexes < 0 ||
+      (d->numIndexes > 0 && d->indexes == nullptr)) {
+    return FileLevel(kBadArgument);
+  }
+  d->resultFileNumber = -1;
+  if (!ValidName(d->name, dataExt) || !ValidName(d->name, indexExt)) return FileLevel(kNameTooLong);
+  Layout layout;
+  layout.recordLength = d->recordLength;
+  layout.variable = (d->dataFileMode & kModeVariable) != 0;
+  layout.dataFileMode = d->dataFileMode;
+  const bool hasIndexFile = d->numIndexes > 0 && indexExt != nullptr && indexExt[0] != '\0';
+  if (hasIndexFile) layout.indexFileName = BaseName(Join(d->name, indexExt));
+  for (int i = 0; i < d->numIndexes; ++i) {
+    layout.indexes.push_back(detail::IndexFromDescription(d->indexes[i]));
+    if (detail::CheckIndex(layout.indexes.back()) != kOk) return FileLevel(kBadArgument);
+  }
+  const std::string mapped = MappedPath(Join(d->name, dataExt));
+  Store* store = nullptr;
+  Code code = Store::Create(mapped, layout, (d->dataFileMode & kModeShared) == 0, store);
+  if (code != kOk) return FileLevel(code);
+  RestoreMarkers(*store);
+  FileNumber number = -1;
+  code = AddHandle(store, number);
+  if (code != kOk) {
+    Store::Release(store);
+    return FileLevel(code);
+  }
+  d->resultFileNumber = number;
+  return FileLevel(kOk);
+}
+
+Code OpenFiles(ifil* d, const char* dataExt, const char* indexExt, short) {
+  Guard guard(Mutex());
+  if (!Started()) return FileLevel(kNotStarted);
+  if (d == nullptr || d->name == nullptr) return FileLevel(kBadArgument);
+  d->resultFileNumber = -1;
+  if (!ValidName(d->name, dataExt) || !ValidName(d->name, indexExt)) return FileLevel(kNameTooLong);
+  Code code = kOk;
+  const FileNumber number = OpenMapped(MappedPath(Join(d->name, dataExt)), (d->dataFileMode & kModeShared) == 0, code);
+  if (number < 0) return FileLevel(code);
+  const Layout& layout = Lib().byNumber[static_cast<size_t>(number)]->store->GetLayout();
+  if (layout.recordLength != d->recordLength || layout.variable != ((d->dataFileMode & kModeVariable) != 0)) {
+    CloseHandle(Lib().byNumber[static_cast<size_t>(number)]);
+    return FileLevel(kBadArgument);
+  }
+  d->resultFileNumber = number;
+  return FileLevel(kOk);
+}
+
+Code CloseFiles(ifil* d) {
+  Guard guard(Mutex());
+  if (d == nullptr) return FileLevel(kBadArgument);
+  const Code code = CloseFile(d->resultFileNumber >= 0 ? d->resultFileNumber : d->dataFileNumber);
+  return FileLevel(code);
+}
+
+FileNumber OpenFileByName(FileNumber, const char* fullName, short mode) {
+  Guard guard(Mutex());
+  if (!Started()) return FileLevel(kNotStarted), -1;
+  if (fullName == nullptr) return FileLevel(kBadArgument), -1;
+  if (std::strlen(fullName) > kMaxFullName) return FileLevel(kNameTooLong), -1;
+  Code code = kOk;
+  const FileNumber number = OpenMapped(MappedPath(fullName), (mode & kModeShared) == 0, code);
+  FileLevel(code);
+  return number;
+}
+
+Code CloseFile(FileNumber dataFile) {
+  Guard guard(Mutex());
+  Handle* h = DataHandle(dataFile);
+  if (h == nullptr) return FileLevel(kBadNumber);
+  CloseHandle(h);
+  return FileLevel(kOk);
+}
+
+Code RebuildFiles(ifil* d, const char* dataExt, const char* indexExt, unsigned short, short, short) {
+  Guard guard(Mutex());
+  if (!Started()) return FileLevel(kNotStarted);
+  if (d == nullptr || d->name == nullptr) return FileLevel(kBadArgument);
+  if (!ValidName(d->name, dataExt) || !ValidName(d->name, indexExt)) return FileLevel(kNameTooLong);
+  Store* store = nullptr;
+  Code code = Store::Open(MappedPath(Join(d->name, dataExt)), true, store);
+  if (code != kOk) return FileLevel(code);
+  code = store->Exec("BEGIN IMMEDIATE");
+  for (size_t n = 1; code == kOk && n <= store->GetLayout().indexes.size(); ++n) {
+    code = store->CreateIndexTable(n);
+    if (code == kOk) code = store->FillIndexTable(n);
+  }
+  if (code == kOk) {
+    code = store->Exec("COMMIT");
+  } else {
+    store->Exec("ROLLBACK");
+  }
+  if (code == kOk) RestoreMarkers(*store);
+  Store::Release(store);
+  return FileLevel(code);
+}
+
+Code AddPermanentIndex(ifil* d) {
+  Guard guard(Mutex());
+  if (!Started()) return FileLevel(kNotStarted);
+  if (d == nullptr || d->numIndexes < 1 || d->indexes == nullptr || d->indexes[0].alternateFileName == nullptr) {
+    return FileLevel(kBadArgument);
+  }
+  Handle* h = DataHandle(d->dataFileNumber);
+  if (h == nullptr) return FileLevel(kBadNumber);
+  Store& store = *h->store;
+  Layout& layout = store.GetLayout();
+  Index index = detail::IndexFromDescription(d->indexes[0]);
+  if (detail::CheckIndex(index) != kOk) return FileLevel(kBadArgument);
+  const std::string markerPath = MappedPath(d->indexes[0].alternateFileName);
+  const size_t slash = markerPath.find_last_of('/');
+  const std::string markerFolder = slash == std::string::npos ? std::string() : markerPath.substr(0, slash + 1);
+  index.markerName = markerFolder == store.Folder() ? markerPath.substr(markerFolder.size()) : markerPath;
+
+  // The same index again (its marker went missing): fill it anew.
+  size_t n = 0;
+  for (size_t i = 0; i < layout.indexes.size(); ++i) {
+    if (layout.indexes[i].markerName == index.markerName) n = i + 1;
+  }
+  const bool adding = n == 0;
+  if (adding) {
+    n = layout.indexes.size() + 1;
+    if (static_cast<int>(n) >= h->block) return FileLevel(kNoFileNumbers);
+    layout.indexes.push_back(index);
+  }
+  WriteScope scope(store);
+  Code code = scope.Begin();
+  if (code == kOk) code = store.CreateIndexTable(n);
+  if (code == kOk) code = store.FillIndexTable(n);
+  if (code == kOk && adding) code = store.SaveLayout();
+  code = scope.Finish(code);
+  if (code != kOk) {
+    if (adding) layout.indexes.pop_back();
+    return FileLevel(code);
+  }
+  h->indexes.resize(layout.indexes.size());
+  code = detail::WriteMarker(markerPath, BaseName(store.Path()));
+  return FileLevel(code);
+}
+
+void AfterPermanentIndex(short) {}
+
+Code StoreSchema(FileNumber dataFile, const DATOBJ* fields, unsigned short count) {
+  Guard guard(Mutex());
+  if (!Started()) return FileLevel(kNotStarted);
+  Handle* h = DataHandle(dataFile);
+  if (h == nullptr) return FileLevel(kBadNumber);
+  if (fields == nullptr && count > 0) return FileLevel(kBadArgument);
+  std::vector<detail::Field> list;
+  for (unsigned short i = 0; i < count; ++i) {
+    if (fields[i].name == nullptr) return FileLevel(kBadArgument);
+    list.push_back({fields[i].name, fields[i].type, fields[i].length});
+  }
+  Store& store = *h->store;
+  std::swap(store.GetLayout().fields, list);
+  WriteScope scope(store);
+  Code code = scope.Begin();
+  if (code == kOk) code = store.SaveLayout();
+  code = scope.Finish(code);
+  if (code != kOk) std::swap(store.GetLayout().fields, list);
+  return FileLevel(code);
+}
+
+namespace {
+Length HandOut(const Bytes& bytes, Length bufferLength, void* buffer) {
+  if (bufferLength == 0 && buffer == nullptr) return static_cast<Length>(bytes.size());
+  if (buffer == nullptr || bufferLength < static_cast<Length>(bytes.size())) {
+    Low(kBufferTooSmall);
+    return 0;
+  }
+  std::memcpy(buffer, bytes.data(), bytes.size());
+  return static_cast<Length>(bytes.size());
+}
+}  // namespace
+
+Length GetSchema(FileNumber dataFile, Length bufferLength, void* buffer, short form) {
+  Guard guard(Mutex());
+  Handle* h = DataHandle(dataFile);
+  if (h == nullptr) return Low(kBadNumber), 0;
+  const Layout& layout = h->store->GetLayout();
+  if (form != kSchemaNames && form != kSchemaMap) return Low(kBadArgument), 0;
+  if (layout.fields.empty()) return Low(kNoSchema), 0;
+  Low(kOk);
+  return HandOut(form == kSchemaNames ? detail::SchemaNames(layout) : detail::SchemaMap(layout), bufferLength, buffer);
+}
+
+Length GetFileDescription(FileNumber dataFile, Length bufferLength, void* buffer) {
+  Guard guard(Mutex());
+  Handle* h = DataHandle(dataFile);
+  if (h == nullptr) return FileLevel(kBadNumber), 0;
+  FileLevel(kOk);
+  const Length n = HandOut(detail::DescriptionBytes(h->store->GetLayout()), bufferLength, buffer);
+  if (n == 0) FileLevel(kBufferTooSmall);
+  return n;
+}
+
+Length GetIndexProperty(FileNumber keyNumber, short property) {
+  Guard guard(Mutex());
+  size_t k = 0;
+  Handle* h = KeyHandle(keyNumber, k);
+  if (h == nullptr) return Low(kBadNumber), 0;
+  if (property != 1) return Low(kBadArgument), 0;
+  Low(kOk);
+  return h->store->GetLayout().indexes[k - 1].keyLength;
+}
+
+namespace {
+int32_t Count(Store& store, const std::string& table) {
+  sqlite3_stmt* stmt = store.Statement("SELECT count(*) FROM " + table);
+  if (stmt == nullptr) return Low(kStorageError), 0;
+  const int rc = sqlite3_step(stmt);
+  const int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+  sqlite3_reset(stmt);
+  Low(rc == SQLITE_ROW ? kOk : Store::FromSqlite(rc));
+  return static_cast<int32_t>(n);
+}
+}  // namespace
+
+int32_t CountRecords(FileNumber dataFile) {
+  Guard guard(Mutex());
+  Handle* h = DataHandle(dataFile);
+  if (h == nullptr) return Low(kBadNumber), 0;
+  return Count(*h->store, "rec");
+}
+
+int32_t CountKeys(FileNumber keyNumber) {
+  Guard guard(Mutex());
+  size_t k = 0;
+  Handle* h = KeyHandle(keyNumber, k);
+  if (h == nullptr) return Low(kBadNumber), 0;
+  return Count(*h->store, Table(k));
+}
+
+// ---- copies ----
+
+CopyHold::CopyHold(const char* dataFileName) {
+  Guard guard(Mutex());
+  if (dataFileName == nullptr) {
+    result_ = kBadArgument;
+    return;
+  }
+  sqlite3* db = nullptr;
+  const std::string path = MappedPath(dataFileName);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 10000);
+    // A read inside an open transaction keeps the shared lock, which every
+    // writer must wait for before it commits.
+    rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    result_ = Store::FromSqlite(rc);
+    sqlite3_close_v2(db);
+    return;
+  }
+  connection_ = db;
+}
+
+CopyHold::~CopyHold() {
+  if (connection_ == nullptr) return;
+  Guard guard(Mutex());
+  auto* db = static_cast<sqlite3*>(connection_);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+}
+
+bool FileInUse(const char* dataFileName) {
+  Guard guard(Mutex());
+  if (dataFileName == nullptr) return false;
+  Store* store = nullptr;
+  const Code code = Store::Open(MappedPath(dataFileName), true, store);
+  if (code == kOk) Store::Release(store);
+  return code == kFileLocked;
+}
+
+}  // namespace isam

@@ -1,0 +1,662 @@
+// Conformance of the ISAM library: every operation's normal path and codes.
+#include "isam/Isam.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "isam/IsamTestFiles.h"
+#include "testsupport/TempDataRoot.h"
+
+using isamtest::CodeOf;
+using isamtest::CodeTarget;
+using isamtest::Description;
+using isamtest::kRecordLength;
+using isamtest::Record;
+using isamtest::ValueOf;
+
+namespace {
+
+class IsamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = root_.Folder("db");
+    std::filesystem::create_directories(folder_);
+    ASSERT_EQ(isam::Start(22, 16, 32, 22), isam::kOk);
+  }
+  void TearDown() override { isam::Stop(); }
+
+  // A new pair with its schema, open.
+  isam::FileNumber Create(Description& d) {
+    EXPECT_EQ(isam::CreateFiles(&d.file, ".dat", ".idx", 2270, 0, 0), isam::kOk);
+    EXPECT_EQ(isam::StoreSchema(d.file.resultFileNumber, d.fields, 4), isam::kOk);
+    return d.file.resultFileNumber;
+  }
+  isam::FileNumber CreateFixed(const std::string& base = "items") {
+    fixed_ = std::make_unique<Description>(folder_, base, false);
+    return Create(*fixed_);
+  }
+  isam::FileNumber CreateVariable(const std::string& base = "notes") {
+    variable_ = std::make_unique<Description>(folder_, base, true);
+    return Create(*variable_);
+  }
+
+  static void AddAll(isam::FileNumber f, const std::vector<std::vector<uint8_t>>& records) {
+    for (const auto& r : records) ASSERT_EQ(isam::AddRecord(f, r.data()), isam::kOk);
+  }
+
+  // Codes of the records met walking index k (or the data file for k = 0).
+  static std::vector<std::string> WalkCodes(isam::FileNumber f, int k) {
+    std::vector<std::string> codes;
+    uint8_t r[kRecordLength];
+    for (isam::Code c = isam::FirstRecord(static_cast<isam::FileNumber>(f + k), r); c == isam::kOk;
+         c = isam::NextRecord(static_cast<isam::FileNumber>(f + k), r)) {
+      codes.push_back(CodeOf(r));
+    }
+    return codes;
+  }
+
+  testsupport::TempDataRoot root_;
+  std::string folder_;
+  std::unique_ptr<Description> fixed_, variable_;
+};
+
+using Codes = std::vector<std::string>;
+
+TEST_F(IsamTest, CreateOpenAndCloseByDescriptionAndByName) {
+  const isam::FileNumber f = CreateFixed();
+  ASSERT_GE(f, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "items.dat"));
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "items.idx"));
+  AddAll(f, {Record("A1", "Ann", 1)});
+
+  // Create never truncates an existing pair.
+  Description again(folder_, "items", false);
+  EXPECT_EQ(isam::CreateFiles(&again.file, ".dat", ".idx", 2270, 0, 0), isam::kFileExists);
+  EXPECT_EQ(isam::LastFileError(), isam::kFileExists);
+  EXPECT_EQ(isam::CountRecords(f), 1);
+
+  ASSERT_EQ(isam::CloseFiles(&fixed_->file), isam::kOk);
+  EXPECT_EQ(isam::CountRecords(f), 0);
+  EXPECT_EQ(isam::LastLowLevelError(), isam::kBadNumber);  // a closed number is dead
+
+  ASSERT_EQ(isam::OpenFiles(&again.file, ".dat", ".idx", 0), isam::kOk);
+  EXPECT_NE(again.file.resultFileNumber, f);  // numbers are not handed out again
+  EXPECT_EQ(isam::CountRecords(again.file.resultFileNumber), 1);
+  ASSERT_EQ(isam::CloseFile(again.file.resultFileNumber), isam::kOk);
+
+  const std::string name = folder_ + "items.dat";
+  const isam::FileNumber byName = isam::OpenFileByName(-1, name.c_str(), 129);
+  ASSERT_GE(byName, 0);
+  EXPECT_EQ(isam::GetIndexProperty(static_cast<isam::FileNumber>(byName + 2), 1), 24);
+  EXPECT_EQ(isam::CountRecords(byName), 1);
+}
+
+TEST_F(IsamTest, MissingFilesReportTwelve) {
+  Description d(folder_, "absent", false);
+  EXPECT_EQ(isam::OpenFiles(&d.file, ".dat", ".idx", 0), isam::kFileNotFound);
+  EXPECT_EQ(d.file.resultFileNumber, -1);
+  EXPECT_EQ(isam::LastFileError(), isam::kFileNotFound);
+  const std::string name = folder_ + "absent.dat";
+  EXPECT_LT(isam::OpenFileByName(-1, name.c_str(), 129), 0);
+  EXPECT_EQ(isam::LastFileError(), isam::kFileNotFound);
+  // An empty data file (a create that never finished) counts as missing and
+  // is completed by the next create.
+  { std::FILE* empty = std::fopen(name.c_str(), "w"); std::fclose(empty); }
+  EXPECT_EQ(isam::OpenFiles(&d.file, ".dat", ".idx", 0), isam::kFileNotFound);
+  EXPECT_EQ(isam::CreateFiles(&d.file, ".dat", ".idx", 2270, 0, 0), isam::kOk);
+  // A folder that does not exist is not created.
+  Description nowhere(folder_ + "no/such/", "x", false);
+  EXPECT_EQ(isam::CreateFiles(&nowhere.file, ".dat", ".idx", 2270, 0, 0), isam::kFileNotFound);
+}
+
+TEST_F(IsamTest, IndexNumbersFollowTheDataFileNumber) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("B", "Bo", 7), Record("A", "Al", 9)});
+  uint8_t key[64] = {};
+  EXPECT_EQ(isam::GetIndexProperty(static_cast<isam::FileNumber>(f + 1), 1), 12);
+  EXPECT_EQ(isam::GetIndexProperty(static_cast<isam::FileNumber>(f + 3), 1), 8);
+  EXPECT_EQ(isam::GetIndexProperty(static_cast<isam::FileNumber>(f + 4), 1), 0);  // no fourth index
+  EXPECT_EQ(isam::LastLowLevelError(), isam::kBadNumber);
+  EXPECT_NE(isam::FirstKey(static_cast<isam::FileNumber>(f + 1), key), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(key), 12), "A           ");
+  uint8_t description[256];
+  const isam::Length size = isam::GetFileDescription(f, 0, nullptr);
+  ASSERT_GT(size, 14);
+  ASSERT_EQ(isam::GetFileDescription(f, size, description), size);
+  EXPECT_EQ(description[isam::kDescriptionIndexCountOffset], 3);
+}
+
+TEST_F(IsamTest, UniqueConflictWritesNothing) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A1", "Ann", 1), Record("B2", "Bea", 2)});
+  uint8_t r[kRecordLength];
+  ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget("B2").data(), r), isam::kOk);
+
+  // Same code in another case: mode 15 folds it, so the key is taken.
+  auto clash = Record("a1", "Zed", 99);
+  EXPECT_EQ(isam::AddRecord(f, clash.data()), isam::kDuplicateKey);
+  EXPECT_EQ(isam::CountRecords(f), 2);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(f + k)), 2) << k;
+  // The current record is still the one read before.
+  ASSERT_EQ(isam::ReReadRecord(f, r), isam::kOk);
+  EXPECT_EQ(CodeOf(r), "B2");
+
+  // A rewrite onto a taken key is refused the same way.
+  auto moved = Record("A1", "Bea", 2);
+  EXPECT_EQ(isam::RewriteRecord(f, moved.data()), isam::kDuplicateKey);
+  EXPECT_EQ(WalkCodes(f, 1), (Codes{"A1", "B2"}));
+
+  // Inside a bracket the refused add leaves the other writes standing.
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  auto c3 = Record("C3", "Cy", 3);
+  EXPECT_EQ(isam::AddRecord(f, c3.data()), isam::kOk);
+  EXPECT_EQ(isam::AddRecord(f, clash.data()), isam::kDuplicateKey);
+  ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
+  EXPECT_EQ(WalkCodes(f, 1), (Codes{"A1", "B2", "C3"}));
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(f + k)), 3) << k;
+}
+
+TEST_F(IsamTest, DuplicatesComeBackInInsertionOrder) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("3", "Smith", 0), Record("1", "Jones", 0), Record("2", "Smith", 0), Record("0", "Smith", 0)});
+  std::vector<uint8_t> target(24, 0);
+  std::memcpy(target.data(), "Smith", 5);
+  uint8_t r[kRecordLength];
+  Codes codes;
+  const auto name = static_cast<isam::FileNumber>(f + 2);
+  for (isam::Code c = isam::FirstInSet(name, target.data(), r, 20); c == isam::kOk; c = isam::NextInSet(name, r)) {
+    codes.push_back(CodeOf(r));
+  }
+  EXPECT_EQ(codes, (Codes{"3", "2", "0"}));
+  EXPECT_EQ(isam::NextInSet(name, r), isam::kNoRecord);
+  // Each key carries the record's position behind the name, big-endian.
+  uint8_t key[64] = {};
+  const isam::Position pos = isam::FirstKey(name, key);
+  EXPECT_EQ(pos, 2);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(key), 20), "Jones               ");
+  EXPECT_EQ(key[23], 2);
+}
+
+TEST_F(IsamTest, KeySetsBySignificantLength) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("AB1", "x", 0), Record("AC1", "x", 0), Record("AB2", "x", 0), Record("B", "x", 0)});
+  const auto code = static_cast<isam::FileNumber>(f + 1);
+  struct Case {
+    const char* target;
+    short length;
+    Codes expected;
+  } cases[] = {
+      {"AB", 2, {"AB1", "AB2"}},
+      {"ab", 2, {"AB1", "AB2"}},  // the target is folded like the keys
+      {"A", 1, {"AB1", "AB2", "AC1"}},
+      {"", 0, {"AB1", "AB2", "AC1", "B"}},  // length 0: every key
+      {"Q", 1, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> target = CodeTarget(c.target);
+    uint8_t r[kRecordLength];
+    Codes got;
+    isam::Code rc = isam::FirstInSet(code, target.data(), r, c.length);
+    for (; rc == isam::kOk; rc = isam::NextInSet(code, r)) got.push_back(CodeOf(r));
+    EXPECT_EQ(rc, isam::kNoRecord) << c.target;
+    EXPECT_EQ(got, c.expected) << c.target;
+  }
+}
+
+TEST_F(IsamTest, TargetsAreFoldedLikeTheirSegments) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("heron00", "Mc Kay", 5)});
+  uint8_t r[kRecordLength];
+  // Mode 15 keys: stored upper-cased; a lower-case target finds them, also
+  // when given space-padded instead of zero-filled.
+  EXPECT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget("Heron00").data(), r), isam::kOk);
+  std::vector<uint8_t> padded(12, ' ');
+  std::memcpy(padded.data(), "HERON00", 7);
+  EXPECT_NE(isam::FindKey(static_cast<isam::FileNumber>(f + 1), padded.data()), 0);
+  // Mode 14 (text, not folded): only the exact case matches.
+  std::vector<uint8_t> name(20, 0);
+  std::memcpy(name.data(), "mc kay", 6);
+  EXPECT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 2), name.data(), r), isam::kNoRecord);
+  std::memcpy(name.data(), "Mc Kay", 6);
+  EXPECT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 2), name.data(), r), isam::kOk);
+}
+
+TEST_F(IsamTest, NullKeysAreLeftOut) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "", 1), Record("B", "Bo", 2), Record("C", "   ", 3)});
+  EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(f + 2)), 1);
+  EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(f + 1)), 3);
+  EXPECT_EQ(WalkCodes(f, 2), (Codes{"B"}));
+}
+
+TEST_F(IsamTest, SignedIntegerSegmentsOrderByValue) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("a", "x", 3), Record("b", "x", -5), Record("c", "x", 70000), Record("d", "x", -100),
+             Record("e", "x", 3)});
+  EXPECT_EQ(WalkCodes(f, 3), (Codes{"d", "b", "a", "e", "c"}));
+  const auto value = static_cast<isam::FileNumber>(f + 3);
+  uint8_t r[kRecordLength];
+  auto target = [](int32_t v) {
+    std::vector<uint8_t> t(4);
+    for (int i = 0; i < 4; ++i) t[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    return t;
+  };
+  struct Case {
+    int32_t target;
+    bool lessOrEqual;
+    isam::Code code;
+    int32_t found;
+  } cases[] = {
+      {0, false, isam::kOk, 3},       {0, true, isam::kOk, -5},         {3, false, isam::kOk, 3},
+      {3, true, isam::kOk, 3},        {70001, false, isam::kNoRecord, 0}, {-101, true, isam::kNoRecord, 0},
+      {-100, true, isam::kOk, -100},
+  };
+  for (const Case& c : cases) {
+    const auto t = target(c.target);
+    const isam::Code rc =
+        c.lessOrEqual ? isam::ReadLessOrEqual(value, t.data(), r) : isam::ReadGreaterOrEqual(value, t.data(), r);
+    EXPECT_EQ(rc, c.code) << c.target;
+    if (rc == isam::kOk) {
+      EXPECT_EQ(ValueOf(r), c.found) << c.target;
+    }
+  }
+  // Less-or-equal over duplicates lands on the last of them.
+  ASSERT_EQ(isam::ReadLessOrEqual(value, target(3).data(), r), isam::kOk);
+  EXPECT_EQ(CodeOf(r), "e");
+}
+
+TEST_F(IsamTest, WalksInFileAndKeyOrderBothWays) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("C", "x", 0), Record("A", "x", 0), Record("B", "x", 0)});
+  EXPECT_EQ(WalkCodes(f, 0), (Codes{"C", "A", "B"}));
+  EXPECT_EQ(WalkCodes(f, 1), (Codes{"A", "B", "C"}));
+  uint8_t r[kRecordLength];
+  const auto code = static_cast<isam::FileNumber>(f + 1);
+  ASSERT_EQ(isam::ReadEqual(code, CodeTarget("C").data(), r), isam::kOk);
+  ASSERT_EQ(isam::PreviousRecord(code, r), isam::kOk);
+  EXPECT_EQ(CodeOf(r), "B");
+  ASSERT_EQ(isam::PreviousRecord(f, r), isam::kOk);  // file order: C, A, B
+  EXPECT_EQ(CodeOf(r), "A");
+  ASSERT_EQ(isam::PreviousRecord(f, r), isam::kOk);
+  EXPECT_EQ(CodeOf(r), "C");
+  EXPECT_EQ(isam::PreviousRecord(f, r), isam::kNoRecord);
+  // Reading at a position; position 0 names no record.
+  ASSERT_EQ(isam::ReadRecordAt(f, 2, r), isam::kOk);
+  EXPECT_EQ(CodeOf(r), "A");
+  EXPECT_EQ(isam::ReadRecordAt(f, 0, r), isam::kNoRecord);
+  EXPECT_EQ(isam::ReadRecordAt(f, 9, r), isam::kNoRecord);
+}
+
+TEST_F(IsamTest, KeyWalkLeavesTheRecordWalkAlone) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "x", 0), Record("B", "x", 0), Record("C", "x", 0)});
+  const auto code = static_cast<isam::FileNumber>(f + 1);
+  uint8_t r[kRecordLength], key[64] = {};
+  ASSERT_EQ(isam::FirstRecord(code, r), isam::kOk);
+  EXPECT_EQ(isam::LastKey(code, key), 3);
+  EXPECT_EQ(isam::FirstKey(code, key), 1);
+  EXPECT_EQ(isam::NextKey(code, key), 2);
+  EXPECT_EQ(isam::NextKey(code, key), 3);
+  EXPECT_EQ(isam::NextKey(code, key), 0);
+  ASSERT_EQ(isam::NextRecord(code, r), isam::kOk);
+  EXPECT_EQ(CodeOf(r), "B");
+  EXPECT_EQ(isam::GreaterOrEqualKey(code, CodeTarget("bb").data(), key), 3);
+  EXPECT_EQ(key[0], 'C');
+  EXPECT_EQ(isam::FindKey(code, CodeTarget("bb").data()), 0);
+  EXPECT_EQ(isam::FindKey(code, CodeTarget("b").data()), 2);
+  isam::Length length = 64;
+  ASSERT_NE(isam::CurrentKeyText(code, key, &length), nullptr);
+  EXPECT_EQ(length, 12);
+  EXPECT_EQ(key[0], 'B');
+}
+
+TEST_F(IsamTest, ReadsGoOnAfterTheCurrentRecordIsDeleted) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "n", 0), Record("B", "n", 0), Record("C", "n", 0), Record("D", "m", 0)});
+  std::vector<uint8_t> target(24, 0);
+  target[0] = 'n';
+  uint8_t r[kRecordLength];
+  const auto name = static_cast<isam::FileNumber>(f + 2);
+  // Delete the whole set while walking it.
+  int deleted = 0;
+  for (isam::Code c = isam::FirstInSet(name, target.data(), r, 1); c == isam::kOk; c = isam::NextInSet(name, r)) {
+    ASSERT_EQ(isam::DeleteRecord(f), isam::kOk);
+    ++deleted;
+  }
+  EXPECT_EQ(deleted, 3);
+  // A deleted current record cannot be deleted, re-read or rewritten again.
+  EXPECT_EQ(isam::DeleteRecord(f), isam::kNoCurrentRecord);
+  EXPECT_EQ(isam::ReReadRecord(f, r), isam::kNoCurrentRecord);
+  EXPECT_EQ(isam::RewriteRecord(f, r), isam::kNoCurrentRecord);
+  EXPECT_EQ(WalkCodes(f, 1), (Codes{"D"}));
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(f + k)), 1);
+  // The wrong kind of call is refused.
+  EXPECT_EQ(isam::DeleteVariableRecord(f), isam::kWrongRecordKind);
+}
+
+TEST_F(IsamTest, RewriteMovesTheKeysInOneStep) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "Old", 1), Record("B", "x", 2)});
+  uint8_t r[kRecordLength];
+  ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget("A").data(), r), isam::kOk);
+  auto changed = Record("Z", "", 50);
+  ASSERT_EQ(isam::RewriteRecord(f, changed.data()), isam::kOk);
+  EXPECT_EQ(WalkCodes(f, 1), (Codes{"B", "Z"}));
+  EXPECT_EQ(WalkCodes(f, 2), (Codes{"B"}));  // the new name is blank: no key
+  EXPECT_EQ(WalkCodes(f, 3), (Codes{"B", "Z"}));
+  EXPECT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget("A").data(), r), isam::kNoRecord);
+  ASSERT_EQ(isam::AfterRewrite(f, 2), isam::kOk);
+}
+
+TEST_F(IsamTest, VariableRecordsAndShortBuffers) {
+  const isam::FileNumber f = CreateVariable();
+  const std::string tail(3000, 'v');
+  auto longRecord = Record("L", "x", 1, tail);
+  auto shortRecord = Record("S", "x", 2);
+  ASSERT_EQ(isam::AddVariableRecord(f, longRecord.data(), static_cast<isam::Length>(longRecord.size())), isam::kOk);
+  ASSERT_EQ(isam::AddVariableRecord(f, shortRecord.data(), kRecordLength), isam::kOk);
+  EXPECT_EQ(isam::AddVariableRecord(f, shortRecord.data(), kRecordLength - 1), isam::kRecordTooShort);
+  EXPECT_EQ(isam::AddRecord(f, shortRecord.data()), isam::kWrongRecordKind);
+
+  // A fixed read of a variable file gives the fixed part.
+  uint8_t fixedPart[kRecordLength + 8];
+  std::memset(fixedPart, 0xEE, sizeof fixedPart);
+  ASSERT_EQ(isam::FirstRecord(f, fixedPart), isam::kOk);
+  EXPECT_EQ(CodeOf(fixedPart), "L");
+  EXPECT_EQ(fixedPart[kRecordLength], 0xEE);
+
+  // A positioning read copies what fits and reports the full length.
+  std::vector<uint8_t> small(100 + 16, 0xEE);
+  isam::Length length = 100;
+  ASSERT_EQ(isam::ReadEqualVariable(static_cast<isam::FileNumber>(f + 1), CodeTarget("L").data(), small.data(), &length),
+            isam::kOk);
+  EXPECT_EQ(length, static_cast<isam::Length>(longRecord.size()));
+  EXPECT_EQ(small[99], 'v');
+  EXPECT_EQ(small[100], 0xEE);  // nothing past the buffer
+  EXPECT_EQ(isam::CurrentVariableLength(f), length);
+  // The read of the current record refuses a short buffer outright.
+  std::fill(small.begin(), small.end(), 0xEE);
+  EXPECT_EQ(isam::ReadCurrentVariable(f, small.data(), 100), isam::kBufferTooSmall);
+  EXPECT_EQ(small[0], 0xEE);
+  std::vector<uint8_t> whole(static_cast<size_t>(length));
+  ASSERT_EQ(isam::ReadCurrentVariable(f, whole.data(), length), isam::kOk);
+  EXPECT_EQ(whole, longRecord);
+
+  // Rewrite to another length; walks in both orders.
+  auto grown = Record("S", "x", 2, "tail");
+  ASSERT_EQ(isam::ReadEqualVariable(static_cast<isam::FileNumber>(f + 1), CodeTarget("s").data(), small.data(), &length),
+            isam::kOk);
+  ASSERT_EQ(isam::RewriteVariableRecord(f, grown.data(), static_cast<isam::Length>(grown.size())), isam::kOk);
+  length = static_cast<isam::Length>(small.size());
+  ASSERT_EQ(isam::FirstVariableRecord(static_cast<isam::FileNumber>(f + 1), small.data(), &length), isam::kOk);
+  EXPECT_EQ(CodeOf(small.data()), "L");
+  length = static_cast<isam::Length>(small.size());
+  ASSERT_EQ(isam::NextVariableRecord(static_cast<isam::FileNumber>(f + 1), small.data(), &length), isam::kOk);
+  EXPECT_EQ(length, static_cast<isam::Length>(grown.size()));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(small.data()) + kRecordLength, 4), "tail");
+  ASSERT_EQ(isam::DeleteVariableRecord(f), isam::kOk);
+  length = static_cast<isam::Length>(small.size());
+  EXPECT_EQ(isam::FirstInVariableSet(static_cast<isam::FileNumber>(f + 1), CodeTarget("S").data(), small.data(), 1,
+                                     &length),
+            isam::kNoRecord);
+}
+
+TEST_F(IsamTest, SchemaFormsAndErrors) {
+  const isam::FileNumber f = CreateFixed();
+  const isam::Length namesSize = isam::GetSchema(f, 0, nullptr, isam::kSchemaNames);
+  ASSERT_EQ(namesSize, 6 + 6 + 7 + 7);  // per field: length byte, name, zero
+  std::vector<uint8_t> names(static_cast<size_t>(namesSize));
+  ASSERT_EQ(isam::GetSchema(f, namesSize, names.data(), isam::kSchemaNames), namesSize);
+  EXPECT_EQ(names[0], 4);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(names.data()) + 1), "Code");
+  const isam::Length mapSize = isam::GetSchema(f, 0, nullptr, isam::kSchemaMap);
+  std::vector<uint8_t> map(static_cast<size_t>(mapSize));
+  ASSERT_EQ(isam::GetSchema(f, mapSize, map.data(), isam::kSchemaMap), mapSize);
+  EXPECT_EQ(map[12], 4);                  // number of fields
+  EXPECT_EQ(map[16 + 4 * 2], 4);          // "Value": an int32 takes 4 bytes
+  EXPECT_EQ(map[4], 16 + 4 * 4);          // names part follows the entries
+  EXPECT_EQ(isam::GetSchema(f, 3, names.data(), isam::kSchemaNames), 0);
+  EXPECT_EQ(isam::LastLowLevelError(), isam::kBufferTooSmall);
+
+  // A file without a schema cannot place field segments.
+  Description bare(folder_, "bare", false);
+  ASSERT_EQ(isam::CreateFiles(&bare.file, ".dat", ".idx", 2270, 0, 0), isam::kOk);
+  EXPECT_EQ(isam::GetSchema(bare.file.resultFileNumber, 0, nullptr, isam::kSchemaNames), 0);
+  EXPECT_EQ(isam::LastLowLevelError(), isam::kNoSchema);
+  auto r = Record("A", "x", 1);
+  EXPECT_EQ(isam::AddRecord(bare.file.resultFileNumber, r.data()), isam::kNoSchema);
+  EXPECT_EQ(isam::CountRecords(bare.file.resultFileNumber), 0);
+  EXPECT_EQ(isam::LastLowLevelError(), isam::kOk);
+}
+
+TEST_F(IsamTest, PermanentIndexIsBuiltAndOpensWithThePair) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "x", 0, ""), Record("B", "y", 0)});
+  // Index on the Group field (bytes 36..39), in a marker file of its own.
+  isam::iseg group{3, 4, isam::kSegFieldUpper};
+  const std::string marker = folder_ + "items.axg";
+  isam::iidx index{8, 0, 1, 0, 0, 1, &group, marker.c_str()};
+  isam::ifil addition{};
+  addition.dataFileNumber = f;
+  addition.numIndexes = 1;
+  addition.indexes = &index;
+  addition.resultFileNumber = -1;
+  ASSERT_EQ(isam::AddPermanentIndex(&addition), isam::kOk);
+  isam::AfterPermanentIndex(-1);
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(f + 4)), 2);  // built from the records there
+  auto c = Record("C", "z", 0);
+  ASSERT_EQ(isam::AddRecord(f, c.data()), isam::kOk);
+  EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(f + 4)), 3);  // and kept up to date
+
+  ASSERT_EQ(isam::CloseFile(f), isam::kOk);
+  std::filesystem::remove(marker);
+  Description again(folder_, "items", false);
+  ASSERT_EQ(isam::OpenFiles(&again.file, ".dat", ".idx", 0), isam::kOk);
+  const isam::FileNumber g = again.file.resultFileNumber;
+  uint8_t description[512];
+  ASSERT_GT(isam::GetFileDescription(g, sizeof description, description), 0);
+  EXPECT_EQ(description[isam::kDescriptionIndexCountOffset], 4);
+  EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(g + 4)), 3);
+  EXPECT_TRUE(std::filesystem::exists(marker));  // written again on open
+}
+
+TEST_F(IsamTest, RebuildMakesEveryIndexFromTheRecords) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "x", 1), Record("B", "", 2), Record("C", "y", 3)});
+  ASSERT_EQ(isam::CloseFiles(&fixed_->file), isam::kOk);
+  // Damage the indexes behind the library's back.
+  const std::string data = folder_ + "items.dat";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(data.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "DELETE FROM k1; DELETE FROM k3 WHERE pos=2", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  std::filesystem::remove(folder_ + "items.idx");
+
+  Description d(folder_, "items", false);
+  ASSERT_EQ(isam::RebuildFiles(&d.file, ".dat", ".idx", 2270, 0, 0), isam::kOk);
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "items.idx"));
+  ASSERT_EQ(isam::OpenFiles(&d.file, ".dat", ".idx", 0), isam::kOk);
+  const isam::FileNumber g = d.file.resultFileNumber;
+  EXPECT_EQ(WalkCodes(g, 1), (Codes{"A", "B", "C"}));
+  EXPECT_EQ(WalkCodes(g, 2), (Codes{"A", "C"}));
+  EXPECT_EQ(WalkCodes(g, 3), (Codes{"A", "B", "C"}));
+  // Rebuild needs the pair to itself.
+  EXPECT_EQ(isam::RebuildFiles(&d.file, ".dat", ".idx", 2270, 0, 0), isam::kFileLocked);
+}
+
+TEST_F(IsamTest, TransactionBracketGroupsWrites) {
+  const isam::FileNumber f = CreateFixed();
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  for (int i = 0; i < 50; ++i) {
+    auto r = Record("K" + std::to_string(i), "n", i);
+    ASSERT_EQ(isam::AddRecord(f, r.data()), isam::kOk);
+  }
+  ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
+  EXPECT_EQ(isam::CountRecords(f), 50);
+
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  auto extra = Record("X", "n", 0);
+  ASSERT_EQ(isam::AddRecord(f, extra.data()), isam::kOk);
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);  // nested: the outermost decides
+  ASSERT_EQ(isam::DeleteRecord(f), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(f, extra.data()), isam::kOk);
+  ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
+  ASSERT_EQ(isam::AbortTransaction(), isam::kOk);
+  EXPECT_EQ(isam::CountRecords(f), 50);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(f + k)), 50);
+
+  // An inner abort undoes the whole bracket.
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(f, extra.data()), isam::kOk);
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  ASSERT_EQ(isam::AbortTransaction(), isam::kOk);
+  EXPECT_EQ(isam::CommitTransaction(), isam::kTransactionAborted);
+  EXPECT_EQ(isam::CountRecords(f), 50);
+  EXPECT_EQ(isam::CommitTransaction(), isam::kNoTransaction);
+}
+
+TEST_F(IsamTest, ExclusiveOpenIsRefusedWhileAnotherHandleHoldsThePair) {
+  const isam::FileNumber f = CreateFixed();
+  const std::string name = folder_ + "items.dat";
+  // In this process: a shared handle keeps an exclusive open out, and the reverse.
+  EXPECT_LT(isam::OpenFileByName(-1, name.c_str(), 128), 0);
+  EXPECT_EQ(isam::LastFileError(), isam::kFileLocked);
+  const isam::FileNumber second = isam::OpenFileByName(-1, name.c_str(), 129);
+  ASSERT_GE(second, 0);
+  auto r = Record("A", "x", 0);
+  ASSERT_EQ(isam::AddRecord(second, r.data()), isam::kOk);
+  EXPECT_EQ(isam::CountRecords(f), 1);  // both handles see one file
+  ASSERT_EQ(isam::CloseFile(second), isam::kOk);
+  ASSERT_EQ(isam::CloseFile(f), isam::kOk);
+
+  // In another process.
+  int toParent[2], toChild[2];
+  ASSERT_EQ(pipe(toParent), 0);
+  ASSERT_EQ(pipe(toChild), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    isam::Stop();
+    isam::Start(22, 16, 32, 22);
+    const char ok = isam::OpenFileByName(-1, name.c_str(), 128) >= 0 ? 'y' : 'n';
+    (void)!write(toParent[1], &ok, 1);
+    char done = 0;
+    (void)!read(toChild[0], &done, 1);
+    _exit(0);
+  }
+  char opened = 0;
+  ASSERT_EQ(read(toParent[0], &opened, 1), 1);
+  ASSERT_EQ(opened, 'y');
+  EXPECT_LT(isam::OpenFileByName(-1, name.c_str(), 129), 0);
+  EXPECT_EQ(isam::LastFileError(), isam::kFileLocked);
+  EXPECT_LT(isam::OpenFileByName(-1, name.c_str(), 128), 0);
+  EXPECT_EQ(isam::LastFileError(), isam::kFileLocked);
+  ASSERT_EQ(write(toChild[1], "x", 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_GE(isam::OpenFileByName(-1, name.c_str(), 128), 0);  // free again
+  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+}
+
+TEST_F(IsamTest, TwoThreadsWriteSafely) {
+  const isam::FileNumber f = CreateFixed();
+  auto writer = [f](char prefix) {
+    for (int i = 0; i < 40; ++i) {
+      auto r = Record(std::string(1, prefix) + std::to_string(i), "n", i);
+      EXPECT_EQ(isam::AddRecord(f, r.data()), isam::kOk);
+    }
+  };
+  std::thread a(writer, 'a'), b(writer, 'b');
+  a.join();
+  b.join();
+  EXPECT_EQ(isam::CountRecords(f), 80);
+  EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(f + 1)), 80);
+  // The lock control is recursive and belongs to the thread that took it.
+  isam::LockControl(2);
+  isam::LockControl(2);
+  EXPECT_EQ(isam::CountRecords(f), 80);
+  isam::LockControl(0);
+  isam::LockControl(0);
+  isam::LockControl(0);  // an extra release is ignored
+  std::thread c([f] { EXPECT_EQ(isam::CountRecords(f), 80); });
+  c.join();
+}
+
+TEST_F(IsamTest, StateBlockHoldsTheLastErrors) {
+  void* instance = isam::CurrentInstance();
+  const unsigned char* block = isam::StateBlock(instance);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(isam::StateBlock(nullptr), nullptr);
+  Description d(folder_, "absent", false);
+  isam::OpenFiles(&d.file, ".dat", ".idx", 0);
+  EXPECT_EQ(block[isam::kFileErrorOffset] | (block[isam::kFileErrorOffset + 1] << 8), isam::kFileNotFound);
+  isam::CountRecords(1234);
+  EXPECT_EQ(block[isam::kLowLevelErrorOffset] | (block[isam::kLowLevelErrorOffset + 1] << 8), isam::kBadNumber);
+  // Without a started library every call fails with its own code.
+  isam::Stop();
+  EXPECT_EQ(isam::CreateFiles(&d.file, ".dat", ".idx", 2270, 0, 0), isam::kNotStarted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IsamTest, CopyHoldKeepsWritersOfOtherProcessesOut) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "x", 0)});
+  const std::string name = folder_ + "items.dat";
+  EXPECT_FALSE(isam::FileInUse((folder_ + "nothing.dat").c_str()));
+  EXPECT_TRUE(isam::FileInUse(name.c_str()));  // our own handle
+  ASSERT_EQ(isam::CloseFile(f), isam::kOk);
+  EXPECT_FALSE(isam::FileInUse(name.c_str()));
+
+  // The writer starts first: connections are never carried across a fork.
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    isam::Stop();
+    isam::Start(22, 16, 32, 22);
+    const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
+    (void)!write(ready[1], "r", 1);
+    char start = 0;
+    (void)!read(go[0], &start, 1);
+    auto r = Record("B", "y", 1);
+    const auto begin = std::chrono::steady_clock::now();
+    const isam::Code code = isam::AddRecord(g, r.data());
+    const auto waited = std::chrono::steady_clock::now() - begin;
+    _exit(code == isam::kOk && waited >= std::chrono::milliseconds(200) ? 0 : 1);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  auto hold = std::make_unique<isam::CopyHold>(name.c_str());
+  ASSERT_EQ(hold->Result(), isam::kOk);
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // The writer waits: the file copied now holds the one record.
+  const std::string copy = folder_ + "copy.dat";
+  std::filesystem::copy_file(name, copy);
+  hold.reset();
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const isam::FileNumber c = isam::OpenFileByName(-1, copy.c_str(), 129);
+  ASSERT_GE(c, 0);
+  EXPECT_EQ(isam::CountRecords(c), 1);
+  const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
+  EXPECT_EQ(isam::CountRecords(g), 2);
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+}
+
+}  // namespace

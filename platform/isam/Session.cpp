@@ -1,0 +1,137 @@
+// Start and stop, the process-wide lock, the error block and the transaction bracket.
+#include "isam/Internal.h"
+
+namespace isam {
+namespace detail {
+
+std::recursive_mutex& Mutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+Library& Lib() {
+  static Library library;
+  return library;
+}
+
+struct ErrorBlock {
+  unsigned char bytes[128] = {};
+};
+thread_local ErrorBlock t_errors;
+thread_local int t_lockDepth = 0;
+
+void PutError(int offset, Code code) {
+  t_errors.bytes[offset] = static_cast<unsigned char>(static_cast<uint16_t>(code) & 0xff);
+  t_errors.bytes[offset + 1] = static_cast<unsigned char>(static_cast<uint16_t>(code) >> 8);
+}
+Code Low(Code code) {
+  PutError(kLowLevelErrorOffset, code);
+  return code;
+}
+Code FileLevel(Code code) {
+  PutError(kFileErrorOffset, code);
+  PutError(kLowLevelErrorOffset, code);
+  return code;
+}
+
+bool Started() { return Lib().started; }
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+Code EndBracket(bool commit) {
+  Bracket& b = Lib().bracket;
+  Code result = kOk;
+  const bool doCommit = commit && !b.failed;
+  for (Store* store : b.stores) {
+    if (doCommit && result == kOk) {
+      result = store->Exec("COMMIT");
+      if (result != kOk) store->Exec("ROLLBACK");
+    } else {
+      store->Exec("ROLLBACK");
+    }
+  }
+  if (commit && b.failed) result = kTransactionAborted;
+  b.stores.clear();
+  b.failed = false;
+  return result;
+}
+
+}  // namespace
+
+// ---- session ----
+
+Code Start(short, short, short, short, short, short, short, short) {
+  Guard guard(Mutex());
+  Lib().started = true;
+  return FileLevel(kOk);
+}
+
+void Stop() {
+  Guard guard(Mutex());
+  Library& lib = Lib();
+  if (lib.bracket.depth > 0) EndBracket(false);
+  while (!lib.handles.empty()) CloseHandle(lib.handles.back().get());
+  lib.started = false;
+}
+
+void LockControl(short mode) {
+  if (mode == 2) {
+    Mutex().lock();
+    ++t_lockDepth;
+  } else if (mode == 0 && t_lockDepth > 0) {
+    --t_lockDepth;
+    Mutex().unlock();
+  }
+}
+
+void* CurrentInstance() { return &t_errors; }
+
+const unsigned char* StateBlock(void* instance) {
+  return instance == nullptr ? nullptr : static_cast<ErrorBlock*>(instance)->bytes;
+}
+
+short LastFileError() {
+  return static_cast<short>(t_errors.bytes[kFileErrorOffset] | (t_errors.bytes[kFileErrorOffset + 1] << 8));
+}
+
+short LastLowLevelError() {
+  return static_cast<short>(t_errors.bytes[kLowLevelErrorOffset] | (t_errors.bytes[kLowLevelErrorOffset + 1] << 8));
+}
+
+Code BeginTransaction() {
+  Mutex().lock();  // held until the bracket ends
+  ++t_lockDepth;
+  if (!Started()) {
+    --t_lockDepth;
+    Mutex().unlock();
+    return Low(kNotStarted);
+  }
+  ++Lib().bracket.depth;
+  return Low(kOk);
+}
+
+namespace {
+Code LeaveBracket(bool commit) {
+  Guard guard(Mutex());
+  Bracket& b = Lib().bracket;
+  if (b.depth == 0 || t_lockDepth == 0) return Low(kNoTransaction);
+  Code code = kOk;
+  if (--b.depth == 0) {
+    code = EndBracket(commit);
+  } else if (!commit) {
+    b.failed = true;
+  }
+  --t_lockDepth;
+  Mutex().unlock();
+  return Low(code);
+}
+}  // namespace
+
+Code CommitTransaction() { return LeaveBracket(true); }
+Code AbortTransaction() { return LeaveBracket(false); }
+
+}  // namespace isam

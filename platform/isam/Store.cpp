@@ -1,0 +1,273 @@
+#include "isam/Store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace isam::detail {
+namespace {
+
+// Stores of this process by the data file's identity.
+std::map<std::pair<dev_t, ino_t>, Store*>& Registry() {
+  static std::map<std::pair<dev_t, ino_t>, Store*> registry;
+  return registry;
+}
+
+constexpr int kBusyTimeoutMs = 10000;
+
+bool ReadIdentity(int fd, dev_t& device, ino_t& inode) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return false;
+  device = st.st_dev;
+  inode = st.st_ino;
+  return true;
+}
+
+}  // namespace
+
+Code Store::FromSqlite(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+      return kOk;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return kFileLocked;
+    case SQLITE_CONSTRAINT:
+      return kDuplicateKey;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return kNotOurFile;
+    default:
+      return kStorageError;
+  }
+}
+
+Code WriteMarker(const std::string& path, const std::string& dataName) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == ENOENT ? kFileNotFound : kStorageError;
+  const std::string text = "index file of " + dataName + "; the keys are kept in the data file\n";
+  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  return ok ? kOk : kStorageError;
+}
+
+Store::~Store() {
+  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  if (db_ != nullptr) sqlite3_close_v2(db_);
+  // The lock descriptor goes last, once no connection of ours uses the file.
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+std::string Store::Folder() const {
+  const size_t slash = path_.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
+}
+
+sqlite3_stmt* Store::Statement(const std::string& sql) {
+  auto it = statements_.find(sql);
+  if (it != statements_.end()) {
+    sqlite3_reset(it->second);
+    return it->second;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return nullptr;
+  }
+  statements_.emplace(sql, stmt);
+  return stmt;
+}
+
+Code Store::Exec(const char* sql) { return FromSqlite(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
+
+Code Store::Connect() {
+  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) return FromSqlite(rc);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(db_, 1);
+  // Rollback journal: after every commit the data file alone is complete, so
+  // a plain copy of a pair taken between writes reopens with every record.
+  // EXTRA also syncs the folder when the journal goes, so a commit survives
+  // a power cut, not only a crash of the process.
+  Code code = Exec("PRAGMA journal_mode=DELETE");
+  if (code == kOk) code = Exec("PRAGMA synchronous=EXTRA");
+  return code;
+}
+
+Code Store::LoadLayout() {
+  sqlite3_stmt* stmt = Statement("SELECT value FROM meta WHERE name='layout'");
+  if (stmt == nullptr) {
+    // No tables at all: an empty file left by a create that never finished.
+    sqlite3_stmt* any = nullptr;
+    int count = -1;
+    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &any, nullptr) == SQLITE_OK &&
+        sqlite3_step(any) == SQLITE_ROW) {
+      count = sqlite3_column_int(any, 0);
+    }
+    sqlite3_finalize(any);
+    if (count == 0) return kFileNotFound;
+    return sqlite3_errcode(db_) == SQLITE_BUSY ? kFileLocked : kNotOurFile;
+  }
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? kNotOurFile : FromSqlite(rc);
+  const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, 0));
+  Bytes bytes(data, data + sqlite3_column_bytes(stmt, 0));
+  sqlite3_reset(stmt);
+  return DecodeLayout(bytes, layout_) ? kOk : kNotOurFile;
+}
+
+Code Store::Open(const std::string& path, bool exclusive, Store*& out) {
+  out = nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? kFileNotFound : kStorageError;
+  dev_t device = 0;
+  ino_t inode = 0;
+  if (!ReadIdentity(fd, device, inode)) {
+    ::close(fd);
+    return kStorageError;
+  }
+  auto found = Registry().find({device, inode});
+  if (found != Registry().end()) {
+    // No connection of ours may lose its locks: this descriptor is the only
+    // one we close while the store is open, and it never held a lock.
+    ::close(fd);
+    Store* store = found->second;
+    if (exclusive || store->exclusive_) return kFileLocked;
+    ++store->holders_;
+    out = store;
+    return kOk;
+  }
+  if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    ::close(fd);
+    return errno == EWOULDBLOCK ? kFileLocked : kStorageError;
+  }
+  std::unique_ptr<Store> store(new Store());
+  store->path_ = path;
+  store->lockFd_ = fd;
+  store->exclusive_ = exclusive;
+  store->device_ = device;
+  store->inode_ = inode;
+  Code code = store->Connect();
+  if (code == kOk) code = store->LoadLayout();
+  if (code != kOk) return code;
+  store->holders_ = 1;
+  Registry()[{device, inode}] = store.get();
+  out = store.release();
+  return kOk;
+}
+
+Code Store::Create(const std::string& path, const Layout& layout, bool exclusive, Store*& out) {
+  out = nullptr;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0 && errno != EEXIST) return errno == ENOENT ? kFileNotFound : kStorageError;
+  if (fd >= 0) ::close(fd);  // no connection of ours holds this file yet
+
+  // An existing file is taken over only while it holds no tables (a create
+  // that never finished); one that holds data is never touched.
+  Store* existing = nullptr;
+  Code code = Open(path, false, existing);
+  if (code == kOk) Release(existing);
+  if (code == kOk || code == kNotOurFile || code == kFileLocked) return kFileExists;
+  if (code != kFileNotFound) return code;
+
+  const int lockFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (lockFd < 0) return kStorageError;
+  std::unique_ptr<Store> store(new Store());
+  store->path_ = path;
+  store->lockFd_ = lockFd;
+  store->exclusive_ = true;
+  if (!ReadIdentity(lockFd, store->device_, store->inode_)) return kStorageError;
+  if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) return kFileLocked;
+  code = store->Connect();
+  if (code != kOk) return code;
+  store->layout_ = layout;
+  code = store->Exec("BEGIN IMMEDIATE");
+  if (code != kOk) return code;
+  sqlite3_stmt* tables = store->Statement("SELECT count(*) FROM sqlite_master");
+  if (tables == nullptr || sqlite3_step(tables) != SQLITE_ROW || sqlite3_column_int(tables, 0) != 0) {
+    store->Exec("ROLLBACK");
+    return kFileExists;
+  }
+  sqlite3_reset(tables);
+  code = store->Exec(
+      "CREATE TABLE meta(name TEXT PRIMARY KEY, value BLOB NOT NULL);"
+      "CREATE TABLE rec(pos INTEGER PRIMARY KEY, body BLOB NOT NULL);");
+  for (size_t n = 1; code == kOk && n <= layout.indexes.size(); ++n) code = store->CreateIndexTable(n);
+  if (code == kOk) code = store->SaveLayout();
+  if (code == kOk) code = store->Exec("COMMIT");
+  if (code != kOk) {
+    store->Exec("ROLLBACK");
+    return code;
+  }
+  if (!exclusive && ::flock(lockFd, LOCK_SH | LOCK_NB) != 0) return kStorageError;
+  store->exclusive_ = exclusive;
+  store->holders_ = 1;
+  Registry()[{store->device_, store->inode_}] = store.get();
+  out = store.release();
+  return kOk;
+}
+
+void Store::Release(Store* store) {
+  if (store == nullptr || --store->holders_ > 0) return;
+  Registry().erase({store->device_, store->inode_});
+  delete store;
+}
+
+Code Store::SaveLayout() {
+  sqlite3_stmt* stmt = Statement("INSERT OR REPLACE INTO meta(name, value) VALUES('layout', ?1)");
+  if (stmt == nullptr) return kStorageError;
+  const Bytes bytes = EncodeLayout(layout_);
+  sqlite3_bind_blob(stmt, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE ? kOk : FromSqlite(rc);
+}
+
+Code Store::CreateIndexTable(size_t n) {
+  std::string sql = "CREATE TABLE IF NOT EXISTS k";
+  sql += std::to_string(n);
+  sql += "(key BLOB PRIMARY KEY, pos INTEGER NOT NULL) WITHOUT ROWID";
+  return Exec(sql.c_str());
+}
+
+Code Store::FillIndexTable(size_t n) {
+  const Index& index = layout_.indexes[n - 1];
+  std::string table(1, 'k');
+  table += std::to_string(n);
+  Code code = Exec(("DELETE FROM " + table).c_str());
+  if (code != kOk) return code;
+  sqlite3_stmt* insert = Statement("INSERT INTO " + table + "(key, pos) VALUES(?1, ?2)");
+  sqlite3_stmt* walk = nullptr;
+  if (insert == nullptr || sqlite3_prepare_v2(db_, "SELECT pos, body FROM rec ORDER BY pos", -1, &walk, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(walk);
+    return kStorageError;
+  }
+  Bytes key;
+  int rc = SQLITE_OK;
+  while (code == kOk && (rc = sqlite3_step(walk)) == SQLITE_ROW) {
+    const int64_t pos = sqlite3_column_int64(walk, 0);
+    const auto* body = static_cast<const uint8_t*>(sqlite3_column_blob(walk, 1));
+    bool missingSchema = false;
+    if (!BuildKey(layout_, index, body, static_cast<size_t>(sqlite3_column_bytes(walk, 1)), pos, key, missingSchema)) {
+      if (missingSchema) code = kNoSchema;
+      continue;
+    }
+    sqlite3_reset(insert);
+    sqlite3_bind_blob(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(insert, 2, pos);
+    const int irc = sqlite3_step(insert);
+    if (irc != SQLITE_DONE) code = FromSqlite(irc);
+  }
+  if (code == kOk && rc != SQLITE_DONE) code = FromSqlite(rc);
+  sqlite3_reset(insert);
+  sqlite3_finalize(walk);
+  return code;
+}
+
+}  // namespace isam::detail

@@ -1,0 +1,89 @@
+#pragma once
+// One data file as an SQLite database, shared by every handle of this process
+// that has the pair open. The store also holds the pair's open lock: a shared
+// or exclusive flock on the data file, which other processes respect, and a
+// holder count for the handles of this process.
+//
+// Tables: meta(name, value) with the layout; rec(pos, body) with the records
+// (pos is the 32-bit record position); k<N>(key, pos) for index N, keys
+// compared bytewise.
+
+#include <sqlite3.h>
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "isam/Layout.h"
+
+namespace isam::detail {
+
+class Store {
+ public:
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Opens the data file at a mapped path; kFileNotFound when it is missing
+  // (or empty: a create that never finished), kFileLocked when the requested
+  // access conflicts with a holder here or in another process.
+  static Code Open(const std::string& path, bool exclusive, Store*& out);
+  // Creates the data file (never over one that holds data) and opens it.
+  static Code Create(const std::string& path, const Layout& layout, bool exclusive, Store*& out);
+  // The handle gives its hold up; the last one closes the database.
+  static void Release(Store* store);
+
+  const std::string& Path() const { return path_; }
+  std::string Folder() const;
+  Layout& GetLayout() { return layout_; }
+  bool Exclusive() const { return exclusive_; }
+
+  // A cached statement, reset; null when it cannot be prepared.
+  sqlite3_stmt* Statement(const std::string& sql);
+  // The same, found by a number of the caller's; the text is built only the
+  // first time.
+  template <class BuildSql>
+  sqlite3_stmt* Statement(uint32_t id, BuildSql build) {
+    auto it = byId_.find(id);
+    if (it != byId_.end()) {
+      sqlite3_reset(it->second);
+      return it->second;
+    }
+    sqlite3_stmt* stmt = Statement(build());
+    if (stmt != nullptr) byId_.emplace(id, stmt);
+    return stmt;
+  }
+  Code Exec(const char* sql);
+  Code SaveLayout();
+  // Makes the table of index n (1-based) and fills it from the records.
+  Code CreateIndexTable(size_t n);
+  Code FillIndexTable(size_t n);
+
+  // Open transaction of this connection (for the process-wide bracket).
+  bool InTransaction() const { return !sqlite3_get_autocommit(db_); }
+
+  static Code FromSqlite(int rc);
+
+ private:
+  Store() = default;
+  Code Connect();
+  Code LoadLayout();
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  Layout layout_;
+  std::map<std::string, sqlite3_stmt*> statements_;
+  std::unordered_map<uint32_t, sqlite3_stmt*> byId_;
+  int lockFd_ = -1;
+  int holders_ = 0;
+  bool exclusive_ = false;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
+// Writes (or rewrites) the small marker file of an index file.
+Code WriteMarker(const std::string& path, const std::string& dataName);
+
+}  // namespace isam::detail

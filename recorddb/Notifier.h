@@ -1,0 +1,24 @@
+#pragma once
+// Where the libraries report what a window would have shown: they never show
+// one themselves. The workstation installs its notifier once at start-up;
+// until then, and when none is installed, messages go to the standard error
+// stream.
+
+#include "mfc/MfcTypes.h"
+
+class CNotifier {
+ public:
+  enum Severity { NOTIFY_INFO, NOTIFY_WARNING, NOTIFY_ERROR };
+
+  virtual ~CNotifier() = default;
+  virtual void Notify(Severity severity, const CString& text) = 0;
+
+  // Installs the process-wide notifier (not owned; null restores the default)
+  // and hands back the one installed before.
+  static CNotifier* Install(CNotifier* notifier);
+  // Sends the message to the installed notifier.
+  static void Report(Severity severity, const CString& text);
+
+ protected:
+  CNotifier() = default;
+};

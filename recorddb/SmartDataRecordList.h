@@ -1,0 +1,14 @@
+#pragma once
+// An owning list of records: while its delete flag is set, destroying the
+// list destroys its records.
+
+#include "recorddb/DataRecord.h"
+#include "recorddb/SmartPtrList.h"
+
+class CSmartDataRecordList : public CSmartPtrList<CDataRecord> {
+ public:
+  explicit CSmartDataRecordList(bool deleteFlag) : CSmartPtrList<CDataRecord>(deleteFlag) {}
+  ~CSmartDataRecordList() override;
+};
+
+inline CSmartDataRecordList::~CSmartDataRecordList() = default;
