@@ -274,22 +274,44 @@ TEST(Mill, BasicMillingRunsOnTheSimulatedMachine) {
   EXPECT_NE(latch & CMillHardware::kLatchVacuum, 0) << "finished: vacuum off";
 }
 
-TEST(Mill, StopRequestEndsTheJobSafely) {
+TEST(Mill, StopRequestEndsTheJobSafelyAndTheJobResumes) {
   EndToEndRig rig;
   {
     CBasicMilling basic(*rig.mill);
     rig.Load(basic);
   }
+  // At the fourth report the worker waits until the stop has asked it to
+  // hold, so that the stop lands in the middle of the perimeter.
+  std::atomic<bool> reached{false};
+  CMillThread* worker = rig.mill->GetMillThread();
+  rig.sink.onProgress = [&](int count) {
+    if (count != 4) return;
+    reached = true;
+    while (!worker->IsPaused()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
   ASSERT_EQ(rig.mill->StartMilling(), 1);
-  ASSERT_TRUE(WaitFor([&] { return rig.sink.progressCount.load() > 3; }));
+  ASSERT_TRUE(WaitFor([&] { return reached.load(); }));
   EXPECT_EQ(rig.mill->TerminateMilling(), 1);
   ASSERT_TRUE(WaitFor([&] { return !rig.mill->IsBusy(); }));
-  EXPECT_TRUE(rig.mill->GetMillThread()->ExitSignalled());
+  EXPECT_TRUE(worker->ExitSignalled());
   EXPECT_TRUE(rig.mill->CouldResume());
   const unsigned char latch = rig.machine.OutputLatch();
   EXPECT_NE(latch & CMillHardware::kLatchCutMotor, 0) << "spindle off";
   EXPECT_NE(latch & CMillHardware::kLatchVacuum, 0) << "vacuum off";
   EXPECT_TRUE(rig.Hardware().ZHomed()) << "Z raised";
+  EXPECT_TRUE(rig.sink.errors.empty());
+  ASSERT_TRUE(rig.paths[0]->IsStopped());
+  const int stoppedAt = rig.paths[0]->GetCurrentIndex();
+  EXPECT_GT(stoppedAt, 0);
+  EXPECT_LT(stoppedAt, rig.paths[0]->GetCount() - 1);
+
+  // Resumed: the spindle comes back up and the perimeter goes on from where
+  // it stopped; then the rest of the job runs.
+  rig.sink.onProgress = nullptr;
+  EXPECT_EQ(rig.mill->ResumePreviousMilling(), 1);
+  ASSERT_TRUE(WaitFor([&] { return !rig.mill->IsBusy(); }));
+  EXPECT_FALSE(rig.mill->CouldResume()) << "every process ran to its end";
+  EXPECT_EQ(rig.paths[0]->GetCurrentIndex(), rig.paths[0]->GetCount() - 1);
   EXPECT_TRUE(rig.sink.errors.empty());
 }
 
@@ -299,15 +321,18 @@ TEST(Mill, OpenInterlockReportsError240) {
     CBasicMilling basic(*rig.mill);
     rig.Load(basic);
   }
+  rig.sink.onProgress = [&](int count) {
+    if (count == 4) rig.machine.SetInterlockClosed(false);
+  };
   ASSERT_EQ(rig.mill->StartMilling(), 1);
-  ASSERT_TRUE(WaitFor([&] { return rig.sink.progressCount.load() > 3; }));
-  rig.machine.SetInterlockClosed(false);
   ASSERT_TRUE(WaitFor([&] { return !rig.mill->IsBusy(); }));
   EXPECT_TRUE(rig.mill->IsInterlocked());
-  ASSERT_FALSE(rig.sink.errors.empty());
-  EXPECT_EQ(rig.sink.errors.front(), (std::pair<long, long>{240, 1}));
+  EXPECT_EQ(rig.sink.errors, (std::vector<std::pair<long, long>>{{240, 1}}));
   EXPECT_TRUE(rig.mill->CouldResume());
-  EXPECT_NE(rig.machine.OutputLatch() & CMillHardware::kLatchCutMotor, 0) << "spindle off";
+  EXPECT_TRUE(rig.paths[0]->IsStopped()) << "the perimeter stopped at the open interlock";
+  const unsigned char latch = rig.machine.OutputLatch();
+  EXPECT_NE(latch & CMillHardware::kLatchCutMotor, 0) << "spindle off";
+  EXPECT_NE(latch & CMillHardware::kLatchVacuum, 0) << "vacuum off";
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ class CRecordingSink : public CMillListenerSink {
  public:
   void OnMillProgress(CutThreadInfo info) override {
     progress.push_back(info.Percent());
-    progressCount.fetch_add(1);
+    const int count = progressCount.fetch_add(1) + 1;
+    if (onProgress) onProgress(count);
   }
   void OnMillError(long code, long extra) override {
     errors.push_back({code, extra});
@@ -35,6 +36,8 @@ class CRecordingSink : public CMillListenerSink {
   std::vector<std::pair<long, long>> errors;
   std::vector<long> completions;
   std::function<void()> onError;
+  // Called on the reporting thread with the number of reports so far.
+  std::function<void(int)> onProgress;
   // Read by other threads while the worker reports.
   std::atomic<int> progressCount{0};
 };
