@@ -193,4 +193,31 @@ TEST(CutPathProcess, MotorStartDirectionFollowsTheFoot) {
   EXPECT_EQ(CProbePath(*rig.mill, 1, 0, 1).GetMotorStartDir(), 1);
 }
 
+TEST(CutPathProcess, EncodersVerifyThePositionOfEachAxis) {
+  SimulatedMillRig rig(4210);  // a mill with encoders, 80 and 40 steps per mm
+  CProbePath path(*rig.mill, 1, 0, 100);
+  CScriptedInterrupt calm;
+  path.Execute(calm, nullptr);
+  CLongPoint3d from, to{200, -120, 0};
+  path.StepBetweenSteps(from, to, nullptr);
+  const struct {
+    CLongPoint3d steps;
+    int xErrors, yErrors;
+  } cases[] = {
+      {{200, -120, 0}, 0, 0},
+      {{280, -120, 0}, 0, 0},   // 1 mm off: still within
+      {{300, -120, 0}, 1, 0},   // the X encoder counts against the X steps
+      {{-200, -120, 0}, 1, 0},
+      {{200, -40, 0}, 0, 1},
+      {{200, 120, 0}, 0, 1},
+  };
+  for (const auto& c : cases) {
+    path.ResetPositionErrors();
+    CLongPoint3d steps = c.steps;
+    path.EncoderVerifyPosition(&steps);
+    EXPECT_EQ(path.GetXPositionErrors(), c.xErrors) << c.steps.x << "," << c.steps.y;
+    EXPECT_EQ(path.GetYPositionErrors(), c.yErrors) << c.steps.x << "," << c.steps.y;
+  }
+}
+
 }  // namespace
