@@ -228,4 +228,15 @@ TEST(BackAndForthProcess, MidPassReverseTurnsTheSpindleOnceAtAFifth) {
   }
 }
 
+TEST(BackAndForthProcess, MidPassReverseStopsWhenTheSpindleDoesNotComeBack) {
+  MachineRig rig(1);
+  CCutBackAndForthMidRevProcess raster(*rig.mill, 20, 1, 100, 15, 100);
+  delete rig.Hardware().InsertMotorLoad(new tornvik_testing::CSetSpeedLoad(0));
+  CScriptedInterrupt calm;
+  EXPECT_FALSE(raster.Execute(calm, rig.mill.get()));
+  EXPECT_EQ(raster.GetCurrentPass(), 2) << "stopped where the reversal was due";
+  EXPECT_TRUE(raster.IsStopped());
+  EXPECT_NE(rig.machine.OutputLatch() & CMillHardware::kLatchCutMotor, 0);
+}
+
 }  // namespace

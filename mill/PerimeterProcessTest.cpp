@@ -177,6 +177,12 @@ TEST(PerimeterProcess, NoOutlineNoPath) {
   EXPECT_FALSE(trim.FillPathList());
   CCutoutPerimeterProcess cutout(empty.mill, 0, 100);
   EXPECT_FALSE(cutout.FillPathList());
+
+  SimulatedMillRig rig;  // no foot model: a fresh run aborts
+  CCutPerimeterProcess fresh(*rig.mill, 0, 9);
+  CScriptedInterrupt calm;
+  EXPECT_FALSE(fresh.Execute(calm, rig.mill.get()));
+  EXPECT_TRUE(fresh.IsStopped());
 }
 
 TEST(PerimeterProcess, PathsOnTheAnalyticFootStayBesideTheOutline) {
