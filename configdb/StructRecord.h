@@ -1,8 +1,8 @@
 #pragma once
-// A record of a single-record configuration file: it holds its structure by
-// value and is stored as a fixed-size image that the subclass lays out field
-// by field. Such files are read from and written over their first record, so
-// the record is never looked up by key.
+// A record that holds its structure by value and is stored as a fixed-size
+// image that the subclass lays out field by field: the records of the
+// single-record configuration files (read from and written over their first
+// record) and of the catalogues' keyed files.
 
 #include "recorddb/DataRecord.h"
 

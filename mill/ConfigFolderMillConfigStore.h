@@ -1,7 +1,7 @@
 #pragma once
 // The mill configuration kept in the "MillConf" file of a configuration
-// folder (by default the mill's own data folder). A program installs one with
-// SetDefaultMillConfigStore so that new hardware models load and save there.
+// folder (by default the mill's own data folder). The default store of new
+// hardware models is one of these over the mill's data folder.
 
 #include "mfc/MfcTypes.h"
 #include "mill/MillConfigStore.h"

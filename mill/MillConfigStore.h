@@ -68,8 +68,10 @@ class CMemoryMillConfigStore : public CMillConfigStore {
   bool failSaves_ = false;
 };
 
-// The store that new hardware models use unless given one of their own;
-// none (nothing loads, nothing saves) until the settings layer installs one.
+// The store that new hardware models use unless given one of their own: the
+// "MillConf" file of the mill's data folder (kMillConfigFolder, mapped like
+// every path), made on first use, unless a program or test has chosen
+// another one (null: nothing loads, nothing saves).
 std::shared_ptr<CMillConfigStore> DefaultMillConfigStore();
 void SetDefaultMillConfigStore(std::shared_ptr<CMillConfigStore> store);
 

@@ -1,3 +1,5 @@
 #include "mill/MillSettings.h"
 
-short MillMaxYDisplacement() { return 3112; }
+#include "configdb/ApplicationSettings.h"
+
+short MillMaxYDisplacement() { return CApplicationSettings::GetReference().GetMaxYDisplacement(); }

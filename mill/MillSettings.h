@@ -1,6 +1,6 @@
 #pragma once
 // The application settings the mill library reads.
 
-// Largest Y displacement of raster passes, tenths of a millimetre. Answers
-// the setting's default until the settings store is part of the library.
+// Largest Y displacement of raster passes, tenths of a millimetre, from the
+// settings singleton.
 short MillMaxYDisplacement();

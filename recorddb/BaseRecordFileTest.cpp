@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "recorddb/DatabaseImpl.h"
@@ -105,14 +106,27 @@ TEST_F(BaseRecordFileTest, NamesExtensionsAndKeys) {
   EXPECT_EQ(file.GetIndexFileExt(), ".idx");
   CTestItemFile windows("c:\\lab\\data\\", "Zerud");
   EXPECT_EQ(windows.GetBaseName(), "Zerud");
-  CTestItemFile bare("", "loose");
-  EXPECT_EQ(bare.GetBaseName(), "loose");
+  {
+    // A bare name lies in the working folder: make that this test's folder.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+    CTestItemFile bare("", "loose");
+    EXPECT_EQ(bare.GetBaseName(), "loose");
+    std::filesystem::current_path(previous);
+  }
 
   const std::string exact(256, 'e'), longer(300, 'e');
   file.Describe(exact.c_str());
   EXPECT_EQ(file.GetDataFileExt(), exact);
   file.Describe(longer.c_str());
   EXPECT_EQ(file.GetDataFileExt(), exact);
+
+  // A path past 199 characters is refused, nothing is made.
+  const std::string deep = folder_ + std::string(200, 'd') + "/";
+  CTestItemFile tooLong(deep.c_str(), "items");
+  EXPECT_FALSE(tooLong.IsCreated());
+  EXPECT_EQ(tooLong.GetBaseFileNo(), -1);
 
   unsigned char empty[4] = {0, 'x', 0, 0};
   EXPECT_EQ(file.FormatKey(empty, 1), "");
@@ -155,6 +169,32 @@ TEST_F(BaseRecordFileTest, SwapExchangesTheNamesOrUndoesItself) {
   EXPECT_FALSE(SwapDataAndIndexFileNames(&file));
   EXPECT_EQ(std::filesystem::file_size(folder_ + "old.dat"), dataSize);
   EXPECT_FALSE(Exists("old.tmp"));
+}
+
+}  // namespace
+
+namespace {
+
+// A record file held in a static that was made before the library's own
+// state: at exit it is destroyed after that state, and must still close
+// cleanly (the settings and log singletons are held this way).
+TEST(RecordFileAtExit, FileHeldInAnEarlierStaticClosesCleanly) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child must see this test's folder
+  testsupport::TempDataRoot root;
+  const std::string folder = root.Folder("exit");
+  EXPECT_EXIT(
+      {
+        static std::unique_ptr<CTestItemFile> held;  // constructed first, destroyed last
+        held = std::make_unique<CTestItemFile>(folder.c_str(), "items");
+        if (!held->IsCreated()) std::_Exit(3);
+        CDatabaseImpl db;
+        auto r = isamtest::Record("A", "n", 1);
+        if (db.AddRecord(r.data(), held->GetBaseFileNo()) != 0) std::_Exit(4);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  CTestItemFile reopened(folder.c_str(), "items");
+  EXPECT_EQ(reopened.GetNumberOfRecords(), 1);
 }
 
 }  // namespace

@@ -130,9 +130,9 @@ Code CloseFiles(ifil* d) {
 
 FileNumber OpenFileByName(FileNumber, const char* fullName, short mode) {
   Guard guard(Mutex());
-  if (!Started()) return FileLevel(kNotStarted), -1;
-  if (fullName == nullptr) return FileLevel(kBadArgument), -1;
-  if (std::strlen(fullName) > kMaxFullName) return FileLevel(kNameTooLong), -1;
+  if (!Started()) return FailedFile(kNotStarted, -1);
+  if (fullName == nullptr) return FailedFile(kBadArgument, -1);
+  if (std::strlen(fullName) > kMaxFullName) return FailedFile(kNameTooLong, -1);
   Code code = kOk;
   const FileNumber number = OpenMapped(MappedPath(fullName), (mode & kModeShared) == 0, code);
   FileLevel(code);
@@ -156,9 +156,13 @@ Code RebuildFiles(ifil* d, const char* dataExt, const char* indexExt, unsigned s
   Code code = Store::Open(MappedPath(Join(d->name, dataExt)), true, store);
   if (code != kOk) return FileLevel(code);
   code = store->Exec("BEGIN IMMEDIATE");
+  // Every SQL index is made anew from keys made anew: neither a damaged
+  // index nor damaged key values survive.
   for (size_t n = 1; code == kOk && n <= store->GetLayout().indexes.size(); ++n) {
-    code = store->CreateIndexTable(n);
-    if (code == kOk) code = store->FillIndexTable(n);
+    code = store->DropKeyIndex(n);
+    if (code == kOk) code = store->AddKeyColumn(n);
+    if (code == kOk) code = store->FillKeyColumn(n);
+    if (code == kOk) code = store->CreateKeyIndex(n);
   }
   if (code == kOk) {
     code = store->Exec("COMMIT");
@@ -200,8 +204,8 @@ Code AddPermanentIndex(ifil* d) {
   }
   WriteScope scope(store);
   Code code = scope.Begin();
-  if (code == kOk) code = store.CreateIndexTable(n);
-  if (code == kOk) code = store.FillIndexTable(n);
+  if (code == kOk) code = store.EnsureKeyColumn(n);
+  if (code == kOk) code = store.FillKeyColumn(n);
   if (code == kOk && adding) code = store.SaveLayout();
   code = scope.Finish(code);
   if (code != kOk) {
@@ -251,10 +255,10 @@ Length HandOut(const Bytes& bytes, Length bufferLength, void* buffer) {
 Length GetSchema(FileNumber dataFile, Length bufferLength, void* buffer, short form) {
   Guard guard(Mutex());
   Handle* h = DataHandle(dataFile);
-  if (h == nullptr) return Low(kBadNumber), 0;
+  if (h == nullptr) return Failed(kBadNumber, 0);
   const Layout& layout = h->store->GetLayout();
-  if (form != kSchemaNames && form != kSchemaMap) return Low(kBadArgument), 0;
-  if (layout.fields.empty()) return Low(kNoSchema), 0;
+  if (form != kSchemaNames && form != kSchemaMap) return Failed(kBadArgument, 0);
+  if (layout.fields.empty()) return Failed(kNoSchema, 0);
   Low(kOk);
   return HandOut(form == kSchemaNames ? detail::SchemaNames(layout) : detail::SchemaMap(layout), bufferLength, buffer);
 }
@@ -262,7 +266,7 @@ Length GetSchema(FileNumber dataFile, Length bufferLength, void* buffer, short f
 Length GetFileDescription(FileNumber dataFile, Length bufferLength, void* buffer) {
   Guard guard(Mutex());
   Handle* h = DataHandle(dataFile);
-  if (h == nullptr) return FileLevel(kBadNumber), 0;
+  if (h == nullptr) return FailedFile(kBadNumber, 0);
   FileLevel(kOk);
   const Length n = HandOut(detail::DescriptionBytes(h->store->GetLayout()), bufferLength, buffer);
   if (n == 0) FileLevel(kBufferTooSmall);
@@ -273,16 +277,17 @@ Length GetIndexProperty(FileNumber keyNumber, short property) {
   Guard guard(Mutex());
   size_t k = 0;
   Handle* h = KeyHandle(keyNumber, k);
-  if (h == nullptr) return Low(kBadNumber), 0;
-  if (property != 1) return Low(kBadArgument), 0;
+  if (h == nullptr) return Failed(kBadNumber, 0);
+  if (property != 1) return Failed(kBadArgument, 0);
   Low(kOk);
   return h->store->GetLayout().indexes[k - 1].keyLength;
 }
 
 namespace {
-int32_t Count(Store& store, const std::string& table) {
-  sqlite3_stmt* stmt = store.Statement("SELECT count(*) FROM " + table);
-  if (stmt == nullptr) return Low(kStorageError), 0;
+// Counts the records, or with a key column the records that have a key there.
+int32_t Count(Store& store, const std::string& what) {
+  sqlite3_stmt* stmt = store.Statement("SELECT count(" + what + ") FROM rec");
+  if (stmt == nullptr) return Failed(kStorageError, 0);
   const int rc = sqlite3_step(stmt);
   const int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
   sqlite3_reset(stmt);
@@ -294,16 +299,16 @@ int32_t Count(Store& store, const std::string& table) {
 int32_t CountRecords(FileNumber dataFile) {
   Guard guard(Mutex());
   Handle* h = DataHandle(dataFile);
-  if (h == nullptr) return Low(kBadNumber), 0;
-  return Count(*h->store, "rec");
+  if (h == nullptr) return Failed(kBadNumber, 0);
+  return Count(*h->store, "*");
 }
 
 int32_t CountKeys(FileNumber keyNumber) {
   Guard guard(Mutex());
   size_t k = 0;
   Handle* h = KeyHandle(keyNumber, k);
-  if (h == nullptr) return Low(kBadNumber), 0;
-  return Count(*h->store, Table(k));
+  if (h == nullptr) return Failed(kBadNumber, 0);
+  return Count(*h->store, Column(k));
 }
 
 // ---- copies ----

@@ -64,6 +64,17 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 Code Low(Code code);        // low-level calls
 Code FileLevel(Code code);  // file-level calls (also the low-level error)
 bool Started();
+// For calls that answer a value: keep the code, answer the value.
+template <class T>
+T Failed(Code code, T value) {
+  Low(code);
+  return value;
+}
+template <class T>
+T FailedFile(Code code, T value) {
+  FileLevel(code);
+  return value;
+}
 
 // Handles.
 Handle* Lookup(FileNumber number, size_t& k);  // k: 0 data file, else index k
@@ -84,22 +95,19 @@ enum StatementKind : uint32_t {
   kInsertBody,
   kUpdateBody,
   kWalk,  // three kinds: first, next, previous
-  kInsertKey = kWalk + 3,
-  kDeleteKey,
-  kSeekFirst
+  kSeekFirst = kWalk + 3  // the seek variants follow
 };
 constexpr uint32_t kIndexSlots = 64;
 
 enum class Seek { kGreaterOrEqual, kGreater, kLessOrEqual, kLess, kFirst, kLast, kEqual };
 
-std::string Table(size_t n);
+// The key column of index n in the record table (its SQL index is x<n>).
+std::string Column(size_t n);
 bool FetchBody(Store& store, int64_t pos, Bytes& body, Code& code);
 bool SeekKey(Store& store, size_t n, Seek seek, const Bytes& bound, Bytes& key, int64_t& pos, Bytes* body,
              Code& code);
 bool StartsWith(const Bytes& key, const Bytes& prefix);
 Code StepDone(sqlite3_stmt* stmt);
-Code InsertKey(Store& store, size_t n, const Bytes& key, int64_t pos);
-Code DeleteKey(Store& store, size_t n, const Bytes& key);
 Code DeleteBody(Store& store, int64_t pos);
 
 // One write: its own transaction, or a part of the caller's bracket.

@@ -112,6 +112,14 @@ TEST_F(IsamTest, MissingFilesReportTwelve) {
   { std::FILE* empty = std::fopen(name.c_str(), "w"); std::fclose(empty); }
   EXPECT_EQ(isam::OpenFiles(&d.file, ".dat", ".idx", 0), isam::kFileNotFound);
   EXPECT_EQ(isam::CreateFiles(&d.file, ".dat", ".idx", 2270, 0, 0), isam::kOk);
+  // A file that is not ours is refused and left as it was.
+  const std::string foreign = folder_ + "foreign.dat";
+  { std::FILE* file = std::fopen(foreign.c_str(), "w"); std::fputs("plain text, no records here\n", file); std::fclose(file); }
+  EXPECT_LT(isam::OpenFileByName(-1, foreign.c_str(), 129), 0);
+  EXPECT_EQ(isam::LastFileError(), isam::kNotOurFile);
+  Description over(folder_, "foreign", false);
+  EXPECT_EQ(isam::CreateFiles(&over.file, ".dat", ".idx", 2270, 0, 0), isam::kFileExists);
+  EXPECT_EQ(std::filesystem::file_size(foreign), 28u);
   // A folder that does not exist is not created.
   Description nowhere(folder_ + "no/such/", "x", false);
   EXPECT_EQ(isam::CreateFiles(&nowhere.file, ".dat", ".idx", 2270, 0, 0), isam::kFileNotFound);
@@ -477,7 +485,7 @@ TEST_F(IsamTest, RebuildMakesEveryIndexFromTheRecords) {
   const std::string data = folder_ + "items.dat";
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(data.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "DELETE FROM k1; DELETE FROM k3 WHERE pos=2", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "DROP INDEX x1; UPDATE rec SET k1=x'41'; UPDATE rec SET k3=NULL WHERE pos=2", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   std::filesystem::remove(folder_ + "items.idx");
 
@@ -513,6 +521,17 @@ TEST_F(IsamTest, TransactionBracketGroupsWrites) {
   ASSERT_EQ(isam::AbortTransaction(), isam::kOk);
   EXPECT_EQ(isam::CountRecords(f), 50);
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(f + k)), 50);
+
+  // A file closed inside a bracket keeps what was written to it before.
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  Description other(folder_, "other", false);
+  const isam::FileNumber g = Create(other);
+  auto kept = Record("KEPT", "n", 1);
+  ASSERT_EQ(isam::AddRecord(g, kept.data()), isam::kOk);
+  ASSERT_EQ(isam::CloseFile(g), isam::kOk);
+  ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
+  ASSERT_EQ(isam::OpenFiles(&other.file, ".dat", ".idx", 0), isam::kOk);
+  EXPECT_EQ(isam::CountRecords(other.file.resultFileNumber), 1);
 
   // An inner abort undoes the whole bracket.
   ASSERT_EQ(isam::BeginTransaction(), isam::kOk);

@@ -168,13 +168,13 @@ Position KeyResult(Handle& h, size_t k, bool found, const Bytes& key, int64_t po
 enum class KeyOnly { kFirst, kLast, kNext, kFind, kGreaterOrEqual };
 
 Position KeyOnlyRead(FileNumber keyNumber, const void* target, void* keyBuffer, KeyOnly how) {
-  if (!Started()) return Low(kNotStarted), 0;
+  if (!Started()) return Failed(kNotStarted, 0);
   size_t k = 0;
   Handle* h = KeyHandle(keyNumber, k);
-  if (h == nullptr) return Low(kBadNumber), 0;
+  if (h == nullptr) return Failed(kBadNumber, 0);
   const bool needsTarget = how == KeyOnly::kFind || how == KeyOnly::kGreaterOrEqual;
   if ((needsTarget && target == nullptr) || (how != KeyOnly::kFind && keyBuffer == nullptr)) {
-    return Low(kBadArgument), 0;
+    return Failed(kBadArgument, 0);
   }
   const Index& index = h->store->GetLayout().indexes[k - 1];
   Bytes bound, key;
@@ -188,7 +188,7 @@ Position KeyOnlyRead(FileNumber keyNumber, const void* target, void* keyBuffer, 
       seek = Seek::kLast;
       break;
     case KeyOnly::kNext:
-      if (!h->indexes[k - 1].walkValid) return Low(kNoCurrentRecord), 0;
+      if (!h->indexes[k - 1].walkValid) return Failed(kNoCurrentRecord, 0);
       bound = h->indexes[k - 1].walkKey;
       seek = Seek::kGreater;
       break;
@@ -243,15 +243,15 @@ void* CurrentKeyText(FileNumber keyNumber, void* buffer, Length* length) {
   Guard guard(Mutex());
   size_t k = 0;
   Handle* h = KeyHandle(keyNumber, k);
-  if (h == nullptr) return Low(kBadNumber), nullptr;
-  if (buffer == nullptr || length == nullptr) return Low(kBadArgument), nullptr;
-  if (!h->hasCurrent) return Low(kNoCurrentRecord), nullptr;
+  if (h == nullptr) return Failed(kBadNumber, nullptr);
+  if (buffer == nullptr || length == nullptr) return Failed(kBadArgument, nullptr);
+  if (!h->hasCurrent) return Failed(kNoCurrentRecord, nullptr);
   const Layout& layout = h->store->GetLayout();
   Bytes key;
   bool missingSchema = false;
   if (!detail::BuildKey(layout, layout.indexes[k - 1], h->currentImage.data(), h->currentImage.size(), h->currentPos,
                         key, missingSchema)) {
-    return Low(missingSchema ? kNoSchema : kNoRecord), nullptr;
+    return Failed(missingSchema ? kNoSchema : kNoRecord, nullptr);
   }
   std::memcpy(buffer, key.data(), std::min(key.size(), static_cast<size_t>(std::max<Length>(*length, 0))));
   *length = static_cast<Length>(key.size());
@@ -351,11 +351,11 @@ Code ReadRecordAt(FileNumber dataFile, Position position, void* record) {
 Length CurrentVariableLength(FileNumber dataFile) {
   Guard guard(Mutex());
   Handle* h = DataHandle(dataFile);
-  if (h == nullptr) return Low(kBadNumber), 0;
-  if (!h->hasCurrent) return Low(kNoCurrentRecord), 0;
+  if (h == nullptr) return Failed(kBadNumber, 0);
+  if (!h->hasCurrent) return Failed(kNoCurrentRecord, 0);
   Bytes body;
   Code code = kOk;
-  if (!FetchBody(*h->store, h->currentPos, body, code)) return Low(code == kNoRecord ? kNoCurrentRecord : code), 0;
+  if (!FetchBody(*h->store, h->currentPos, body, code)) return Failed(code == kNoRecord ? kNoCurrentRecord : code, 0);
   Low(kOk);
   return static_cast<Length>(body.size());
 }

@@ -4,14 +4,17 @@
 namespace isam {
 namespace detail {
 
+// The lock and the library state live until the process ends and are never
+// destroyed: a database object held in a static of its own may still close
+// its files during exit, after every other static of this library is gone.
 std::recursive_mutex& Mutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
+  static auto* mutex = new std::recursive_mutex;
+  return *mutex;
 }
 
 Library& Lib() {
-  static Library library;
-  return library;
+  static auto* library = new Library;
+  return *library;
 }
 
 struct ErrorBlock {

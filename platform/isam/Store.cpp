@@ -7,14 +7,16 @@
 
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 namespace isam::detail {
 namespace {
 
-// Stores of this process by the data file's identity.
+// Stores of this process by the data file's identity; never destroyed, for
+// the same reason as the library state.
 std::map<std::pair<dev_t, ino_t>, Store*>& Registry() {
-  static std::map<std::pair<dev_t, ino_t>, Store*> registry;
-  return registry;
+  static auto* registry = new std::map<std::pair<dev_t, ino_t>, Store*>;
+  return *registry;
 }
 
 constexpr int kBusyTimeoutMs = 10000;
@@ -198,7 +200,7 @@ Code Store::Create(const std::string& path, const Layout& layout, bool exclusive
   code = store->Exec(
       "CREATE TABLE meta(name TEXT PRIMARY KEY, value BLOB NOT NULL);"
       "CREATE TABLE rec(pos INTEGER PRIMARY KEY, body BLOB NOT NULL);");
-  for (size_t n = 1; code == kOk && n <= layout.indexes.size(); ++n) code = store->CreateIndexTable(n);
+  for (size_t n = 1; code == kOk && n <= layout.indexes.size(); ++n) code = store->EnsureKeyColumn(n);
   if (code == kOk) code = store->SaveLayout();
   if (code == kOk) code = store->Exec("COMMIT");
   if (code != kOk) {
@@ -229,44 +231,81 @@ Code Store::SaveLayout() {
   return rc == SQLITE_DONE ? kOk : FromSqlite(rc);
 }
 
-Code Store::CreateIndexTable(size_t n) {
-  std::string sql = "CREATE TABLE IF NOT EXISTS k";
+Code Store::EnsureKeyColumn(size_t n) {
+  const Code code = AddKeyColumn(n);
+  return code == kOk ? CreateKeyIndex(n) : code;
+}
+
+Code Store::AddKeyColumn(size_t n) {
+  std::string column(1, 'k');
+  column += std::to_string(n);
+  bool present = false;
+  sqlite3_stmt* info = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('rec')", -1, &info, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(info);
+    return kStorageError;
+  }
+  while (sqlite3_step(info) == SQLITE_ROW) {
+    if (column == reinterpret_cast<const char*>(sqlite3_column_text(info, 0))) present = true;
+  }
+  sqlite3_finalize(info);
+  return present ? kOk : Exec(("ALTER TABLE rec ADD COLUMN " + column + " BLOB").c_str());
+}
+
+Code Store::CreateKeyIndex(size_t n) {
+  std::string sql = layout_.indexes[n - 1].duplicates ? "CREATE INDEX IF NOT EXISTS x" : "CREATE UNIQUE INDEX IF NOT EXISTS x";
   sql += std::to_string(n);
-  sql += "(key BLOB PRIMARY KEY, pos INTEGER NOT NULL) WITHOUT ROWID";
+  sql += " ON rec(k";
+  sql += std::to_string(n);
+  sql += ')';
   return Exec(sql.c_str());
 }
 
-Code Store::FillIndexTable(size_t n) {
+Code Store::DropKeyIndex(size_t n) {
+  std::string sql = "DROP INDEX IF EXISTS x";
+  sql += std::to_string(n);
+  return Exec(sql.c_str());
+}
+
+Code Store::FillKeyColumn(size_t n) {
   const Index& index = layout_.indexes[n - 1];
-  std::string table(1, 'k');
-  table += std::to_string(n);
-  Code code = Exec(("DELETE FROM " + table).c_str());
-  if (code != kOk) return code;
-  sqlite3_stmt* insert = Statement("INSERT INTO " + table + "(key, pos) VALUES(?1, ?2)");
+  std::string column(1, 'k');
+  column += std::to_string(n);
+  // The keys are made first and written after the walk: a table is not
+  // changed under a running walk of it.
+  std::vector<std::pair<int64_t, Bytes>> keys;
   sqlite3_stmt* walk = nullptr;
-  if (insert == nullptr || sqlite3_prepare_v2(db_, "SELECT pos, body FROM rec ORDER BY pos", -1, &walk, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, "SELECT pos, body FROM rec ORDER BY pos", -1, &walk, nullptr) != SQLITE_OK) {
     sqlite3_finalize(walk);
     return kStorageError;
   }
+  Code code = kOk;
   Bytes key;
   int rc = SQLITE_OK;
   while (code == kOk && (rc = sqlite3_step(walk)) == SQLITE_ROW) {
     const int64_t pos = sqlite3_column_int64(walk, 0);
     const auto* body = static_cast<const uint8_t*>(sqlite3_column_blob(walk, 1));
     bool missingSchema = false;
-    if (!BuildKey(layout_, index, body, static_cast<size_t>(sqlite3_column_bytes(walk, 1)), pos, key, missingSchema)) {
-      if (missingSchema) code = kNoSchema;
-      continue;
+    if (BuildKey(layout_, index, body, static_cast<size_t>(sqlite3_column_bytes(walk, 1)), pos, key, missingSchema)) {
+      key.resize(index.BodyLength());
+      keys.emplace_back(pos, key);
+    } else if (missingSchema) {
+      code = kNoSchema;
     }
-    sqlite3_reset(insert);
-    sqlite3_bind_blob(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(insert, 2, pos);
-    const int irc = sqlite3_step(insert);
-    if (irc != SQLITE_DONE) code = FromSqlite(irc);
   }
   if (code == kOk && rc != SQLITE_DONE) code = FromSqlite(rc);
-  sqlite3_reset(insert);
   sqlite3_finalize(walk);
+  if (code == kOk) code = Exec(("UPDATE rec SET " + column + "=NULL").c_str());
+  sqlite3_stmt* update = code == kOk ? Statement("UPDATE rec SET " + column + "=?1 WHERE pos=?2") : nullptr;
+  if (code == kOk && update == nullptr) code = kStorageError;
+  for (size_t i = 0; code == kOk && i < keys.size(); ++i) {
+    sqlite3_reset(update);
+    sqlite3_bind_blob(update, 1, keys[i].second.data(), static_cast<int>(keys[i].second.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(update, 2, keys[i].first);
+    const int urc = sqlite3_step(update);
+    if (urc != SQLITE_DONE) code = FromSqlite(urc);
+  }
+  if (update != nullptr) sqlite3_reset(update);
   return code;
 }
 

@@ -4,9 +4,11 @@
 // or exclusive flock on the data file, which other processes respect, and a
 // holder count for the handles of this process.
 //
-// Tables: meta(name, value) with the layout; rec(pos, body) with the records
-// (pos is the 32-bit record position); k<N>(key, pos) for index N, keys
-// compared bytewise.
+// Tables: meta(name, value) with the layout; rec(pos, body, k1, k2, ...)
+// with the records (pos is the 32-bit record position) and, per index N, the
+// record's key body in column k<N> (NULL for a null key) under the SQL index
+// x<N> (unique for a unique index). Keys compare bytewise; duplicates order
+// by position.
 
 #include <sqlite3.h>
 #include <sys/types.h>
@@ -57,9 +59,13 @@ class Store {
   }
   Code Exec(const char* sql);
   Code SaveLayout();
-  // Makes the table of index n (1-based) and fills it from the records.
-  Code CreateIndexTable(size_t n);
-  Code FillIndexTable(size_t n);
+  // Makes the key column of index n (1-based) with its SQL index, when missing.
+  Code EnsureKeyColumn(size_t n);
+  Code AddKeyColumn(size_t n);
+  Code CreateKeyIndex(size_t n);
+  Code DropKeyIndex(size_t n);
+  // Sets every record's key of index n anew from the record.
+  Code FillKeyColumn(size_t n);
 
   // Open transaction of this connection (for the process-wide bracket).
   bool InTransaction() const { return !sqlite3_get_autocommit(db_); }

@@ -1,7 +1,8 @@
-// Adding, deleting and rewriting records with their keys in one step.
+// Adding, deleting and rewriting records with their keys in one statement.
 #include "isam/Internal.h"
 
 #include <climits>
+#include <string>
 
 namespace isam {
 
@@ -9,16 +10,62 @@ using namespace detail;
 
 namespace {
 
-// The record's keys, one entry per index (absent when the key is null).
-Code KeysOf(const Layout& layout, const uint8_t* record, size_t length, int64_t pos,
-            std::vector<std::pair<bool, Bytes>>& keys) {
+// The record's key bodies, one entry per index (absent when the key is null).
+Code KeysOf(const Layout& layout, const uint8_t* record, size_t length, std::vector<std::pair<bool, Bytes>>& keys) {
   keys.resize(layout.indexes.size());  // the key buffers are reused
   for (size_t i = 0; i < layout.indexes.size(); ++i) {
     bool missingSchema = false;
-    keys[i].first = detail::BuildKey(layout, layout.indexes[i], record, length, pos, keys[i].second, missingSchema);
+    keys[i].first = detail::BuildKey(layout, layout.indexes[i], record, length, 0, keys[i].second, missingSchema);
     if (missingSchema) return kNoSchema;
+    keys[i].second.resize(layout.indexes[i].BodyLength());  // the position lives in its own column
   }
   return kOk;
+}
+
+// Binds the body as ?1 and the keys as ?2, ?3, ... (NULL for a null key).
+void BindRecord(sqlite3_stmt* stmt, const uint8_t* bytes, size_t size, const std::vector<std::pair<bool, Bytes>>& keys) {
+  sqlite3_bind_blob(stmt, 1, bytes, static_cast<int>(size), SQLITE_STATIC);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const int at = static_cast<int>(i) + 2;
+    if (keys[i].first) {
+      sqlite3_bind_blob(stmt, at, keys[i].second.data(), static_cast<int>(keys[i].second.size()), SQLITE_STATIC);
+    } else {
+      sqlite3_bind_null(stmt, at);
+    }
+  }
+}
+
+// INSERT INTO rec(body, k1, ...) or UPDATE rec SET body, k1, ... for the
+// file's present number of indexes.
+sqlite3_stmt* RecordStatement(Store& store, bool update) {
+  const size_t count = store.GetLayout().indexes.size();
+  auto build = [count, update] {
+    std::string sql = update ? "UPDATE rec SET body=?1" : "INSERT INTO rec(body";
+    std::string values = "VALUES(?1";
+    for (size_t n = 1; n <= count; ++n) {
+      std::string at(1, '?');
+      at += std::to_string(n + 1);
+      sql += ", ";
+      sql += Column(n);
+      if (update) {
+        sql += '=';
+        sql += at;
+      }
+      values += ", ";
+      values += at;
+    }
+    if (update) {
+      sql += " WHERE pos=?";
+      sql += std::to_string(count + 2);
+    } else {
+      sql += ") ";
+      sql += values;
+      sql += ')';
+    }
+    return sql;
+  };
+  if (count >= kIndexSlots) return store.Statement(build());
+  return store.Statement((update ? kUpdateBody : kInsertBody) * kIndexSlots + static_cast<uint32_t>(count), build);
 }
 
 // The handle and record size of an add or rewrite, or why it cannot be made.
@@ -37,40 +84,27 @@ Code CheckWrite(FileNumber dataFile, const void* record, Length length, bool var
   return kOk;
 }
 
+// One statement writes the record and all its keys: a taken unique key
+// fails it whole (2), with nothing written.
 Code Add(FileNumber dataFile, const void* record, Length length, bool variableCall) {
   Handle* h = nullptr;
   size_t size = 0;
   if (const Code code = CheckWrite(dataFile, record, length, variableCall, h, size); code != kOk) return Low(code);
   Store& store = *h->store;
-  const Layout& layout = store.GetLayout();
   const auto* bytes = static_cast<const uint8_t*>(record);
-  WriteScope scope(store);
-  Code code = scope.Begin();
-  if (code != kOk) return Low(code);
-  sqlite3_stmt* insert = store.Statement(kInsertBody * kIndexSlots, [] { return std::string("INSERT INTO rec(body) VALUES(?1)"); });
-  if (insert == nullptr) return Low(scope.Finish(kStorageError));
-  sqlite3_bind_blob(insert, 1, bytes, static_cast<int>(size), SQLITE_STATIC);
-  code = StepDone(insert);
-  if (code != kOk) return Low(scope.Finish(code));
-  sqlite3* db = sqlite3_db_handle(insert);
-  const int64_t pos = sqlite3_last_insert_rowid(db);
   std::vector<std::pair<bool, Bytes>>& keys = h->scratchKeys;
-  code = pos > INT32_MAX ? kFileFull : KeysOf(layout, bytes, size, pos, keys);
-  size_t added = 0;
-  for (; code == kOk && added < keys.size(); ++added) {
-    if (keys[added].first) code = InsertKey(store, added + 1, keys[added].second, pos);
-    if (code != kOk) break;
-  }
-  if (code != kOk) {
-    // Take the record and the keys already made out again, so that a refused
-    // add inside a bracket leaves the file as it was.
-    bool undone = true;
-    for (size_t i = 0; i < added; ++i) {
-      if (keys[i].first && DeleteKey(store, i + 1, keys[i].second) != kOk) undone = false;
-    }
-    if (DeleteBody(store, pos) != kOk) undone = false;
-    return Low(scope.Finish(code, undone && (code == kDuplicateKey || code == kNoSchema || code == kFileFull)));
-  }
+  Code code = KeysOf(store.GetLayout(), bytes, size, keys);
+  if (code != kOk) return Low(code);
+  sqlite3_stmt* insert = RecordStatement(store, false);
+  if (insert == nullptr) return Low(kStorageError);
+  WriteScope scope(store);
+  code = scope.Begin();
+  if (code != kOk) return Low(code);
+  BindRecord(insert, bytes, size, keys);
+  code = StepDone(insert);
+  if (code != kOk) return Low(scope.Finish(code, code == kDuplicateKey));
+  const int64_t pos = sqlite3_last_insert_rowid(sqlite3_db_handle(insert));
+  if (pos > INT32_MAX) return Low(scope.Finish(kFileFull, DeleteBody(store, pos) == kOk));
   code = scope.Finish(kOk);
   if (code == kOk) {
     h->scratchBody.assign(bytes, bytes + size);
@@ -84,23 +118,15 @@ Code Remove(FileNumber dataFile, bool variableCall) {
   Handle* h = DataHandle(dataFile);
   if (h == nullptr) return Low(kBadNumber);
   Store& store = *h->store;
-  const Layout& layout = store.GetLayout();
-  if (variableCall != layout.variable) return Low(kWrongRecordKind);
+  if (variableCall != store.GetLayout().variable) return Low(kWrongRecordKind);
   if (!h->hasCurrent) return Low(kNoCurrentRecord);
   Bytes body;
   Code code = kOk;
   if (!FetchBody(store, h->currentPos, body, code)) return Low(code == kNoRecord ? kNoCurrentRecord : code);
-  std::vector<std::pair<bool, Bytes>> keys;
-  code = KeysOf(layout, body.data(), body.size(), h->currentPos, keys);
-  if (code != kOk) return Low(code);
   WriteScope scope(store);
   code = scope.Begin();
   if (code != kOk) return Low(code);
-  for (size_t i = 0; code == kOk && i < keys.size(); ++i) {
-    if (keys[i].first) code = DeleteKey(store, i + 1, keys[i].second);
-  }
-  if (code == kOk) code = DeleteBody(store, h->currentPos);
-  code = scope.Finish(code);
+  code = scope.Finish(DeleteBody(store, h->currentPos));
   // The deleted record stays current, so that a walk goes on behind it.
   if (code == kOk) h->currentImage = std::move(body);
   return Low(code);
@@ -111,44 +137,21 @@ Code Rewrite(FileNumber dataFile, const void* record, Length length, bool variab
   size_t size = 0;
   if (const Code code = CheckWrite(dataFile, record, length, variableCall, h, size); code != kOk) return Low(code);
   Store& store = *h->store;
-  const Layout& layout = store.GetLayout();
   if (!h->hasCurrent) return Low(kNoCurrentRecord);
-  const int64_t pos = h->currentPos;
-  Bytes old;
-  Code code = kOk;
-  if (!FetchBody(store, pos, old, code)) return Low(code == kNoRecord ? kNoCurrentRecord : code);
   const auto* bytes = static_cast<const uint8_t*>(record);
-  std::vector<std::pair<bool, Bytes>> oldKeys, newKeys;
-  code = KeysOf(layout, old.data(), old.size(), pos, oldKeys);
-  if (code == kOk) code = KeysOf(layout, bytes, size, pos, newKeys);
+  std::vector<std::pair<bool, Bytes>>& keys = h->scratchKeys;
+  Code code = KeysOf(store.GetLayout(), bytes, size, keys);
   if (code != kOk) return Low(code);
-  // A changed unique key that another record holds refuses the rewrite
-  // before anything is written.
-  for (size_t i = 0; i < newKeys.size(); ++i) {
-    if (!newKeys[i].first || newKeys[i] == oldKeys[i]) continue;
-    Bytes key;
-    int64_t other = 0;
-    Code seek = kOk;
-    if (SeekKey(store, i + 1, Seek::kGreaterOrEqual, newKeys[i].second, key, other, nullptr, seek) &&
-        key == newKeys[i].second) {
-      return Low(kDuplicateKey);
-    }
-    if (seek != kOk && seek != kNoRecord) return Low(seek);
-  }
+  sqlite3_stmt* update = RecordStatement(store, true);
+  if (update == nullptr) return Low(kStorageError);
   WriteScope scope(store);
   code = scope.Begin();
   if (code != kOk) return Low(code);
-  sqlite3_stmt* update = store.Statement(kUpdateBody * kIndexSlots, [] { return std::string("UPDATE rec SET body=?1 WHERE pos=?2"); });
-  if (update == nullptr) return Low(scope.Finish(kStorageError));
-  sqlite3_bind_blob(update, 1, bytes, static_cast<int>(size), SQLITE_STATIC);
-  sqlite3_bind_int64(update, 2, pos);
+  BindRecord(update, bytes, size, keys);
+  sqlite3_bind_int64(update, static_cast<int>(keys.size()) + 2, h->currentPos);
   code = StepDone(update);
-  for (size_t i = 0; code == kOk && i < newKeys.size(); ++i) {
-    if (newKeys[i] == oldKeys[i]) continue;
-    if (oldKeys[i].first) code = DeleteKey(store, i + 1, oldKeys[i].second);
-    if (code == kOk && newKeys[i].first) code = InsertKey(store, i + 1, newKeys[i].second, pos);
-  }
-  code = scope.Finish(code);
+  if (code == kOk && sqlite3_changes(sqlite3_db_handle(update)) == 0) code = kNoCurrentRecord;  // deleted meanwhile
+  code = scope.Finish(code, code == kDuplicateKey || code == kNoCurrentRecord);
   if (code == kOk) h->currentImage.assign(bytes, bytes + size);
   return Low(code);
 }

@@ -40,12 +40,15 @@ TEST(PathMap, RootComesFromTheOverrideOrHome) {
     setenv(kabrin::kDataRootVariable, (root.Path() + "///").c_str(), 1);
     EXPECT_EQ(kabrin::DataRoot(), root.Path());
   }
-  const char* saved = std::getenv(kabrin::kDataRootVariable);
-  ASSERT_EQ(saved, nullptr);
+  // Without the variable the root lies in the home folder.
+  const char* outer = std::getenv(kabrin::kDataRootVariable);
+  const std::string saved = outer == nullptr ? std::string() : std::string(outer);
+  unsetenv(kabrin::kDataRootVariable);
   const char* home = std::getenv("HOME");
   if (home != nullptr && *home != '\0') {
     EXPECT_EQ(kabrin::DataRoot(), std::string(home) + "/.zoruvavu");
   }
+  if (outer != nullptr) setenv(kabrin::kDataRootVariable, saved.c_str(), 1);
 }
 
 }  // namespace

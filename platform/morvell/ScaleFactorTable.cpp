@@ -1,5 +1,7 @@
 #include "morvell/ScaleFactorTable.h"
 
+#include "morvell/BoundaryMapCatalogue.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -97,7 +99,16 @@ bool CScaleFactorTable::Parse(const std::string& text) {
   return true;
 }
 
-void CScaleFactorTable::SetDatabaseDirectory(const char* folder) { directory_ = folder ? folder : ""; }
+void CScaleFactorTable::SetDatabaseDirectory(const char* folder) {
+  directory_ = folder ? folder : "";
+  // The folder's boundary-map database supplies stored outlines from now on;
+  // while it holds none, the built-in outlines serve.
+  if (directory_.empty()) {
+    catalogue_.reset();
+  } else {
+    catalogue_ = std::make_unique<CBoundaryMapOutlineCatalogue>(directory_.c_str());
+  }
+}
 
 void CScaleFactorTable::SetOutlineCatalogue(std::unique_ptr<COutlineCatalogue> catalogue) {
   catalogue_ = std::move(catalogue);

@@ -1,5 +1,7 @@
 #include "morvell/ScaleFactorTable.h"
 
+#include "testsupport/TempDataRoot.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,8 +52,9 @@ TEST(ScaleFactorTable, FindsTypesByOutlineNames) {
 }
 
 TEST(ScaleFactorTable, UsesTheDatabaseOnlyWithAValidCatalogue) {
+  testsupport::TempDataRoot root;
   CScaleFactorTable table(BuiltInScaleFactorText());
-  table.SetDatabaseDirectory("c:\\zoruvavu\\data\\");
+  table.SetDatabaseDirectory("c:\\zoruvavu\\data\\");  // an empty boundary map there
   EXPECT_EQ(table.GetDatabaseDirectory(), "c:\\zoruvavu\\data\\");
   EXPECT_FALSE(table.UseDatabase());
   table.SetOutlineCatalogue(std::make_unique<StubCatalogue>(false));
