@@ -195,8 +195,14 @@ struct EndToEndRig : tornvik_testing::SmallFootMillRig {
     delay.onStep = [this] {
       CLongPoint3d p;
       Hardware().GetStepCounts(p.x, p.y, p.z);
+      const CLongPoint3d at{static_cast<int32_t>(machine.DistanceFromHome(CSimulatedMachineBus::kX)),
+                            static_cast<int32_t>(machine.DistanceFromHome(CSimulatedMachineBus::kY)),
+                            static_cast<int32_t>(machine.DistanceFromHome(CSimulatedMachineBus::kZ))};
       std::lock_guard<std::mutex> lock(logLock);
-      if (positions.empty() || !(positions.back() == p)) positions.push_back(p);
+      if (positions.empty() || !(positions.back() == p)) {
+        positions.push_back(p);
+        machinePositions.push_back(at);
+      }
     };
   }
   // Hands the strategy to the mill, keeping its cut paths to look at.
@@ -207,7 +213,9 @@ struct EndToEndRig : tornvik_testing::SmallFootMillRig {
     ASSERT_EQ(mill->SetProcessing(strategy), 6);
   }
   std::mutex logLock;
+  // The model's step counts and, beside them, where the machine stands.
   std::vector<CLongPoint3d> positions;
+  std::vector<CLongPoint3d> machinePositions;
   std::vector<CCutPathProcess*> paths;
 };
 
@@ -239,6 +247,18 @@ TEST(Mill, BasicMillingRunsOnTheSimulatedMachine) {
   ASSERT_FALSE(rig.sink.progress.empty());
   EXPECT_LT(rig.sink.progress.front(), 10) << "the perimeter starts the job's progress";
   EXPECT_GE(rig.sink.progress.back(), 15) << "the raster reports last";
+  // The machine moved exactly as the model counted: the two differ by the
+  // same offset on every step (Z counts upward, the machine towards home).
+  ASSERT_FALSE(rig.positions.empty());
+  const CLongPoint3d& m0 = rig.machinePositions[0];
+  const CLongPoint3d& c0 = rig.positions[0];
+  for (size_t k = 0; k < rig.positions.size(); ++k) {
+    const CLongPoint3d& m = rig.machinePositions[k];
+    const CLongPoint3d& c = rig.positions[k];
+    ASSERT_EQ(m.x - m0.x, c.x - c0.x) << k;
+    ASSERT_EQ(m.y - m0.y, c.y - c0.y) << k;
+    ASSERT_EQ(m.z - m0.z, -(c.z - c0.z)) << k;
+  }
   // The machine passed through every point of every path, in order, within
   // one step of its conversion. The raster keeps only its last pass, so its
   // passes and turns are computed again as the engine would.
