@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "mill/AnalyticTestFoot.h"
 #include "mill/Mill.h"
 #include "mill/MillData.h"
 #include "mill/TestMillHardware.h"
@@ -25,54 +26,7 @@ namespace {
 constexpr double kBallRadius = 190.5;  // tenths
 constexpr short kMinThickness = 20;
 
-// An elliptic insole (semi-axes 480 across, 1500 along, centred at Y = 1300)
-// over a smooth surface: a domed arch, a ripple and a slope towards the toe.
-class AnalyticFoot : public CFootBuilder {
- public:
-  static constexpr double kA = 480.0;
-  static constexpr double kB = 1500.0;
-  static constexpr double kCentreY = 1300.0;
-
-  struct Surface : CFootSurface {
-    double HeightAndSlope(double x, double y, double& dzdx, double& dzdy) const override {
-      const double u = (x - 150.0) / 220.0;
-      const double v = (y - 1000.0) / 420.0;
-      const double dome = 140.0 * std::exp(-(u * u + v * v));
-      const double ripple = 30.0 * std::sin(x / 90.0) * std::cos(y / 140.0);
-      dzdx = dome * (-2.0 * u / 220.0) + 30.0 / 90.0 * std::cos(x / 90.0) * std::cos(y / 140.0);
-      dzdy = dome * (-2.0 * v / 420.0) - 30.0 / 140.0 * std::sin(x / 90.0) * std::sin(y / 140.0) + 0.02;
-      return 80.0 + dome + ripple + 0.02 * y;
-    }
-  };
-
-  explicit AnalyticFoot(short side) : CFootBuilder(std::make_unique<Surface>(), Ellipse(side), side, 30) {}
-
-  static double ExactSurface(double x, double y) {
-    double dx = 0.0, dy = 0.0;
-    return Surface().HeightAndSlope(x, y, dx, dy);
-  }
-  // Exact crossings of the ellipse, foot frame.
-  static double HalfHeight(double x) { return kB * std::sqrt(std::max(0.0, 1.0 - x * x / (kA * kA))); }
-  static double HalfWidth(double y) {
-    const double t = (y - kCentreY) / kB;
-    return kA * std::sqrt(std::max(0.0, 1.0 - t * t));
-  }
-
- private:
-  static std::unique_ptr<CInsoleBoundary> Ellipse(short side) {
-    constexpr int kPoints = 720;
-    CShortPointList2d outline;
-    outline.Create(kPoints);
-    for (int k = 0; k < kPoints; ++k) {
-      const double t = 2.0 * M_PI * k / kPoints;  // from the heel, clockwise
-      outline[k].x = static_cast<short>(std::lround(600.0 - kA * std::sin(t)));
-      outline[k].y = static_cast<short>(std::lround(kCentreY - kB * std::cos(t)));
-    }
-    auto b = std::make_unique<CInsoleBoundary>();
-    b->CreateFromOutline(0, side, outline);
-    return b;
-  }
-};
+using AnalyticFoot = tornvik_testing::CAnalyticTestFoot;
 
 // Keeps a copy of the working grid as it stands after Fill and after Flip.
 class WatchedGrid : public CMillData {

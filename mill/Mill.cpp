@@ -1,24 +1,41 @@
 #include "mill/Mill.h"
 
+#include <chrono>
+#include <thread>
+
 #include "mill/CutOrientation.h"
 #include "mill/MillData.h"
+
+namespace {
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
 
 CMill::CMill() : CMill(new CMillHardware(new CMillCircuitBoard(0x308), true), true) {}
 
 CMill::CMill(CMillHardware* hardware, bool ownsHardware)
-    : m_hardware(hardware), m_ownsHardware(ownsHardware) {}
+    : m_hardware(hardware), m_worker(std::make_unique<CMillThread>()), m_ownsHardware(ownsHardware) {
+  m_worker->SetHardware(m_hardware);
+}
 
 CMill::~CMill() {
-  if (m_ownsHardware) delete m_hardware;
-  delete m_footBuilder;
+  if (IsBusy()) TerminateMilling();
+  // The worker goes first: its thread is joined before the hardware, the
+  // grid or the foot model it may still be using are freed.
+  m_worker.reset();
   delete m_cutOrientation;
   delete m_grid;
+  delete m_footBuilder;
+  if (m_ownsHardware) delete m_hardware;
+  m_retiredHardware.clear();
 }
 
 void CMill::SetHardware(CMillHardware* hardware, bool ownsHardware) {
   if (hardware != m_hardware && m_ownsHardware && m_hardware != nullptr) m_retiredHardware.emplace_back(m_hardware);
   m_hardware = hardware;
   m_ownsHardware = ownsHardware;
+  m_worker->SetHardware(hardware);
 }
 
 void CMill::SetFootBuilder(CFootBuilder* builder) {
@@ -69,4 +86,110 @@ void CMill::GetOrigin(short which, CDoublePoint3d& origin) const {
   origin.x = per(steps.x, m_hardware->DeltaXStepSize());
   origin.y = per(steps.y, m_hardware->DeltaYStepSize());
   origin.z = per(steps.z, m_hardware->DeltaZStepSize());
+}
+
+bool CMill::IsInterlocked() {
+  CSingleLock lock(m_lock);
+  return m_hardware != nullptr && m_hardware->CheckInterlock() == 0;
+}
+
+bool CMill::IsBusy() {
+  CSingleLock lock(m_lock);
+  return m_worker->IsRunning();
+}
+
+bool CMill::CouldResume() {
+  CSingleLock lock(m_lock);
+  return !m_worker->WasFinished();
+}
+
+void CMill::ResetProcessThread() {
+  m_worker = std::make_unique<CMillThread>();
+  m_worker->SetHardware(m_hardware);
+}
+
+short CMill::SetProcess(CProcess* process) {
+  if (IsBusy()) return -1;
+  ResetProcessThread();
+  return static_cast<short>(m_worker->AddProcess(process) + 1);
+}
+
+short CMill::SetProcessing(CProcessPtrArray& processes) {
+  CSingleLock lock(m_lock);
+  if (IsBusy()) return -1;
+  ResetProcessThread();
+  m_worker->SetProcesses(processes);
+  return static_cast<short>(m_worker->GetNumProcesses());
+}
+
+short CMill::StartMilling() {
+  CSingleLock lock(m_lock);
+  if (IsBusy()) return -1;
+  return StartMillingThread();
+}
+
+short CMill::StartMillingThread() {
+  CSingleLock lock(m_lock);
+  m_worker->SetListener(this);
+  if (m_worker->Resume() != 1) return 0;
+  for (int sleeps = 0; sleeps < 500; ++sleeps) {
+    // A short list may have run to its end before the first look.
+    if (m_worker->IsRunning() || m_worker->ExitSignalled()) return 1;
+    SleepMs(1);
+  }
+  return (m_worker->IsRunning() || m_worker->ExitSignalled()) ? 1 : 0;
+}
+
+short CMill::TerminateMilling() {
+  CSingleLock lock(m_lock);
+  if (!m_worker->IsRunning()) return 1;
+  m_worker->PauseThread();
+  FinishTermination();
+  m_worker->UnpauseThread();
+  m_worker->TerminateProcess();
+  SleepMs(100);
+  for (int i = 0; i < 21 && !m_worker->ExitSignalled(); ++i) {
+    FinishTermination();
+    SleepMs(100);
+  }
+  return 1;
+}
+
+short CMill::TerminateMillingNoResume() {
+  CSingleLock lock(m_lock);
+  if (m_worker->IsRunning()) return TerminateMilling();
+  ResetPostTermination();
+  return 1;
+}
+
+void CMill::ResetPostTermination() {
+  CSingleLock lock(m_lock);
+  if (!IsBusy()) ResetProcessThread();
+}
+
+short CMill::ResumePreviousMilling() {
+  CSingleLock lock(m_lock);
+  if (IsBusy()) return -1;
+  if (RestorePreviousProcess()) return StartMillingThread();
+  TerminateMilling();
+  return 0;
+}
+
+bool CMill::RestorePreviousProcess() {
+  CSingleLock lock(m_lock);
+  if (!CouldResume()) return false;
+  CProcessPtrArray processes(true);
+  m_worker->RemoveProcesses(processes);
+  int index = processes.GetCurrentIndex() - 1;
+  if (index < 0 || index >= processes.GetSize()) index = 0;
+  processes.SetCurrentIndex(index);
+  SetProcessing(processes);
+  return true;
+}
+
+void CMill::FinishTermination() {
+  if (m_hardware == nullptr) return;
+  m_hardware->HomeZTransport(nullptr);
+  m_hardware->VacuumOff();
+  m_hardware->CutMotorOff();
 }

@@ -22,7 +22,7 @@ class CProcess {
 // byte that travels with the list.
 class CProcessPtrArray : public CSmartPtrArray<CProcess> {
  public:
-  explicit CProcessPtrArray(bool deleteFlag = true) : CSmartPtrArray<CProcess>(deleteFlag) {}
+  explicit CProcessPtrArray(bool deleteFlag = true, int growBy = 0) : CSmartPtrArray<CProcess>(deleteFlag, growBy) {}
 
   int GetCurrentIndex() const { return current_; }
   void SetCurrentIndex(int index) { current_ = index; }
