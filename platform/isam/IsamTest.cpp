@@ -543,6 +543,66 @@ TEST_F(IsamTest, TransactionBracketGroupsWrites) {
   EXPECT_EQ(isam::CommitTransaction(), isam::kNoTransaction);
 }
 
+// A bracket over two files: the second file's writes and reads inside it go
+// with the first file's transaction, and both commit or abort together.
+TEST_F(IsamTest, BracketOverTwoFilesSettlesThemTogether) {
+  const isam::FileNumber f = CreateFixed();
+  const isam::FileNumber g = CreateVariable();
+  auto first = Record("A1", "n", 1);
+  auto second = Record("B1", "n", 2, "tail");
+  const auto length = static_cast<isam::Length>(second.size());
+  uint8_t r[kRecordLength];
+  std::vector<uint8_t> buffer(64);
+  isam::Length got = static_cast<isam::Length>(buffer.size());
+
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(f, first.data()), isam::kOk);
+  ASSERT_EQ(isam::AddVariableRecord(g, second.data(), length), isam::kOk);
+  EXPECT_EQ(isam::ReadEqualVariable(static_cast<isam::FileNumber>(g + 1), CodeTarget("B1").data(), buffer.data(), &got),
+            isam::kOk);  // each file sees its own writes
+  EXPECT_EQ(got, length);
+  EXPECT_EQ(isam::AddVariableRecord(g, second.data(), length), isam::kDuplicateKey);
+  EXPECT_EQ(isam::CountRecords(g), 1);
+  ASSERT_EQ(isam::AbortTransaction(), isam::kOk);
+  EXPECT_EQ(isam::CountRecords(f), 0);
+  EXPECT_EQ(isam::CountRecords(g), 0);
+
+  // Committed: both files, seen also by a connection of their own.
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  ASSERT_EQ(isam::AddVariableRecord(g, second.data(), length), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(f, first.data()), isam::kOk);
+  ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(g + 1), CodeTarget("B1").data(), r), isam::kOk);
+  ASSERT_EQ(isam::RewriteVariableRecord(g, Record("B1", "m", 3, "t").data(), kRecordLength + 1), isam::kOk);
+  ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
+  EXPECT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(g + 1), CodeTarget("B1").data(), r), isam::kOk);
+  EXPECT_EQ(ValueOf(r), 3);
+  for (const char* name : {"items.dat", "notes.dat"}) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_ + name).c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM rec", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 1) << name;
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+  }
+
+  // A refused write leaves the bracket whole; a file closed inside it keeps
+  // its part until the others settle.
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(f, Record("A2", "n", 4).data()), isam::kOk);
+  ASSERT_EQ(isam::AddVariableRecord(g, Record("B2", "n", 5).data(), kRecordLength), isam::kOk);
+  ASSERT_EQ(isam::CloseFile(f), isam::kOk);
+  ASSERT_EQ(isam::RewriteVariableRecord(g, Record("B1", "n", 6).data(), kRecordLength), isam::kDuplicateKey);
+  ASSERT_EQ(isam::AddVariableRecord(g, Record("B3", "n", 7).data(), kRecordLength), isam::kOk);
+  ASSERT_EQ(isam::ReadEqualVariable(static_cast<isam::FileNumber>(g + 1), CodeTarget("B3").data(), buffer.data(), &got),
+            isam::kOk);
+  EXPECT_EQ(isam::CommitTransaction(), isam::kOk);
+  ASSERT_EQ(isam::OpenFiles(&fixed_->file, ".dat", ".idx", 0), isam::kOk);
+  EXPECT_EQ(isam::CountRecords(fixed_->file.resultFileNumber), 2);
+  EXPECT_EQ(isam::CountRecords(g), 3);
+}
+
 TEST_F(IsamTest, ExclusiveOpenIsRefusedWhileAnotherHandleHoldsThePair) {
   const isam::FileNumber f = CreateFixed();
   const std::string name = folder_ + "items.dat";
