@@ -192,13 +192,17 @@ std::map<long, int32_t> Versions(isam::FileNumber f) {
 TEST_F(IsamCrash, KilledBracketsOverTwoFilesStayWhole) {
   std::mt19937 random(20261218);
 
+  // Every other round the pairs stay open here while the child writes and
+  // dies: a process holding the files meets the crash's leftovers too.
+  isamtest::Description left(folder, "left", true), right(folder, "right", true);
   for (int round = 0; round < 20; ++round) {
     const std::string reports = RunAndKill(folder, next, random, static_cast<int>(3 + random() % 15), kills, "pairs");
     reported += Acknowledge(reports, acknowledged, next);
 
-    isamtest::Description left(folder, "left", true), right(folder, "right", true);
-    ASSERT_EQ(isam::OpenFiles(&left.file, ".dat", ".idx", 0), isam::kOk) << "round " << round;
-    ASSERT_EQ(isam::OpenFiles(&right.file, ".dat", ".idx", 0), isam::kOk) << "round " << round;
+    if (left.file.resultFileNumber < 0) {
+      ASSERT_EQ(isam::OpenFiles(&left.file, ".dat", ".idx", 0), isam::kOk) << "round " << round;
+      ASSERT_EQ(isam::OpenFiles(&right.file, ".dat", ".idx", 0), isam::kOk) << "round " << round;
+    }
     const auto inLeft = Versions(left.file.resultFileNumber);
     const auto inRight = Versions(right.file.resultFileNumber);
     EXPECT_EQ(inLeft, inRight) << "a bracket split in round " << round;
@@ -212,8 +216,11 @@ TEST_F(IsamCrash, KilledBracketsOverTwoFilesStayWhole) {
               static_cast<int32_t>(inLeft.size()));
     EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(right.file.resultFileNumber + 1)),
               static_cast<int32_t>(inRight.size()));
-    ASSERT_EQ(isam::CloseFile(left.file.resultFileNumber), isam::kOk);
-    ASSERT_EQ(isam::CloseFile(right.file.resultFileNumber), isam::kOk);
+    if (round % 2 == 0) {
+      ASSERT_EQ(isam::CloseFiles(&left.file), isam::kOk);
+      ASSERT_EQ(isam::CloseFiles(&right.file), isam::kOk);
+      left.file.resultFileNumber = right.file.resultFileNumber = -1;
+    }
     ExpectIntact(folder + "left.dat");
     ExpectIntact(folder + "right.dat");
   }

@@ -603,6 +603,31 @@ TEST_F(IsamTest, BracketOverTwoFilesSettlesThemTogether) {
   EXPECT_EQ(isam::CountRecords(g), 3);
 }
 
+// SQLite attaches at most ten files to the first one: a write to a twelfth
+// is refused, the others still commit, and the next bracket starts afresh.
+TEST_F(IsamTest, BracketWritesToAtMostElevenFiles) {
+  std::vector<std::unique_ptr<Description>> pairs;
+  std::vector<isam::FileNumber> files;
+  for (int i = 0; i < 12; ++i) {
+    pairs.push_back(std::make_unique<Description>(folder_, "f" + std::to_string(i), false));
+    files.push_back(Create(*pairs.back()));
+  }
+  auto r = Record("K1", "n", 1);
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  for (int i = 0; i < 11; ++i) ASSERT_EQ(isam::AddRecord(files[i], r.data()), isam::kOk) << i;
+  EXPECT_EQ(isam::AddRecord(files[11], r.data()), isam::kStorageError);
+  ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(isam::CountRecords(files[i]), i < 11 ? 1 : 0) << i;
+
+  auto s = Record("K2", "n", 2);
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(files[11], s.data()), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(files[0], s.data()), isam::kOk);
+  ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
+  EXPECT_EQ(isam::CountRecords(files[11]), 1);
+  EXPECT_EQ(isam::CountRecords(files[0]), 2);
+}
+
 TEST_F(IsamTest, ExclusiveOpenIsRefusedWhileAnotherHandleHoldsThePair) {
   const isam::FileNumber f = CreateFixed();
   const std::string name = folder_ + "items.dat";
