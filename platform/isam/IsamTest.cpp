@@ -48,6 +48,18 @@ class IsamTest : public ::testing::Test {
     return Create(*variable_);
   }
 
+  // Adds a permanent index on the Group field (bytes 36..39) with its marker file.
+  static isam::Code AddGroupIndex(isam::FileNumber f, const std::string& marker) {
+    isam::iseg group{3, 4, isam::kSegFieldUpper};
+    isam::iidx index{8, 0, 1, 0, 0, 1, &group, marker.c_str()};
+    isam::ifil addition{};
+    addition.dataFileNumber = f;
+    addition.numIndexes = 1;
+    addition.indexes = &index;
+    addition.resultFileNumber = -1;
+    return isam::AddPermanentIndex(&addition);
+  }
+
   static void AddAll(isam::FileNumber f, const std::vector<std::vector<uint8_t>>& records) {
     for (const auto& r : records) ASSERT_EQ(isam::AddRecord(f, r.data()), isam::kOk);
   }
@@ -448,16 +460,9 @@ TEST_F(IsamTest, SchemaFormsAndErrors) {
 TEST_F(IsamTest, PermanentIndexIsBuiltAndOpensWithThePair) {
   const isam::FileNumber f = CreateFixed();
   AddAll(f, {Record("A", "x", 0, ""), Record("B", "y", 0)});
-  // Index on the Group field (bytes 36..39), in a marker file of its own.
-  isam::iseg group{3, 4, isam::kSegFieldUpper};
+  // Index on the Group field, in a marker file of its own.
   const std::string marker = folder_ + "items.axg";
-  isam::iidx index{8, 0, 1, 0, 0, 1, &group, marker.c_str()};
-  isam::ifil addition{};
-  addition.dataFileNumber = f;
-  addition.numIndexes = 1;
-  addition.indexes = &index;
-  addition.resultFileNumber = -1;
-  ASSERT_EQ(isam::AddPermanentIndex(&addition), isam::kOk);
+  ASSERT_EQ(AddGroupIndex(f, marker), isam::kOk);
   isam::AfterPermanentIndex(-1);
   EXPECT_TRUE(std::filesystem::exists(marker));
   EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(f + 4)), 2);  // built from the records there
@@ -563,6 +568,8 @@ TEST_F(IsamTest, BracketOverTwoFilesSettlesThemTogether) {
   EXPECT_EQ(got, length);
   EXPECT_EQ(isam::AddVariableRecord(g, second.data(), length), isam::kDuplicateKey);
   EXPECT_EQ(isam::CountRecords(g), 1);
+  // A new index of the second file would be filled without the bracket's writes.
+  EXPECT_EQ(AddGroupIndex(g, folder_ + "notes.axg"), isam::kFileLocked);
   ASSERT_EQ(isam::AbortTransaction(), isam::kOk);
   EXPECT_EQ(isam::CountRecords(f), 0);
   EXPECT_EQ(isam::CountRecords(g), 0);
