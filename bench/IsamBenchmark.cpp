@@ -175,6 +175,20 @@ void ReadByKey(benchmark::State& state) {
   state.SetItemsProcessed(reads);
 }
 
+// One record added to each of two files in one bracket (a foot and its
+// foot-date record): the two files commit as one.
+void BracketOverTwoFiles(benchmark::State& state) {
+  LibraryFile first, second;
+  long n = 0;
+  for (auto _ : state) {
+    first.Begin();
+    if (!first.Add(n) || !second.Add(n)) state.SkipWithError("add failed");
+    first.Commit();
+    ++n;
+  }
+  state.SetItemsProcessed(n);
+}
+
 BENCHMARK(InsertSingle<LibraryFile>)->Name("Isam/InsertSingle")->Iterations(300);
 BENCHMARK(InsertSingle<SqliteFile>)->Name("Sqlite/InsertSingle")->Iterations(300);
 BENCHMARK(InsertGrouped<LibraryFile>)->Name("Isam/InsertGrouped1000")->Iterations(30);
@@ -182,5 +196,6 @@ BENCHMARK(InsertGrouped<SqliteFile>)->Name("Sqlite/InsertGrouped1000")->Iteratio
 // Long enough that the reads, not the filling, decide.
 BENCHMARK(ReadByKey<LibraryFile>)->Name("Isam/ReadByKey")->MinTime(2.0);
 BENCHMARK(ReadByKey<SqliteFile>)->Name("Sqlite/ReadByKey")->MinTime(2.0);
+BENCHMARK(BracketOverTwoFiles)->Name("Isam/BracketOverTwoFiles")->Iterations(150);
 
 }  // namespace

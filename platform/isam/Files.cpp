@@ -183,6 +183,9 @@ Code AddPermanentIndex(ifil* d) {
   Handle* h = DataHandle(d->dataFileNumber);
   if (h == nullptr) return FileLevel(kBadNumber);
   Store& store = *h->store;
+  // The keys of a new index are filled through the file's own connection,
+  // which cannot see a bracket's writes carried by another file's.
+  if (store.Attached()) return FileLevel(kFileLocked);
   Layout& layout = store.GetLayout();
   Index index = detail::IndexFromDescription(d->indexes[0]);
   if (detail::CheckIndex(index) != kOk) return FileLevel(kBadArgument);

@@ -72,10 +72,14 @@ void CloseHandle(Handle* h) {
   if (lastHolder) {
     auto& stores = lib.bracket.stores;
     auto it = std::find(stores.begin(), stores.end(), store);
-    if (it != stores.end()) {
-      // Leaving a bracket early: this file's part is settled now.
+    if (it != stores.end() && stores.size() == 1) {
+      // The bracket's only file leaves it early: its part is settled now.
       store->Exec(lib.bracket.failed ? "ROLLBACK" : "COMMIT");
       stores.erase(it);
+    } else if (it != stores.end()) {
+      // Its part commits with the other files: the file stays open until then.
+      store->Hold();
+      lib.bracket.deferred.push_back(store);
     }
   }
   for (int n = h->number; n < h->number + h->block; ++n) lib.byNumber[static_cast<size_t>(n)] = nullptr;

@@ -42,10 +42,14 @@ struct Handle {
   std::vector<IndexState> indexes;
 };
 
+// The process-wide transaction bracket. Its first written file carries the
+// transaction on its own connection; every further file is attached to that
+// connection, so that one commit settles them all.
 struct Bracket {
   int depth = 0;
   bool failed = false;
-  std::vector<Store*> stores;
+  std::vector<Store*> stores;    // the carrier first
+  std::vector<Store*> deferred;  // files whose last handle closed inside the bracket
 };
 
 struct Library {
@@ -110,20 +114,17 @@ bool StartsWith(const Bytes& key, const Bytes& prefix);
 Code StepDone(sqlite3_stmt* stmt);
 Code DeleteBody(Store& store, int64_t pos);
 
+// Makes the store a part of the open bracket (once).
+Code JoinBracket(Store& store);
+
 // One write: its own transaction, or a part of the caller's bracket.
 class WriteScope {
  public:
   explicit WriteScope(Store& store) : store_(store) {}
   Code Begin() {
-    Bracket& b = Lib().bracket;
-    if (b.depth > 0) {
-      if (!store_.InTransaction()) {
-        const Code code = store_.Exec("BEGIN IMMEDIATE");
-        if (code != kOk) return code;
-        b.stores.push_back(&store_);
-      }
+    if (Lib().bracket.depth > 0) {
       own_ = false;
-      return kOk;
+      return store_.InTransaction() ? kOk : JoinBracket(store_);
     }
     own_ = true;
     return store_.Exec("BEGIN IMMEDIATE");

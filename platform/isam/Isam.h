@@ -132,7 +132,11 @@ short LastLowLevelError();
 
 // Transaction bracket: every write between Begin and Commit becomes durable at
 // Commit, or is undone by Abort. Brackets nest; the outermost decides. The
-// bracket holds the process-wide lock on the calling thread.
+// bracket holds the process-wide lock on the calling thread. A bracket that
+// writes to several files commits them as one: after a crash at any moment
+// each file holds the bracket's part exactly when every other file does. It
+// takes up to 11 files; a permanent index cannot be added inside it to any
+// but the first file it wrote (405).
 Code BeginTransaction();
 Code CommitTransaction();
 Code AbortTransaction();

@@ -48,6 +48,18 @@ class IsamTest : public ::testing::Test {
     return Create(*variable_);
   }
 
+  // Adds a permanent index on the Group field (bytes 36..39) with its marker file.
+  static isam::Code AddGroupIndex(isam::FileNumber f, const std::string& marker) {
+    isam::iseg group{3, 4, isam::kSegFieldUpper};
+    isam::iidx index{8, 0, 1, 0, 0, 1, &group, marker.c_str()};
+    isam::ifil addition{};
+    addition.dataFileNumber = f;
+    addition.numIndexes = 1;
+    addition.indexes = &index;
+    addition.resultFileNumber = -1;
+    return isam::AddPermanentIndex(&addition);
+  }
+
   static void AddAll(isam::FileNumber f, const std::vector<std::vector<uint8_t>>& records) {
     for (const auto& r : records) ASSERT_EQ(isam::AddRecord(f, r.data()), isam::kOk);
   }
@@ -448,16 +460,9 @@ TEST_F(IsamTest, SchemaFormsAndErrors) {
 TEST_F(IsamTest, PermanentIndexIsBuiltAndOpensWithThePair) {
   const isam::FileNumber f = CreateFixed();
   AddAll(f, {Record("A", "x", 0, ""), Record("B", "y", 0)});
-  // Index on the Group field (bytes 36..39), in a marker file of its own.
-  isam::iseg group{3, 4, isam::kSegFieldUpper};
+  // Index on the Group field, in a marker file of its own.
   const std::string marker = folder_ + "items.axg";
-  isam::iidx index{8, 0, 1, 0, 0, 1, &group, marker.c_str()};
-  isam::ifil addition{};
-  addition.dataFileNumber = f;
-  addition.numIndexes = 1;
-  addition.indexes = &index;
-  addition.resultFileNumber = -1;
-  ASSERT_EQ(isam::AddPermanentIndex(&addition), isam::kOk);
+  ASSERT_EQ(AddGroupIndex(f, marker), isam::kOk);
   isam::AfterPermanentIndex(-1);
   EXPECT_TRUE(std::filesystem::exists(marker));
   EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(f + 4)), 2);  // built from the records there
@@ -541,6 +546,93 @@ TEST_F(IsamTest, TransactionBracketGroupsWrites) {
   EXPECT_EQ(isam::CommitTransaction(), isam::kTransactionAborted);
   EXPECT_EQ(isam::CountRecords(f), 50);
   EXPECT_EQ(isam::CommitTransaction(), isam::kNoTransaction);
+}
+
+// A bracket over two files: the second file's writes and reads inside it go
+// with the first file's transaction, and both commit or abort together.
+TEST_F(IsamTest, BracketOverTwoFilesSettlesThemTogether) {
+  const isam::FileNumber f = CreateFixed();
+  const isam::FileNumber g = CreateVariable();
+  auto first = Record("A1", "n", 1);
+  auto second = Record("B1", "n", 2, "tail");
+  const auto length = static_cast<isam::Length>(second.size());
+  uint8_t r[kRecordLength];
+  std::vector<uint8_t> buffer(64);
+  isam::Length got = static_cast<isam::Length>(buffer.size());
+
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(f, first.data()), isam::kOk);
+  ASSERT_EQ(isam::AddVariableRecord(g, second.data(), length), isam::kOk);
+  EXPECT_EQ(isam::ReadEqualVariable(static_cast<isam::FileNumber>(g + 1), CodeTarget("B1").data(), buffer.data(), &got),
+            isam::kOk);  // each file sees its own writes
+  EXPECT_EQ(got, length);
+  EXPECT_EQ(isam::AddVariableRecord(g, second.data(), length), isam::kDuplicateKey);
+  EXPECT_EQ(isam::CountRecords(g), 1);
+  // A new index of the second file would be filled without the bracket's writes.
+  EXPECT_EQ(AddGroupIndex(g, folder_ + "notes.axg"), isam::kFileLocked);
+  ASSERT_EQ(isam::AbortTransaction(), isam::kOk);
+  EXPECT_EQ(isam::CountRecords(f), 0);
+  EXPECT_EQ(isam::CountRecords(g), 0);
+
+  // Committed: both files, seen also by a connection of their own.
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  ASSERT_EQ(isam::AddVariableRecord(g, second.data(), length), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(f, first.data()), isam::kOk);
+  ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(g + 1), CodeTarget("B1").data(), r), isam::kOk);
+  ASSERT_EQ(isam::RewriteVariableRecord(g, Record("B1", "m", 3, "t").data(), kRecordLength + 1), isam::kOk);
+  ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
+  EXPECT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(g + 1), CodeTarget("B1").data(), r), isam::kOk);
+  EXPECT_EQ(ValueOf(r), 3);
+  for (const char* name : {"items.dat", "notes.dat"}) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_ + name).c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM rec", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 1) << name;
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+  }
+
+  // A refused write leaves the bracket whole; a file closed inside it keeps
+  // its part until the others settle.
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(f, Record("A2", "n", 4).data()), isam::kOk);
+  ASSERT_EQ(isam::AddVariableRecord(g, Record("B2", "n", 5).data(), kRecordLength), isam::kOk);
+  ASSERT_EQ(isam::CloseFile(f), isam::kOk);
+  ASSERT_EQ(isam::RewriteVariableRecord(g, Record("B1", "n", 6).data(), kRecordLength), isam::kDuplicateKey);
+  ASSERT_EQ(isam::AddVariableRecord(g, Record("B3", "n", 7).data(), kRecordLength), isam::kOk);
+  ASSERT_EQ(isam::ReadEqualVariable(static_cast<isam::FileNumber>(g + 1), CodeTarget("B3").data(), buffer.data(), &got),
+            isam::kOk);
+  EXPECT_EQ(isam::CommitTransaction(), isam::kOk);
+  ASSERT_EQ(isam::OpenFiles(&fixed_->file, ".dat", ".idx", 0), isam::kOk);
+  EXPECT_EQ(isam::CountRecords(fixed_->file.resultFileNumber), 2);
+  EXPECT_EQ(isam::CountRecords(g), 3);
+}
+
+// SQLite attaches at most ten files to the first one: a write to a twelfth
+// is refused, the others still commit, and the next bracket starts afresh.
+TEST_F(IsamTest, BracketWritesToAtMostElevenFiles) {
+  std::vector<std::unique_ptr<Description>> pairs;
+  std::vector<isam::FileNumber> files;
+  for (int i = 0; i < 12; ++i) {
+    pairs.push_back(std::make_unique<Description>(folder_, "f" + std::to_string(i), false));
+    files.push_back(Create(*pairs.back()));
+  }
+  auto r = Record("K1", "n", 1);
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  for (int i = 0; i < 11; ++i) ASSERT_EQ(isam::AddRecord(files[i], r.data()), isam::kOk) << i;
+  EXPECT_EQ(isam::AddRecord(files[11], r.data()), isam::kStorageError);
+  ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(isam::CountRecords(files[i]), i < 11 ? 1 : 0) << i;
+
+  auto s = Record("K2", "n", 2);
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(files[11], s.data()), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(files[0], s.data()), isam::kOk);
+  ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
+  EXPECT_EQ(isam::CountRecords(files[11]), 1);
+  EXPECT_EQ(isam::CountRecords(files[0]), 2);
 }
 
 TEST_F(IsamTest, ExclusiveOpenIsRefusedWhileAnotherHandleHoldsThePair) {

@@ -39,27 +39,50 @@ Code FileLevel(Code code) {
 
 bool Started() { return Lib().started; }
 
+Code JoinBracket(Store& store) {
+  Bracket& b = Lib().bracket;
+  Code code = kOk;
+  if (b.stores.empty()) {
+    code = store.Exec("BEGIN IMMEDIATE");
+  } else {
+    std::string schema(1, 'b');
+    schema += std::to_string(b.stores.size());
+    code = store.AttachTo(*b.stores.front(), schema);
+  }
+  if (code == kOk) b.stores.push_back(&store);
+  return code;
+}
+
 }  // namespace detail
 
 using namespace detail;
 
 namespace {
 
+// One commit (or rollback) on the carrier's connection settles every file of
+// the bracket. With two or more files SQLite writes a super-journal beside
+// the carrier and names it in each file's journal: after a crash, whoever
+// next reads a file rolls its journal back while that super-journal exists
+// and drops it once the super-journal is gone, so the files keep the bracket
+// together or not at all.
 Code EndBracket(bool commit) {
   Bracket& b = Lib().bracket;
   Code result = kOk;
-  const bool doCommit = commit && !b.failed;
-  for (Store* store : b.stores) {
-    if (doCommit && result == kOk) {
-      result = store->Exec("COMMIT");
-      if (result != kOk) store->Exec("ROLLBACK");
+  if (!b.stores.empty()) {
+    Store* carrier = b.stores.front();
+    if (commit && !b.failed) {
+      result = carrier->Exec("COMMIT");
+      if (result != kOk) carrier->Exec("ROLLBACK");
     } else {
-      store->Exec("ROLLBACK");
+      carrier->Exec("ROLLBACK");
     }
+    for (size_t i = 1; i < b.stores.size(); ++i) b.stores[i]->Detach();
   }
   if (commit && b.failed) result = kTransactionAborted;
   b.stores.clear();
   b.failed = false;
+  for (Store* store : b.deferred) Store::Release(store);
+  b.deferred.clear();
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <regex>
 #include <utility>
 #include <vector>
 
@@ -59,8 +60,15 @@ Code WriteMarker(const std::string& path, const std::string& dataName) {
   return ok ? kOk : kStorageError;
 }
 
+void Store::StatementCache::Clear() {
+  for (auto& [sql, stmt] : bySql) sqlite3_finalize(stmt);
+  bySql.clear();
+  byId.clear();  // the same statements
+}
+
 Store::~Store() {
-  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  attached_.Clear();
+  own_.Clear();
   if (db_ != nullptr) sqlite3_close_v2(db_);
   // The lock descriptor goes last, once no connection of ours uses the file.
   if (lockFd_ >= 0) ::close(lockFd_);
@@ -71,22 +79,66 @@ std::string Store::Folder() const {
   return slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
 }
 
+// The tables named in a statement's text, with the schema of an attached file.
+std::string Store::Qualified(const std::string& sql) const {
+  if (carrier_ == nullptr) return sql;
+  static const std::regex kTable("(^| )(rec|meta)\\b");
+  return std::regex_replace(sql, kTable, "$1" + schema_ + ".$2");
+}
+
 sqlite3_stmt* Store::Statement(const std::string& sql) {
-  auto it = statements_.find(sql);
-  if (it != statements_.end()) {
+  auto& bySql = Statements().bySql;
+  auto it = bySql.find(sql);
+  if (it != bySql.end()) {
     sqlite3_reset(it->second);
     return it->second;
   }
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v3(Connection(), Qualified(sql).c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+      SQLITE_OK) {
     sqlite3_finalize(stmt);
     return nullptr;
   }
-  statements_.emplace(sql, stmt);
+  bySql.emplace(sql, stmt);
   return stmt;
 }
 
-Code Store::Exec(const char* sql) { return FromSqlite(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
+Code Store::Exec(const char* sql) {
+  if (carrier_ == nullptr) return FromSqlite(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+  return FromSqlite(sqlite3_exec(Connection(), Qualified(sql).c_str(), nullptr, nullptr, nullptr));
+}
+
+Code Store::AttachTo(Store& carrier, const std::string& schema) {
+  sqlite3_stmt* attach = nullptr;
+  const std::string sql = "ATTACH DATABASE ?1 AS " + schema;
+  int rc = sqlite3_prepare_v2(carrier.db_, sql.c_str(), -1, &attach, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(attach, 1, path_.c_str(), -1, SQLITE_STATIC);
+    rc = sqlite3_step(attach);
+  }
+  sqlite3_finalize(attach);
+  if (rc != SQLITE_DONE) return FromSqlite(rc);
+  // The rollback journal, as on the file's own connection. The sync level
+  // cannot change inside the carrier's transaction and stays FULL: the
+  // commit point is the removal of SQLite's super-journal, which syncs its
+  // folder.
+  const std::string pragma = "PRAGMA " + schema + ".journal_mode=DELETE";
+  rc = sqlite3_exec(carrier.db_, pragma.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_exec(carrier.db_, ("DETACH DATABASE " + schema).c_str(), nullptr, nullptr, nullptr);
+    return FromSqlite(rc);
+  }
+  carrier_ = &carrier;
+  schema_ = schema;
+  return kOk;
+}
+
+void Store::Detach() {
+  if (carrier_ == nullptr) return;
+  attached_.Clear();
+  sqlite3_exec(carrier_->db_, ("DETACH DATABASE " + schema_).c_str(), nullptr, nullptr, nullptr);
+  carrier_ = nullptr;
+}
 
 Code Store::Connect() {
   const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -95,11 +95,13 @@ Code Add(FileNumber dataFile, const void* record, Length length, bool variableCa
   std::vector<std::pair<bool, Bytes>>& keys = h->scratchKeys;
   Code code = KeysOf(store.GetLayout(), bytes, size, keys);
   if (code != kOk) return Low(code);
-  sqlite3_stmt* insert = RecordStatement(store, false);
-  if (insert == nullptr) return Low(kStorageError);
   WriteScope scope(store);
   code = scope.Begin();
   if (code != kOk) return Low(code);
+  // Taken once the write has begun: joining a bracket may move the file to
+  // the bracket's connection.
+  sqlite3_stmt* insert = RecordStatement(store, false);
+  if (insert == nullptr) return Low(scope.Finish(kStorageError, true));
   BindRecord(insert, bytes, size, keys);
   code = StepDone(insert);
   if (code != kOk) return Low(scope.Finish(code, code == kDuplicateKey));
@@ -142,11 +144,11 @@ Code Rewrite(FileNumber dataFile, const void* record, Length length, bool variab
   std::vector<std::pair<bool, Bytes>>& keys = h->scratchKeys;
   Code code = KeysOf(store.GetLayout(), bytes, size, keys);
   if (code != kOk) return Low(code);
-  sqlite3_stmt* update = RecordStatement(store, true);
-  if (update == nullptr) return Low(kStorageError);
   WriteScope scope(store);
   code = scope.Begin();
   if (code != kOk) return Low(code);
+  sqlite3_stmt* update = RecordStatement(store, true);
+  if (update == nullptr) return Low(scope.Finish(kStorageError, true));
   BindRecord(update, bytes, size, keys);
   sqlite3_bind_int64(update, static_cast<int>(keys.size()) + 2, h->currentPos);
   code = StepDone(update);
