@@ -10,21 +10,13 @@
 #include "isam/Isam.h"
 #include "kabrin/SmartByteBuffer.h"
 #include "recorddb/DatabaseImpl.h"
+#include "recorddb/IsamLockBracket.h"
 #include "recorddb/SmartDataRecordList.h"
 
 namespace {
 
 // The open error of a record file, 0 when it is open.
 short FileError(const CTextIndexedRecordFile& file) { return SettingsFileError(file); }
-
-// Holds the storage lock over several calls.
-class LockBracket {
- public:
-  LockBracket() { isam::LockControl(2); }
-  ~LockBracket() { isam::LockControl(0); }
-  LockBracket(const LockBracket&) = delete;
-  LockBracket& operator=(const LockBracket&) = delete;
-};
 
 }  // namespace
 
@@ -176,7 +168,7 @@ short CConfigDatabase::RetrieveAllNamedSettingKeys(CStringArray& out) {
   CApplicationConfigFile file(m_sDirectory.c_str(), false);
   if (short error = FileError(file)) return error;
   short keyNo = static_cast<short>(file.GetBaseFileNo() + 1);
-  LockBracket lock;
+  CIsamLockBracket lock;
   unsigned char key[CSettingRecord::kNameWidth + 1] = {};
   for (long pos = m_pImpl->FirstKey(key, keyNo); pos != 0; pos = m_pImpl->NextKey(key, keyNo)) {
     CString entry(1, '[');

@@ -9,6 +9,7 @@
 #include "kabrin/PathMap.h"
 #include "mfc/StringFormat.h"
 #include "recorddb/IsamErrors.h"
+#include "recorddb/IsamLockBracket.h"
 #include "recorddb/Setup.h"
 
 namespace {
@@ -272,7 +273,7 @@ bool BackupRecordFiles(CBaseRecordFileImpl** files, int count) {
   if (names.empty()) return false;
   // Every write that returned is complete in its data file, and no write of
   // this or another process lands in the middle of the copy.
-  isam::LockControl(2);
+  CIsamLockBracket lock;
   std::vector<std::unique_ptr<isam::CopyHold>> holds;
   for (int i = 0; i < count; ++i) {
     if (files[i] != nullptr) {
@@ -282,7 +283,6 @@ bool BackupRecordFiles(CBaseRecordFileImpl** files, int count) {
   }
   const bool copied = CopyFilesToTimestampedFolder(names);
   holds.clear();
-  isam::LockControl(0);
   return copied;
 }
 
@@ -292,12 +292,9 @@ bool SwapDataAndIndexFileNames(CBaseRecordFileImpl* file) {
   const std::string data = kabrin::MapPath(path + file->GetDataFileExt());
   const std::string index = kabrin::MapPath(path + file->GetIndexFileExt());
   const std::string temporary = kabrin::MapPath(path + ".tmp");
-  isam::LockControl(2);
+  CIsamLockBracket lock;
   // A pair that a handle still uses would go on writing under the old names.
-  if (isam::FileInUse((path + file->GetDataFileExt()).c_str())) {
-    isam::LockControl(0);
-    return false;
-  }
+  if (isam::FileInUse((path + file->GetDataFileExt()).c_str())) return false;
   std::remove(temporary.c_str());
   bool done = false;
   if (std::rename(data.c_str(), temporary.c_str()) == 0) {
@@ -312,6 +309,5 @@ bool SwapDataAndIndexFileNames(CBaseRecordFileImpl* file) {
       std::rename(temporary.c_str(), data.c_str());
     }
   }
-  isam::LockControl(0);
   return done;
 }

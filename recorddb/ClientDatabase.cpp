@@ -15,6 +15,7 @@
 #include "recorddb/DatabaseImpl.h"
 #include "recorddb/Foot.h"
 #include "recorddb/FootDateNumber.h"
+#include "recorddb/IsamLockBracket.h"
 #include "recorddb/Notifier.h"
 #include "recorddb/SmartByteRecordList.h"
 #include "recorddb/TreeUtilities.h"
@@ -629,7 +630,7 @@ short CClientDatabase::RetrieveSpanMatchingInsertions(CSearchType& s, long end, 
 void CClientDatabase::ListKeys(short keyNumber, int keyBufferSize, CStringArray& out,
                                CString (*format)(unsigned char*, short), short k) {
   CSingleLock hold(lock_);
-  isam::LockControl(2);
+  CIsamLockBracket isamLock;
   std::vector<unsigned char> key(static_cast<std::size_t>(keyBufferSize), 0);
   long position = db_->FirstKey(key.data(), keyNumber);
   while (position != 0) {
@@ -638,7 +639,6 @@ void CClientDatabase::ListKeys(short keyNumber, int keyBufferSize, CStringArray&
     position = db_->NextKey(key.data(), keyNumber);
     if (stop_ != nullptr && *stop_) break;
   }
-  isam::LockControl(0);
 }
 
 void CClientDatabase::RetrieveAllCustomerKeys(short k, CStringArray& out) {

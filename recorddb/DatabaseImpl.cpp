@@ -3,18 +3,10 @@
 #include <memory>
 
 #include "isam/Isam.h"
+#include "recorddb/IsamLockBracket.h"
 #include "recorddb/Setup.h"
 
 namespace {
-
-// Holds the library's lock control for one member call.
-class LockBracket {
- public:
-  LockBracket() { isam::LockControl(2); }
-  ~LockBracket() { isam::LockControl(0); }
-  LockBracket(const LockBracket&) = delete;
-  LockBracket& operator=(const LockBracket&) = delete;
-};
 
 constexpr int32_t kSetReadSize = 2048;
 
@@ -28,27 +20,27 @@ CDatabaseImpl::CDatabaseImpl() { CSetup::Init(); }
 CDatabaseImpl::~CDatabaseImpl() = default;
 
 long CDatabaseImpl::CountKeys(short keyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::CountKeys(keyNumber);
 }
 
 short CDatabaseImpl::AfterRewrite(short dataFile) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::AfterRewrite(dataFile, 2);
 }
 
 unsigned char* CDatabaseImpl::GetCurrentKeyText(short keyNumber, unsigned char* buffer, int32_t& len) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return static_cast<unsigned char*>(isam::CurrentKeyText(keyNumber, buffer, &len));
 }
 
 short CDatabaseImpl::ReReadRecord(short dataFile, unsigned char* record) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::ReReadRecord(dataFile, record);
 }
 
 short CDatabaseImpl::ReadVariableRecord(short dataFile, unsigned char* buffer, int32_t& len) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   const int32_t length = isam::CurrentVariableLength(dataFile);
   if (len < length) {
     len = length;
@@ -60,110 +52,110 @@ short CDatabaseImpl::ReadVariableRecord(short dataFile, unsigned char* buffer, i
 }
 
 short CDatabaseImpl::DeleteRecord(short dataFile) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::DeleteRecord(dataFile);
 }
 
 short CDatabaseImpl::DeleteVariableRecord(short dataFile) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::DeleteVariableRecord(dataFile);
 }
 
 long CDatabaseImpl::FirstKey(unsigned char* keyBuffer, short keyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::FirstKey(keyNumber, keyBuffer);
 }
 
 long CDatabaseImpl::NextKey(unsigned char* keyBuffer, short keyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::NextKey(keyNumber, keyBuffer);
 }
 
 long CDatabaseImpl::LastKey(unsigned char* keyBuffer, short keyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::LastKey(keyNumber, keyBuffer);
 }
 
 long CDatabaseImpl::FindKey(unsigned char* key, short keyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::FindKey(keyNumber, key);
 }
 
 long CDatabaseImpl::GreaterOrEqualKey(unsigned char* key, unsigned char* keyBuffer, short keyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::GreaterOrEqualKey(keyNumber, key, keyBuffer);
 }
 
 short CDatabaseImpl::FirstRecord(unsigned char* record, short fileNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::FirstRecord(fileNumber, record);
 }
 
 short CDatabaseImpl::FirstVariableRecord(unsigned char* buffer, short fileNumber, int32_t& len) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::FirstVariableRecord(fileNumber, buffer, &len);
 }
 
 short CDatabaseImpl::PreviousRecord(unsigned char* record, short fileOrKeyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::PreviousRecord(fileOrKeyNumber, record);
 }
 
 short CDatabaseImpl::NextRecord(unsigned char* record, short fileOrKeyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::NextRecord(fileOrKeyNumber, record);
 }
 
 short CDatabaseImpl::NextVariableRecord(unsigned char* buffer, short fileOrKeyNumber, int32_t& len) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::NextVariableRecord(fileOrKeyNumber, buffer, &len);
 }
 
 short CDatabaseImpl::AddRecord(unsigned char* record, short dataFile) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::AddRecord(dataFile, record);
 }
 
 short CDatabaseImpl::AddVariableRecord(unsigned char* record, short dataFile, int32_t length) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::AddVariableRecord(dataFile, record, length);
 }
 
 short CDatabaseImpl::ReadEqualRecord(unsigned char* key, unsigned char* record, short keyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::ReadEqual(keyNumber, key, record);
 }
 
 short CDatabaseImpl::ReadEqualVariableRecord(unsigned char* key, unsigned char* buffer, int32_t& len, short keyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   const int32_t noted = len;
   const short code = isam::ReadEqualVariable(keyNumber, key, buffer, &len);
   return LengthTested(code, noted, len);
 }
 
 short CDatabaseImpl::FirstInSet(unsigned char* key, unsigned char* record, short significantLength, short keyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::FirstInSet(keyNumber, key, record, significantLength);
 }
 
 short CDatabaseImpl::NextInSet(unsigned char* record, short keyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::NextInSet(keyNumber, record);
 }
 
 short CDatabaseImpl::ReadLessOrEqualRecord(short keyNumber, unsigned char* key, unsigned char* record) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::ReadLessOrEqual(keyNumber, key, record);
 }
 
 short CDatabaseImpl::ReadGreaterOrEqualRecord(short keyNumber, unsigned char* key, unsigned char* record) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::ReadGreaterOrEqual(keyNumber, key, record);
 }
 
 short CDatabaseImpl::ReadLessOrEqualVariableRecord(short keyNumber, unsigned char* key, unsigned char* buffer,
                                                    int32_t& len) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   const int32_t noted = len;
   const short code = isam::ReadLessOrEqualVariable(keyNumber, key, buffer, &len);
   return LengthTested(code, noted, len);
@@ -171,7 +163,7 @@ short CDatabaseImpl::ReadLessOrEqualVariableRecord(short keyNumber, unsigned cha
 
 short CDatabaseImpl::ReadGreaterOrEqualVariableRecord(short keyNumber, unsigned char* key, unsigned char* buffer,
                                                       int32_t& len) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   const int32_t noted = len;
   const short code = isam::ReadGreaterOrEqualVariable(keyNumber, key, buffer, &len);
   return LengthTested(code, noted, len);
@@ -195,7 +187,7 @@ unsigned char* ReadSetRecord(short code, std::unique_ptr<unsigned char[]> buffer
 
 unsigned char* CDatabaseImpl::FirstInVariableSet(unsigned char* key, short significantLength, short keyNumber,
                                                  short dataFile, short& code) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   auto buffer = std::make_unique<unsigned char[]>(kSetReadSize);
   int32_t len = kSetReadSize;
   const short first = isam::FirstInVariableSet(keyNumber, key, buffer.get(), significantLength, &len);
@@ -203,7 +195,7 @@ unsigned char* CDatabaseImpl::FirstInVariableSet(unsigned char* key, short signi
 }
 
 unsigned char* CDatabaseImpl::NextInVariableSet(short dataFile, short keyNumber, short& code) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   auto buffer = std::make_unique<unsigned char[]>(kSetReadSize);
   int32_t len = kSetReadSize;
   const short next = isam::NextInVariableSet(keyNumber, buffer.get(), &len);
@@ -212,24 +204,24 @@ unsigned char* CDatabaseImpl::NextInVariableSet(short dataFile, short keyNumber,
 
 short CDatabaseImpl::FirstInVariableSetToBuffer(unsigned char* key, unsigned char* buffer, short significantLength,
                                                 int32_t& len, short keyNumber) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   const int32_t noted = len;
   const short code = isam::FirstInVariableSet(keyNumber, key, buffer, significantLength, &len);
   return LengthTested(code, noted, len);
 }
 
 short CDatabaseImpl::RewriteRecord(unsigned char* record, short dataFile) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::RewriteRecord(dataFile, record);
 }
 
 short CDatabaseImpl::RewriteVariableRecord(unsigned char* record, int32_t length, short dataFile) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::RewriteVariableRecord(dataFile, record, length);
 }
 
 short CDatabaseImpl::ReadRecordAt(long position, unsigned char* record, short dataFile) {
-  LockBracket lock;
+  CIsamLockBracket lock;
   return isam::ReadRecordAt(dataFile, static_cast<isam::Position>(position), record);
 }
 
