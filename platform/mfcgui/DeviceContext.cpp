@@ -340,7 +340,8 @@ bool CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
   QRect from(sourceX, sourceY, width, height);
   from = from.intersected(sourceImage.rect());
   if (from.isEmpty()) return CanDraw();
-  const QImage block = sourceImage.copy(from);
+  // The copy ignores an alpha channel, as a block copy of device pixels does.
+  const QImage block = sourceImage.copy(from).convertToFormat(QImage::Format_RGB32);
   return Paint([&](QPainter& painter) {
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -171,7 +171,8 @@ class CDC {
   // The copy is clipped to the source bitmap; nothing is stretched.
   bool BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop);
 
-  int GetDeviceCaps(int index) const;
+  // Virtual, so a stand-in device can answer other values.
+  virtual int GetDeviceCaps(int index) const;
   QPaintDevice* GetDevice() const;
   QPainter* GetPainter() const { return painter_; }
 

@@ -35,3 +35,7 @@ void ShowAndExpose(QWidget& widget);
 void RunEventsFor(int milliseconds);
 
 }  // namespace testsupport
+
+// Readable QStrings in test failures.
+#include <ostream>
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
