@@ -22,7 +22,11 @@ CPropertySheet::CPropertySheet(const CString& caption, QWidget* parent, UINT sel
   setWindowTitle(ToQString(caption));
 }
 
-CPropertySheet::~CPropertySheet() = default;
+CPropertySheet::~CPropertySheet() {
+  for (const Page& page : pages_) {
+    if (page.page && page.page->parentWidget() == this) page.page->setParent(nullptr);
+  }
+}
 
 void CPropertySheet::AddPage(QWidget* page, const CString& title) {
   if (page == nullptr) return;
@@ -89,7 +93,7 @@ void CPropertySheet::CreateSheetWindow() {
   resize(width, y + buttonHeight + kMargin);
   created_ = true;
   const int start = static_cast<int>(std::min<size_t>(startPage_, pages_.empty() ? 0 : pages_.size() - 1));
-  if (!pages_.empty()) tabCtrl_.ActivateWindow(pages_[static_cast<size_t>(start)].page);
+  if (!pages_.empty()) tabCtrl_.ActivateWindow(pages_[static_cast<size_t>(start)].page.data());
 }
 
 int CPropertySheet::DoModal() {

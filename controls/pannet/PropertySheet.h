@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 #include <vector>
 
 #include "controls/pannet/TabWndCtrl.h"
@@ -47,7 +48,8 @@ class CPropertySheet : public QDialog {
   CPropertySheet(const CString& caption, QWidget* parent, UINT selectPage = 0);
   ~CPropertySheet() override;
 
-  // Adds a page (not owned; it becomes a child of the sheet).
+  // Adds a page. It becomes a child of the sheet's window but stays its
+  // creator's: the sheet lets go of its pages when it is destroyed.
   void AddPage(QWidget* page, const CString& title);
   int GetPageCount() const { return static_cast<int>(pages_.size()); }
   // The tab control once the window exists; null before.
@@ -72,7 +74,7 @@ class CPropertySheet : public QDialog {
   void CreateSheetWindow();
 
   struct Page {
-    QWidget* page;
+    QPointer<QWidget> page;
     CString title;
   };
   std::vector<Page> pages_;

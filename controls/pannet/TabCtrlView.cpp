@@ -10,7 +10,17 @@ CTabCtrlView::CTabCtrlView(int side) : side_(static_cast<int16_t>(side)) {
   setObjectName(QStringLiteral("ctabctrlview"));
 }
 
-CTabCtrlView::~CTabCtrlView() { m_font.DeleteObject(); }
+CTabCtrlView::~CTabCtrlView() {
+  // The pages belong to whoever created them: a page still alive is let go
+  // instead of being deleted with the view's window.
+  for (QWidget* page : m_tabCtrl.GetPages()) {
+    if (page != nullptr && page->parentWidget() == this) page->setParent(nullptr);
+  }
+  if (QWidget* current = m_tabCtrl.GetCurrentPage(); current != nullptr && current->parentWidget() == this) {
+    current->setParent(nullptr);
+  }
+  m_font.DeleteObject();
+}
 
 bool CTabCtrlView::Create(QWidget* parent, const CRect& rect, UINT id) {
   // Preparation: a client edge instead of the border, the arrow cursor, no

@@ -58,6 +58,12 @@ int CTabWndCtrl::Create(QWidget* parent, DWORD base, DWORD add, DWORD remove) {
   return 1;
 }
 
+std::vector<QWidget*> CTabWndCtrl::GetPages() const {
+  std::vector<QWidget*> pages;
+  for (const QPointer<QWidget>& page : pages_) pages.push_back(page.data());
+  return pages;
+}
+
 int CTabWndCtrl::AddWnd(QWidget& page, const char* label) {
   const int index = GetNumPages();
   // The page list grows by two entries at a time.

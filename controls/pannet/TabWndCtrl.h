@@ -50,6 +50,8 @@ class CTabWndCtrl : public QWidget {
   DWORD GetStyle() const { return style_; }
   bool IsCreated() const { return created_; }
   int GetNumPages() const { return static_cast<int>(pages_.size()); }
+  // The pages in tab order (null where a page was deleted).
+  std::vector<QWidget*> GetPages() const;
   // The page shown last (null before the first activation or once deleted).
   QWidget* GetCurrentPage() const { return current_.data(); }
 

@@ -147,6 +147,12 @@ TEST_F(TabsTest, ResizingTheViewRefitsTheShownPage) {
   EXPECT_EQ(FromQRect(Page(0).geometry()), view->GetTabCtrl().AdjustRect(CRect(0, 0, 500, 360)));
 }
 
+TEST_F(TabsTest, TheViewLetsGoOfThePagesItDoesNotOwn) {
+  std::vector<std::unique_ptr<ColouredPage>> pages = std::move(view->pages);
+  view.reset();
+  for (const auto& page : pages) EXPECT_EQ(page->parentWidget(), nullptr);
+}
+
 TEST(TabSides, EachSidePutsTheTabsThereAndOthersAreRefused) {
   struct Case {
     int side;
