@@ -12,15 +12,6 @@ namespace foldane {
 
 namespace {
 
-// Copies a bitmap into a context at the size given, from its top-left corner.
-void CopyInto(CDC& dc, CBitmap& image, int x, int y, int width, int height) {
-  CDC memory;
-  memory.CreateCompatibleDC(&dc);
-  CBitmap* old = memory.SelectObject(&image);
-  dc.BitBlt(x, y, width, height, &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(old);
-}
-
 // The button's window font as a logical font to select; empty without one.
 void WindowFontOf(const QWidget& window, CFont& font) {
   if (const std::optional<QFont> windowFont = GetWindowFont(window)) font.CreateFontIndirect(LogFontFromQFont(*windowFont));
@@ -45,7 +36,7 @@ void CBitmapButtonAuto::Draw(CDC& dc, const CRect& rect, bool pressed) {
   if (image_.IsEmpty()) return;
   dc.FillSolidRect(rect, background_);
   const int shift = pressed ? 1 : 0;
-  CopyInto(dc, image_, rect.left + shift, rect.top + shift, rect.Width() - shift, rect.Height() - shift);
+  CopyBitmapInto(dc, image_, rect.left + shift, rect.top + shift, rect.Width() - shift, rect.Height() - shift);
 }
 
 CBitmapButtonWithText::CBitmapButtonWithText(QWidget* parent, int captionGap, int captionOffset)
@@ -77,7 +68,7 @@ void CBitmapButtonWithText::Draw(CDC& dc, const CRect& rect, bool pressed) {
   dc.FillSolidRect(rect, background_);
   const int shift = pressed ? 1 : 0;
   if (composed_ && !composed_->IsEmpty()) {
-    CopyInto(dc, *composed_, rect.left + shift, rect.top + shift, totalWidth_, totalHeight_);
+    CopyBitmapInto(dc, *composed_, rect.left + shift, rect.top + shift, totalWidth_, totalHeight_);
   }
 }
 
@@ -91,7 +82,7 @@ void CBitmapButtonWithText::BuildBitmap(CDC& dc) {
   WindowFontOf(*this, font);
   CFont* old = font.IsEmpty() ? nullptr : memory_.SelectObject(&font);
   memory_.FillSolidRect(CRect(0, 0, totalWidth_, totalHeight_), background_);
-  if (!image_.IsEmpty()) CopyInto(memory_, image_, 0, 0, imageWidth_, imageHeight_);
+  if (!image_.IsEmpty()) CopyBitmapInto(memory_, image_, 0, 0, imageWidth_, imageHeight_);
   memory_.SetBkColor(background_);
   memory_.SetBkMode(OPAQUE);
   memory_.TextOut(imageWidth_ + captionGap_, captionOffset_, caption_);

@@ -16,20 +16,6 @@
 #include "controls/shared/BitmapButtonExImpl.inc"
 #include "controls/shared/BitmapExImpl.inc"
 
-namespace {
-
-// Copies an image into a rectangle of a context at the size given, from the
-// image's top-left corner.
-void CopyInto(CDC& dc, CBitmap& image, int x, int y, int width, int height) {
-  CDC memory;
-  memory.CreateCompatibleDC(&dc);
-  CBitmap* old = memory.SelectObject(&image);
-  dc.BitBlt(x, y, width, height, &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(old);
-}
-
-}  // namespace
-
 CSimpleBitmapButton::CSimpleBitmapButton(QWidget* parent) : CButton(parent) { SetButtonStyle(BS_OWNERDRAW); }
 
 bool CSimpleBitmapButton::SetBitmap(CBitmap& bitmap) {
@@ -56,7 +42,7 @@ void CSimpleBitmapButton::DrawItem(DRAWITEMSTRUCT* item) {
 
 void CSimpleBitmapButton::Draw(CDC& dc, const CRect& rect, bool pressed) {
   const int shift = pressed ? 1 : 0;
-  if (!image_.IsEmpty()) CopyInto(dc, image_, rect.left + shift, rect.top + shift, rect.Width(), rect.Height());
+  if (!image_.IsEmpty()) CopyBitmapInto(dc, image_, rect.left + shift, rect.top + shift, rect.Width(), rect.Height());
   CRect edge = rect;
   dc.DrawEdge(edge, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
 }
@@ -70,5 +56,5 @@ void CSimpleBitmapButtonCentered::Draw(CDC& dc, const CRect& rect, bool /*presse
   dc.FillSolidRect(rect, RGB(255, 255, 255));
   if (image_.IsEmpty()) return;
   const int x = std::max(0, (rect.Width() - imageWidth_) / 2);
-  CopyInto(dc, image_, x, rect.top, imageWidth_, imageHeight_);
+  CopyBitmapInto(dc, image_, x, rect.top, imageWidth_, imageHeight_);
 }

@@ -350,6 +350,15 @@ bool CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
   });
 }
 
+bool CopyBitmapInto(CDC& dc, CBitmap& image, int x, int y, int width, int height) {
+  CDC memory;
+  memory.CreateCompatibleDC(&dc);
+  CBitmap* old = memory.SelectObject(&image);
+  const bool copied = dc.BitBlt(x, y, width, height, &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(old);
+  return copied;
+}
+
 QPaintDevice* CDC::GetDevice() const {
   if (painter_ != nullptr) return painter_->device();
   if (memory_) return bitmap_ != nullptr && !bitmap_->IsEmpty() ? &bitmap_->GetImage() : nullptr;

@@ -192,6 +192,10 @@ class CDC {
   int bkMode_ = OPAQUE;
 };
 
+// Copies the bitmap's top-left block of that size to (x, y) of the context
+// through a compatible memory context (a block copy, no stretching).
+bool CopyBitmapInto(CDC& dc, CBitmap& image, int x, int y, int width, int height);
+
 namespace mfcgui_detail {
 struct OwnedPainter {
   explicit OwnedPainter(QWidget* widget);
