@@ -2,6 +2,7 @@
 // A growable array of pointers with the members the system's code uses.
 
 #include <cassert>
+#include <cstddef>
 #include <vector>
 
 template <class T>
