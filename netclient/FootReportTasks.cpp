@@ -4,12 +4,12 @@
 #include "netclient/FootReportTasks.h"
 
 #include <cstring>
+#include <map>
 
 #include "mfc/AsciiText.h"
 #include "mfc/StringFormat.h"
 #include "netclient/ReplyTexts.h"
 #include "recorddb/ByteImage.h"
-#include "recorddb/ByteRecordContainers.h"
 #include "recorddb/Customer.h"
 
 namespace {
@@ -81,7 +81,8 @@ bool CFootReportTask::CreateReceivedList(unsigned char* buffer, unsigned long le
 CSmartByteRecordList* CFootReportTask::CreateCustomerList(CSmartBufferReportList& reports) {
   if (reports.IsEmpty()) return nullptr;
   auto* customers = new CSmartByteRecordList();
-  CSmartIDToRecordMap byId(reports.Count(), false);
+  // Every identifier, the empty one too, names one customer.
+  std::map<CString, CCustomer*> byId;
   for (POSITION pos = reports.HeadPosition(); pos != nullptr;) {
     // Only client-foot reports name a customer.
     auto* report = dynamic_cast<CClientFootReport*>(reports.RetrieveNext(pos));
@@ -89,8 +90,8 @@ CSmartByteRecordList* CFootReportTask::CreateCustomerList(CSmartBufferReportList
     const CString date = mfc::FormatString("%ld", static_cast<long>(report->GetInsertDate()));
     const CString id = mfc::TrimRight(report->GetIDString());
 
-    if (auto* known = static_cast<CCustomer*>(byId.Find(id.c_str())); known != nullptr) {
-      if (date > known->GetAddress()) known->SetAddress(date.c_str());
+    if (auto known = byId.find(id); known != byId.end()) {
+      if (date > known->second->GetAddress()) known->second->SetAddress(date.c_str());
       continue;
     }
     db_Client fields{};
@@ -99,7 +100,7 @@ CSmartByteRecordList* CFootReportTask::CreateCustomerList(CSmartBufferReportList
     byteimage::SetFieldText(fields.ID, id.c_str());
     auto* customer = new CCustomer(fields);
     customer->SetAddress(date.c_str());
-    byId.Insert(id.c_str(), customer);
+    byId.emplace(id, customer);
     customers->AddTail(customer);
   }
   return customers;

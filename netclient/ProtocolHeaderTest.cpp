@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "netclient/ErrorTexts.h"
 #include "netclient/SocketStartup.h"
 #include "netclient/SocketTask.h"
 #include "netclient/StatusTasks.h"
 #include "netclient/TestDataService.h"
 #include "netclient/WinSocket.h"
+#include "recorddb/Notifier.h"
 
 namespace {
 
@@ -179,6 +182,27 @@ TEST(SocketStartup, StartedWithFixedValuesAndTheStatusTable) {
       {10092, "Winsock version not supported"}, {1, "Winsock failed to start"},
   };
   for (const auto& [result, text] : cases) EXPECT_EQ(corvane::StartupStatusText(result), text) << result;
+}
+
+class RecordingNotifier : public CNotifier {
+ public:
+  void Notify(Severity severity, const CString& text) override { seen.emplace_back(severity, text); }
+  std::vector<std::pair<Severity, CString>> seen;
+};
+
+TEST(ErrorTexts, MessagesGoThroughTheNotifierWithTheirSeverity) {
+  RecordingNotifier notifier;
+  CNotifier* previous = CNotifier::Install(&notifier);
+  corvane::ReportDataTransferError(104);
+  corvane::ShowLibraryMessage("careful", corvane::kStyleWarning);
+  corvane::ShowLibraryMessage("done", corvane::kStyleInformation);
+  CNotifier::Install(previous);
+  ASSERT_EQ(notifier.seen.size(), 3u);
+  EXPECT_EQ(notifier.seen[0].first, CNotifier::NOTIFY_ERROR);
+  EXPECT_EQ(notifier.seen[0].second, "Error during data transfer with Server: 104");
+  EXPECT_EQ(notifier.seen[1].first, CNotifier::NOTIFY_WARNING);
+  EXPECT_EQ(notifier.seen[2].first, CNotifier::NOTIFY_INFO);
+  EXPECT_FALSE(corvane::SystemErrorText(ECONNRESET).empty());
 }
 
 }  // namespace

@@ -163,6 +163,14 @@ TEST(ReportReplies, DatesCompareAsText) {
   EXPECT_EQ(CFootReportTask::CreateCustomerList(reports), nullptr);
 }
 
+TEST(ReportReplies, ReportsWithoutIdentifierShareOneCustomer) {
+  Bytes both = Join({Report("", 1), Report(" ", 2)});
+  CSmartBufferReportList list(both.data(), static_cast<unsigned long>(both.size()));
+  std::unique_ptr<CSmartByteRecordList> customers(CFootReportTask::CreateCustomerList(list));
+  ASSERT_EQ(customers->GetCount(), 1);
+  EXPECT_EQ(static_cast<CCustomer*>(customers->GetHead())->GetAddress(), "2");
+}
+
 TEST(ReportReplies, AtMaxEmptyRefusedAndCutShort) {
   CFootReportByTimeTask atMax(5, true);
   ASSERT_TRUE(Feed(atMax, BuildReply(65, "", Report("A1", 1))));
