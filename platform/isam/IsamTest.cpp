@@ -362,6 +362,94 @@ TEST_F(IsamTest, ReadsGoOnAfterTheCurrentRecordIsDeleted) {
   EXPECT_EQ(isam::DeleteVariableRecord(f), isam::kWrongRecordKind);
 }
 
+// A handle whose current record was deleted through another handle must not
+// act on a record added later: positions are never given out twice, also
+// after the highest one was deleted and the pair reopened.
+TEST_F(IsamTest, StaleCurrentRecordNeverReachesANewRecord) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "n", 1), Record("B", "n", 2), Record("C", "n", 3)});
+  const std::string name = folder_ + "items.dat";
+  const isam::FileNumber other = isam::OpenFileByName(-1, name.c_str(), 129);
+  ASSERT_GE(other, 0);
+  uint8_t r[kRecordLength];
+  auto rewritten = Record("C", "n", 30);
+  for (bool rewrite : {true, false}) {
+    SCOPED_TRACE(rewrite ? "rewrite" : "delete");
+    // This handle reads the last record; the other deletes it and adds one.
+    ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget("C").data(), r), isam::kOk);
+    ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(other + 1), CodeTarget("C").data(), r), isam::kOk);
+    ASSERT_EQ(isam::DeleteRecord(other), isam::kOk);
+    auto added = Record(rewrite ? "D" : "E", "n", 4);
+    ASSERT_EQ(isam::AddRecord(other, added.data()), isam::kOk);
+    EXPECT_EQ(rewrite ? isam::RewriteRecord(f, rewritten.data()) : isam::DeleteRecord(f), isam::kNoCurrentRecord);
+    ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget(rewrite ? "D" : "E").data(), r),
+              isam::kOk);
+    EXPECT_EQ(ValueOf(r), 4);
+    // Put C back as the last record for the next round.
+    auto c = Record("C", "n", 3);
+    ASSERT_EQ(isam::AddRecord(f, c.data()), isam::kOk);
+  }
+  EXPECT_EQ(WalkCodes(f, 0), (Codes{"A", "B", "D", "E", "C"}));
+
+  // The highest position given out survives the pair's closing.
+  ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget("C").data(), r), isam::kOk);
+  ASSERT_EQ(isam::DeleteRecord(f), isam::kOk);
+  ASSERT_EQ(isam::CloseFile(other), isam::kOk);
+  ASSERT_EQ(isam::CloseFiles(&fixed_->file), isam::kOk);
+  const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
+  ASSERT_GE(g, 0);
+  auto last = Record("F", "n", 6);
+  ASSERT_EQ(isam::AddRecord(g, last.data()), isam::kOk);
+  const isam::Position lastDeleted = 7;  // A, B, C, D, C again, E, C again
+  EXPECT_GT(isam::FindKey(static_cast<isam::FileNumber>(g + 1), CodeTarget("F").data()), lastDeleted);
+}
+
+// The same across processes: another process deletes this handle's current
+// record (the last one) and adds a record.
+TEST_F(IsamTest, StaleCurrentRecordOfAnotherProcessNeverReachesANewRecord) {
+  const isam::FileNumber created = CreateFixed();
+  AddAll(created, {Record("A", "n", 1), Record("B", "n", 2)});
+  ASSERT_EQ(isam::CloseFile(created), isam::kOk);
+  const std::string name = folder_ + "items.dat";
+  // The other process starts first: connections are never carried across a fork.
+  int go[2], done[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    isam::Stop();
+    isam::Start(22, 16, 32, 22);
+    char byte = 0;
+    (void)!read(go[0], &byte, 1);
+    const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
+    uint8_t r[kRecordLength];
+    auto added = Record("C", "n", 3);
+    const bool ok = g >= 0 &&
+                    isam::ReadEqual(static_cast<isam::FileNumber>(g + 1), CodeTarget("B").data(), r) == isam::kOk &&
+                    isam::DeleteRecord(g) == isam::kOk && isam::AddRecord(g, added.data()) == isam::kOk;
+    (void)!write(done[1], ok ? "y" : "n", 1);
+    _exit(0);
+  }
+  const isam::FileNumber f = isam::OpenFileByName(-1, name.c_str(), 129);
+  ASSERT_GE(f, 0);
+  uint8_t r[kRecordLength];
+  ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget("B").data(), r), isam::kOk);
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  char result = 0;
+  ASSERT_EQ(read(done[0], &result, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(result, 'y');
+  auto rewritten = Record("B", "n", 20);
+  EXPECT_EQ(isam::RewriteRecord(f, rewritten.data()), isam::kNoCurrentRecord);
+  EXPECT_EQ(isam::DeleteRecord(f), isam::kNoCurrentRecord);
+  EXPECT_EQ(WalkCodes(f, 1), (Codes{"A", "C"}));
+  ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget("C").data(), r), isam::kOk);
+  EXPECT_EQ(ValueOf(r), 3);
+  for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
+}
+
 TEST_F(IsamTest, RewriteMovesTheKeysInOneStep) {
   const isam::FileNumber f = CreateFixed();
   AddAll(f, {Record("A", "Old", 1), Record("B", "x", 2)});
