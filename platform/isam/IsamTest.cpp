@@ -636,6 +636,26 @@ TEST_F(IsamTest, TransactionBracketGroupsWrites) {
   EXPECT_EQ(isam::CommitTransaction(), isam::kNoTransaction);
 }
 
+// A bracket's only file closed inside it stays with the bracket: a commit
+// that fails (here a reader keeps the writer out until the wait runs out)
+// is the bracket's result, never a lost record behind a 0.
+TEST_F(IsamTest, ClosingTheOnlyFileOfABracketLeavesTheCommitToTheBracket) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "n", 1)});
+  const std::string name = folder_ + "items.dat";
+  auto reader = std::make_unique<isam::CopyHold>(name.c_str());
+  ASSERT_EQ(reader->Result(), isam::kOk);
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  auto added = Record("B", "n", 2);
+  ASSERT_EQ(isam::AddRecord(f, added.data()), isam::kOk);
+  ASSERT_EQ(isam::CloseFile(f), isam::kOk);
+  EXPECT_EQ(isam::CommitTransaction(), isam::kFileLocked);
+  reader.reset();
+  const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
+  ASSERT_GE(g, 0);
+  EXPECT_EQ(WalkCodes(g, 1), (Codes{"A"}));
+}
+
 // A bracket over two files: the second file's writes and reads inside it go
 // with the first file's transaction, and both commit or abort together.
 TEST_F(IsamTest, BracketOverTwoFilesSettlesThemTogether) {
