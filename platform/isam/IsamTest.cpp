@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "isam/IsamTestFiles.h"
+#include "isam/Layout.h"
 #include "testsupport/TempDataRoot.h"
 
 using isamtest::CodeOf;
@@ -568,6 +569,67 @@ TEST_F(IsamTest, PermanentIndexIsBuiltAndOpensWithThePair) {
   EXPECT_EQ(description[isam::kDescriptionIndexCountOffset], 4);
   EXPECT_EQ(isam::CountKeys(static_cast<isam::FileNumber>(g + 4)), 3);
   EXPECT_TRUE(std::filesystem::exists(marker));  // written again on open
+}
+
+// The names of the index file and of permanent index files kept inside a
+// data file are plain names of the pair's folder: a data file naming any
+// other place is refused on open, and nothing is written there.
+TEST_F(IsamTest, StoredIndexFileNamesOutsideThePairsFolderRefuseTheOpen) {
+  const isam::FileNumber f = CreateFixed();
+  ASSERT_EQ(AddGroupIndex(f, folder_ + "items.axg"), isam::kOk);
+  // A permanent index whose file lies elsewhere is not added.
+  std::filesystem::create_directories(folder_ + "sub");
+  EXPECT_EQ(AddGroupIndex(f, folder_ + "sub/items.axh"), isam::kBadArgument);
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "sub/items.axh"));
+  ASSERT_EQ(isam::CloseFile(f), isam::kOk);
+  const std::string name = folder_ + "items.dat";
+
+  // The stored layout as a crafted file would hold it.
+  auto storeLayout = [&](const isam::detail::Layout& layout) {
+    const isam::detail::Bytes bytes = isam::detail::EncodeLayout(layout);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(name.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* write = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE meta SET value=?1 WHERE name='layout'", -1, &write, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(write, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(write), SQLITE_DONE);
+    sqlite3_finalize(write);
+    sqlite3_close(db);
+  };
+  isam::detail::Layout original;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(name.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name='layout'", -1, &read, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(read, 0));
+    const isam::detail::Bytes bytes(data, data + sqlite3_column_bytes(read, 0));
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+    ASSERT_TRUE(isam::detail::DecodeLayout(bytes, original));
+  }
+  const std::string outside = root_.Folder("outside");
+  std::filesystem::create_directories(outside);
+  const std::vector<std::string> badNames = {"../escaped.idx", outside + "abs.idx", "sub/in.idx", "..",
+                                             ".", "a\\b.idx", std::string("nul\0.idx", 8)};
+  for (bool permanent : {false, true}) {
+    for (const std::string& bad : badNames) {
+      SCOPED_TRACE((permanent ? "permanent index " : "index file ") + bad);
+      isam::detail::Layout crafted = original;
+      (permanent ? crafted.indexes.back().markerName : crafted.indexFileName) = bad;
+      storeLayout(crafted);
+      EXPECT_LT(isam::OpenFileByName(-1, name.c_str(), 129), 0);
+      EXPECT_EQ(isam::LastFileError(), isam::kNotOurFile);
+      Description d(folder_, "items", false);
+      EXPECT_EQ(isam::RebuildFiles(&d.file, ".dat", ".idx", 2270, 0, 0), isam::kNotOurFile);
+      EXPECT_FALSE(std::filesystem::exists(folder_ + "../escaped.idx"));
+      EXPECT_FALSE(std::filesystem::exists(outside + "abs.idx"));
+      EXPECT_FALSE(std::filesystem::exists(folder_ + "sub/in.idx"));
+    }
+  }
+  storeLayout(original);
+  EXPECT_GE(isam::OpenFileByName(-1, name.c_str(), 129), 0);
 }
 
 TEST_F(IsamTest, RebuildMakesEveryIndexFromTheRecords) {
