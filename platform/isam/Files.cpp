@@ -329,7 +329,7 @@ CopyHold::CopyHold(const char* dataFileName) {
   const std::string path = MappedPath(dataFileName);
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 10000);
+    sqlite3_busy_timeout(db, Store::LockWait());
     // A read inside an open transaction keeps the shared lock, which every
     // writer must wait for before it commits.
     rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);

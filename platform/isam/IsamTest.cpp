@@ -32,7 +32,10 @@ class IsamTest : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     ASSERT_EQ(isam::Start(22, 16, 32, 22), isam::kOk);
   }
-  void TearDown() override { isam::Stop(); }
+  void TearDown() override {
+    isam::Stop();
+    isam::SetLockWait(10000);
+  }
 
   // A new pair with its schema, open.
   isam::FileNumber Create(Description& d) {
@@ -705,6 +708,7 @@ TEST_F(IsamTest, ClosingTheOnlyFileOfABracketLeavesTheCommitToTheBracket) {
   const isam::FileNumber f = CreateFixed();
   AddAll(f, {Record("A", "n", 1)});
   const std::string name = folder_ + "items.dat";
+  isam::SetLockWait(100);  // the writer gives up soon
   auto reader = std::make_unique<isam::CopyHold>(name.c_str());
   ASSERT_EQ(reader->Result(), isam::kOk);
   ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
