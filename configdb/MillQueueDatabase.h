@@ -5,11 +5,11 @@
 // name, by due date and by carve date.
 
 #include "configdb/BridgeDataTemplate.h"
-#include "configdb/MillQueue.h"
 #include "mfc/MfcTypes.h"
 #include "recorddb/BaseRecordFile.h"
 #include "recorddb/BaseSearchType.h"
 #include "recorddb/BasicDatabase.h"
+#include "recorddb/MillQueue.h"
 
 class CCustomer;
 class CSmartByteRecordList;

@@ -18,8 +18,8 @@
 #include "mill/Mill.h"
 #include "mill/MillData.h"
 #include "mill/TestMillHardware.h"
-#include "testsupport/StoredFeet.h"
-#include "testsupport/SyntheticFeet.h"
+#include "morvell/TestStoredFeet.h"
+#include "morvell/TestSyntheticFeet.h"
 
 namespace {
 

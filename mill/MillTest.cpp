@@ -5,7 +5,7 @@
 #include "mill/CutOrientation.h"
 #include "mill/MillData.h"
 #include "mill/TestMillHardware.h"
-#include "testsupport/SyntheticFeet.h"
+#include "morvell/TestSyntheticFeet.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // An owning list of buffer reports, and the decoder of reports stored back
 // to back in one buffer.
 
+#include "containers/SmartPtrList.h"
 #include "recorddb/BufferReport.h"
-#include "recorddb/SmartPtrList.h"
 
 class CSmartBufferReportList : public CSmartPtrList<CBufferReport> {
  public:

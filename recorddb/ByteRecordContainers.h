@@ -2,9 +2,9 @@
 // The owning containers of byte records: an array of records and a map from
 // a customer identifier to the customer with its feet.
 
+#include "containers/SmartPtrArray.h"
+#include "containers/SmartStringToPtrMap.h"
 #include "recorddb/ParentByteRecord.h"
-#include "recorddb/SmartPtrArray.h"
-#include "recorddb/SmartStringToPtrMap.h"
 
 class CSmartByteRecordArray : public CSmartPtrArray<CByteRecord> {
  public:

@@ -12,7 +12,8 @@ set(ZV_BYTE_RECORD_SOURCE_NAMES
   recorddb/ThicknessFactory.cpp
   recorddb/ModificationRecords.cpp
   recorddb/FootComponents.cpp
-  recorddb/FootDateNumber.cpp)
+  recorddb/FootDateNumber.cpp
+  recorddb/MillQueue.cpp)
 get_filename_component(_zv_repo_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(ZV_BYTE_RECORD_SOURCES)
 foreach(_name IN LISTS ZV_BYTE_RECORD_SOURCE_NAMES)

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "containers/SmartPtrArray.h"
 #include "mfc/MfcTypes.h"
-#include "recorddb/SmartPtrArray.h"
 
 // One entry of the table.
 struct CHAR_LONG_STRUCT {

@@ -1,11 +1,11 @@
 // The record factory of the record-tree decoders: a record from the image
 // that starts at a given place, made only when the whole image is there.
 
-#include "configdb/MillQueue.h"
 #include "recorddb/ByteImage.h"
 #include "recorddb/Customer.h"
 #include "recorddb/Foot.h"
 #include "recorddb/FootComponents.h"
+#include "recorddb/MillQueue.h"
 #include "recorddb/ModificationRecords.h"
 #include "recorddb/SmartByteRecordList.h"
 

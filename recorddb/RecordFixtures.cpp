@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "configdb/MillQueue.h"
 #include "recorddb/ByteImage.h"
 #include "recorddb/FootComponents.h"
+#include "recorddb/MillQueue.h"
 #include "recorddb/ModificationRecords.h"
 
 namespace fixtures {

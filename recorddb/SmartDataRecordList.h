@@ -2,8 +2,8 @@
 // An owning list of records: while its delete flag is set, destroying the
 // list destroys its records.
 
+#include "containers/SmartPtrList.h"
 #include "recorddb/DataRecord.h"
-#include "recorddb/SmartPtrList.h"
 
 class CSmartDataRecordList : public CSmartPtrList<CDataRecord> {
  public:

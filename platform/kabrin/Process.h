@@ -1,10 +1,10 @@
 #pragma once
 // One unit of work that a worker thread runs, and the owning list of them.
 
+#include "containers/SmartPtrArray.h"
 #include "kabrin/Interrupt.h"
 #include "kabrin/ThreadListener.h"
 #include "mfc/MfcTypes.h"
-#include "recorddb/SmartPtrArray.h"
 
 class CProcess {
  public:

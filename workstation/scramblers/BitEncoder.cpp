@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "containers/SmartPtrArray.h"
 #include "mfc/StringFormat.h"
-#include "recorddb/SmartPtrArray.h"
 #include "workstation/scramblers/ScramblerConstants.h"
 
 namespace {

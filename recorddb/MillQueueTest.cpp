@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "configdb/MillQueue.h"
 #include "recorddb/ByteImage.h"
 #include "recorddb/Foot.h"
+#include "recorddb/MillQueue.h"
 #include "recorddb/RecordFixtures.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "recorddb/SmartPtrArray.h"
-#include "recorddb/SmartPtrList.h"
-#include "recorddb/SmartStringToPtrMap.h"
+#include "containers/SmartPtrArray.h"
+#include "containers/SmartPtrList.h"
+#include "containers/SmartStringToPtrMap.h"
 
 namespace {
 

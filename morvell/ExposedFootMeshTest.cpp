@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testsupport/SyntheticFeet.h"
+#include "morvell/TestSyntheticFeet.h"
 
 namespace {
 

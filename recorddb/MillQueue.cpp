@@ -1,4 +1,4 @@
-#include "configdb/MillQueue.h"
+#include "recorddb/MillQueue.h"
 
 #include <cstring>
 #include <memory>

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "morvell/TestStoredFeet.h"
+#include "morvell/TestSyntheticFeet.h"
 #include "recorddb/Foot.h"
-#include "testsupport/StoredFeet.h"
-#include "testsupport/SyntheticFeet.h"
 
 namespace {
 

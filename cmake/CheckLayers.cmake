@@ -1,0 +1,57 @@
+# Checks that every library folder includes only from itself and from the
+# layers below it (docs/architecture.md draws them). Test code (files whose
+# name holds Test, Fixture, Probe or CrashChild) may reach any layer.
+#
+#   cmake -DZV_REPO_ROOT=<repository> -P CheckLayers.cmake
+#
+# Each rule: folder = include prefixes it may use besides its own.
+
+cmake_minimum_required(VERSION 3.25)
+
+# Prefixes are separated by commas inside a rule.
+set(platform_all "mfc,containers,kabrin,isam,pellock")
+set(ledgrin_all "recorddb,configdb,${platform_all}")
+set(rules
+  "platform/mfc=mfc"
+  "platform/containers=containers,mfc"
+  "platform/kabrin=kabrin,containers,mfc"
+  "platform/pellock=pellock,mfc"
+  "platform/isam=isam,kabrin,containers,mfc"
+  "platform/testsupport=testsupport,${platform_all}"
+  "recorddb=recorddb,${platform_all}"
+  "configdb=configdb,recorddb,${platform_all}"
+  "morvell=morvell,${ledgrin_all}"
+  "mill=mill,morvell,${ledgrin_all}"
+  "netclient=netclient,${ledgrin_all}"
+  "controls=controls,${platform_all}"
+  "engine=engine,mill,morvell,${ledgrin_all}")
+
+set(failures "")
+foreach(rule IN LISTS rules)
+  string(REGEX REPLACE "=.*" "" folder "${rule}")
+  string(REGEX REPLACE "^[^=]*=" "" allowed "${rule}")
+  string(REPLACE "," ";" allowed "${allowed}")
+  file(GLOB_RECURSE sources "${ZV_REPO_ROOT}/${folder}/*.h" "${ZV_REPO_ROOT}/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    get_filename_component(name "${source}" NAME)
+    if(name MATCHES "Test|Fixture|Probe|CrashChild")
+      continue()
+    endif()
+    file(STRINGS "${source}" includes REGEX "^#include \"[^\"]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"/]+)/.*" "\\1" prefix "${line}")
+      if(prefix STREQUAL line)
+        continue()  # an include without a folder
+      endif()
+      if(NOT prefix IN_LIST allowed)
+        file(RELATIVE_PATH relative "${ZV_REPO_ROOT}" "${source}")
+        string(APPEND failures "  ${relative}: ${line}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(failures)
+  message(FATAL_ERROR "Includes from a layer above or beside:\n${failures}")
+endif()
+message(STATUS "Every library folder includes only from the layers below it")
