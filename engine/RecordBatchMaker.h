@@ -19,8 +19,8 @@
 
 #include "mfc/MfcTypes.h"
 #include "mfc/PtrArray.h"
-#include "recorddb/SmartPtrArray.h"
-#include "recorddb/SmartPtrList.h"
+#include "containers/SmartPtrArray.h"
+#include "containers/SmartPtrList.h"
 
 // Copies of the records of one set.
 class CRecordSet : public CSmartPtrArray<CSize> {

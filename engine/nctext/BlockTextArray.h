@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recorddb/SmartPtrArray.h"
+#include "containers/SmartPtrArray.h"
 
 class CBlockTextArray : public CSmartPtrArray<char> {
  public:

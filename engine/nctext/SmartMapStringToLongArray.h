@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "recorddb/SmartStringToPtrMap.h"
+#include "containers/SmartStringToPtrMap.h"
 
 using CLongArray = std::vector<int32_t>;
 
