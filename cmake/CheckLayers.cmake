@@ -17,13 +17,14 @@ set(rules
   "platform/kabrin=kabrin,containers,mfc"
   "platform/pellock=pellock,mfc"
   "platform/isam=isam,kabrin,containers,mfc"
-  "platform/testsupport=testsupport,${platform_all}"
+  "platform/mfcgui=mfcgui,mfc"
+  "platform/testsupport=testsupport,mfcgui,${platform_all}"
   "recorddb=recorddb,${platform_all}"
   "configdb=configdb,recorddb,${platform_all}"
   "morvell=morvell,${ledgrin_all}"
   "mill=mill,morvell,${ledgrin_all}"
   "netclient=netclient,${ledgrin_all}"
-  "controls=controls,${platform_all}"
+  "controls=controls,mfcgui,${platform_all}"
   "engine=engine,mill,morvell,${ledgrin_all}"
   "engine/nctext=engine,containers,kabrin,mfc")
 

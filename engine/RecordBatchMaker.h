@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "mfc/Geometry.h"
 #include "mfc/MfcTypes.h"
 #include "mfc/PtrArray.h"
 #include "containers/SmartPtrArray.h"

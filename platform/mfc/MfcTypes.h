@@ -18,9 +18,3 @@ struct POINT {
   int32_t x;
   int32_t y;
 };
-
-// A size or pair of whole numbers (the platform's 32-bit size structure).
-struct CSize {
-  int32_t cx;
-  int32_t cy;
-};

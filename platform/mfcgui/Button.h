@@ -1,0 +1,76 @@
+#pragma once
+// Push buttons of the system. A button with the owner-draw style paints
+// through the virtual DrawItem, which gets the platform's DRAWITEMSTRUCT: the
+// state (pressed = ODS_SELECTED, focus, disabled), the button's rectangle and
+// a context on the button. Other buttons paint as Qt push buttons, with the
+// bitmap set by SetBitmap as their picture. CBitmapButton is the owner-drawn
+// button with four state images.
+
+#include <QImage>
+#include <QPushButton>
+
+#include "mfcgui/DeviceContext.h"
+
+inline constexpr DWORD BS_PUSHBUTTON = 0x0;
+inline constexpr DWORD BS_OWNERDRAW = 0xB;
+inline constexpr DWORD BS_TYPEMASK = 0xF;
+inline constexpr UINT ODT_BUTTON = 4;
+inline constexpr UINT ODA_DRAWENTIRE = 0x1;
+inline constexpr UINT ODS_SELECTED = 0x1;
+inline constexpr UINT ODS_DISABLED = 0x4;
+inline constexpr UINT ODS_FOCUS = 0x10;
+
+struct DRAWITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemAction;
+  UINT itemState;
+  QWidget* hwndItem;
+  CDC* hDC;
+  CRect rcItem;
+};
+
+class CButton : public QPushButton {
+  Q_OBJECT
+
+ public:
+  explicit CButton(QWidget* parent = nullptr);
+
+  DWORD GetButtonStyle() const { return style_; }
+  void SetButtonStyle(DWORD style);
+
+  // Shows the bitmap as the button's picture and hands back the one shown
+  // before.
+  QImage SetBitmap(const QImage& bitmap);
+  QImage GetBitmap() const { return bitmap_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  // Paints an owner-drawn button; the base paints nothing.
+  virtual void DrawItem(DRAWITEMSTRUCT* item);
+
+ private:
+  DWORD style_ = BS_PUSHBUTTON;
+  QImage bitmap_;
+};
+
+class CBitmapButton : public CButton {
+  Q_OBJECT
+
+ public:
+  explicit CBitmapButton(QWidget* parent = nullptr);
+
+  // Sizes the button to its normal image.
+  void SizeToContent();
+
+ protected:
+  // The selected image while pressed, the focus image while focused, the
+  // disabled image while disabled (each when it exists), else the normal one.
+  void DrawItem(DRAWITEMSTRUCT* item) override;
+
+  CBitmap m_bitmap;
+  CBitmap m_bitmapSel;
+  CBitmap m_bitmapFocus;
+  CBitmap m_bitmapDisabled;
+};

@@ -1,0 +1,444 @@
+// Device contexts over QPainter: text layout, fills, edges, copies, device values.
+
+#include "mfcgui/DeviceContext.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPicture>
+#include <QPrinter>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <utility>
+#include <cmath>
+#include <vector>
+
+#include "mfcgui/QtGeometry.h"
+#include "mfcgui/QtText.h"
+
+namespace mfcgui_detail {
+OwnedPainter::OwnedPainter(QWidget* widget) : painter(std::make_unique<QPainter>(widget)) {}
+}  // namespace mfcgui_detail
+
+namespace {
+
+// One laid-out line: its text (prefixes taken out) and the index of the
+// character to underline (-1 none).
+struct Line {
+  QString text;
+  qsizetype underline = -1;
+};
+
+// Takes the '&' prefixes out: "&&" is one '&', "&x" underlines x.
+Line StripPrefixes(const QString& text, bool keepPrefixes) {
+  Line line;
+  if (keepPrefixes) {
+    line.text = text;
+    return line;
+  }
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i) == QLatin1Char('&')) {
+      if (i + 1 >= text.size()) break;
+      ++i;
+      if (text.at(i) != QLatin1Char('&') && line.underline < 0) line.underline = line.text.size();
+    }
+    line.text.append(text.at(i));
+  }
+  return line;
+}
+
+// Breaks a paragraph between words so that each line fits the width; a word
+// wider than the width stands alone on its line.
+void BreakWords(const Line& paragraph, int width, const QFontMetrics& metrics, std::vector<Line>& lines) {
+  const QString& text = paragraph.text;
+  qsizetype start = 0;
+  while (true) {
+    qsizetype lineEnd = -1;  // end of the last word that fits
+    qsizetype next = start;  // where the following line starts
+    qsizetype pos = start;
+    while (pos < text.size()) {
+      qsizetype wordEnd = pos;
+      while (wordEnd < text.size() && text.at(wordEnd) != QLatin1Char(' ')) ++wordEnd;
+      const int lineWidth = metrics.horizontalAdvance(text.mid(start, wordEnd - start));
+      if (lineEnd >= 0 && lineWidth > width) break;
+      lineEnd = wordEnd;
+      pos = wordEnd;
+      while (pos < text.size() && text.at(pos) == QLatin1Char(' ')) ++pos;
+      next = pos;
+    }
+    if (lineEnd < 0) lineEnd = text.size();
+    Line line;
+    line.text = text.mid(start, lineEnd - start);
+    if (paragraph.underline >= start && paragraph.underline < lineEnd) line.underline = paragraph.underline - start;
+    lines.push_back(line);
+    if (next >= text.size() || next == start) break;
+    start = next;
+  }
+}
+
+std::vector<Line> LayOut(const QString& text, UINT format, int width, const QFontMetrics& metrics) {
+  std::vector<Line> lines;
+  const bool keepPrefixes = (format & DT_NOPREFIX) != 0;
+  if (format & DT_SINGLELINE) {
+    QString flat = text;
+    flat.remove(QLatin1Char('\r'));
+    flat.remove(QLatin1Char('\n'));
+    Line line = StripPrefixes(flat, keepPrefixes);
+    if ((format & DT_END_ELLIPSIS) && metrics.horizontalAdvance(line.text) > width) {
+      line.text = metrics.elidedText(line.text, Qt::ElideRight, width);
+      line.underline = -1;
+    }
+    lines.push_back(line);
+    return lines;
+  }
+  QString normal = text;
+  normal.remove(QLatin1Char('\r'));
+  const QStringList paragraphs = normal.split(QLatin1Char('\n'));
+  for (const QString& paragraph : paragraphs) {
+    const Line stripped = StripPrefixes(paragraph, keepPrefixes);
+    if (format & DT_WORDBREAK) {
+      BreakWords(stripped, width, metrics, lines);
+    } else {
+      lines.push_back(stripped);
+    }
+  }
+  return lines;
+}
+
+int DeviceKindTechnology(const QPaintDevice& device) {
+  switch (device.devType()) {
+    case QInternal::Printer:
+      return DT_RASPRINTER;
+    case QInternal::Picture:
+      return DT_METAFILE;
+    default:
+      return DT_RASDISPLAY;
+  }
+}
+
+constexpr int kDisplayRasterCaps = RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
+                                   RC_STRETCHBLT | RC_FLOODFILL | RC_STRETCHDIB | RC_OP_DX_OUTPUT;
+constexpr int kPrinterRasterCaps =
+    RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT | RC_STRETCHDIB;
+constexpr int kTextCaps = 0x7807;
+constexpr int kDriverVersion = 0x4000;
+
+}  // namespace
+
+CDC::CDC() : memory_(true) {}
+
+CDC::CDC(QPainter& painter) : painter_(&painter) {}
+
+CDC::CDC(QPaintDevice& device) : device_(&device) {}
+
+CDC::~CDC() = default;
+
+bool CDC::CreateCompatibleDC(CDC* other) {
+  painter_ = nullptr;
+  device_ = nullptr;
+  memory_ = true;
+  bitmap_ = nullptr;
+  if (other != nullptr) {
+    memoryDpiX_ = other->GetDeviceCaps(LOGPIXELSX);
+    memoryDpiY_ = other->GetDeviceCaps(LOGPIXELSY);
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    memoryDpiX_ = static_cast<int>(std::lround(screen->logicalDotsPerInchX()));
+    memoryDpiY_ = static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+  }
+  return true;
+}
+
+bool CDC::CanDraw() const { return painter_ != nullptr || (memory_ && bitmap_ != nullptr && !bitmap_->IsEmpty()); }
+
+template <class Draw>
+bool CDC::Paint(Draw draw) {
+  if (painter_ != nullptr) {
+    draw(*painter_);
+    return true;
+  }
+  if (memory_ && bitmap_ != nullptr && !bitmap_->IsEmpty()) {
+    QPainter painter(&bitmap_->GetImage());
+    draw(painter);
+    return true;
+  }
+  return false;
+}
+
+CFont* CDC::SelectObject(CFont* font) {
+  CFont* previous = font_;
+  font_ = font;
+  return previous;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+  if (!memory_) return nullptr;
+  CBitmap* previous = bitmap_;
+  bitmap_ = bitmap;
+  return previous;
+}
+
+QFont CDC::GetQFont() const {
+  if (font_ != nullptr && !font_->IsEmpty()) return font_->GetQFont();
+  if (painter_ != nullptr) return painter_->font();
+  if (const auto* widget = dynamic_cast<const QWidget*>(device_)) return widget->font();
+  return QGuiApplication::font();
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(textColor_, color); }
+COLORREF CDC::SetBkColor(COLORREF color) { return std::exchange(bkColor_, color); }
+int CDC::SetBkMode(int mode) { return std::exchange(bkMode_, mode); }
+
+void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
+  bkColor_ = color;
+  Paint([&](QPainter& painter) { painter.fillRect(ToQRect(rect), ToQColor(color)); });
+}
+
+void CDC::FillRect(const CRect& rect, const QBrush& brush) {
+  Paint([&](QPainter& painter) { painter.fillRect(ToQRect(rect), brush); });
+}
+
+void CDC::FrameRect(const CRect& rect, COLORREF color) {
+  Draw3dRect(rect, color, color);
+}
+
+void CDC::Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight) {
+  if (rect.IsRectEmpty()) return;
+  Paint([&](QPainter& painter) {
+    const QColor first = ToQColor(topLeft), second = ToQColor(bottomRight);
+    painter.fillRect(QRect(rect.left, rect.top, rect.Width() - 1, 1), first);
+    painter.fillRect(QRect(rect.left, rect.top, 1, rect.Height() - 1), first);
+    painter.fillRect(QRect(rect.right - 1, rect.top, 1, rect.Height()), second);
+    painter.fillRect(QRect(rect.left, rect.bottom - 1, rect.Width(), 1), second);
+  });
+}
+
+bool CDC::DrawEdge(CRect& rect, UINT edge, UINT flags) {
+  // Each border is one pixel: the outer one first, then the inner one.
+  struct Border {
+    UINT raised;
+    UINT sunken;
+    int raisedTopLeft, raisedBottomRight, sunkenTopLeft, sunkenBottomRight;
+  };
+  const Border borders[] = {
+      {BDR_RAISEDOUTER, BDR_SUNKENOUTER, COLOR_3DLIGHT, COLOR_3DDKSHADOW, COLOR_3DSHADOW, COLOR_3DHILIGHT},
+      {BDR_RAISEDINNER, BDR_SUNKENINNER, COLOR_3DHILIGHT, COLOR_3DSHADOW, COLOR_3DDKSHADOW, COLOR_3DLIGHT},
+  };
+  CRect inside = rect;
+  bool drawn = CanDraw();
+  for (const Border& border : borders) {
+    int topLeft = -1, bottomRight = -1;
+    if (edge & border.raised) {
+      topLeft = border.raisedTopLeft;
+      bottomRight = border.raisedBottomRight;
+    } else if (edge & border.sunken) {
+      topLeft = border.sunkenTopLeft;
+      bottomRight = border.sunkenBottomRight;
+    }
+    if (topLeft < 0 || inside.IsRectEmpty()) continue;
+    const QColor light = ToQColor(GetSysColor(topLeft)), dark = ToQColor(GetSysColor(bottomRight));
+    Paint([&](QPainter& painter) {
+      if (flags & BF_TOP) painter.fillRect(QRect(inside.left, inside.top, inside.Width(), 1), light);
+      if (flags & BF_LEFT) painter.fillRect(QRect(inside.left, inside.top, 1, inside.Height()), light);
+      if (flags & BF_BOTTOM) painter.fillRect(QRect(inside.left, inside.bottom - 1, inside.Width(), 1), dark);
+      if (flags & BF_RIGHT) painter.fillRect(QRect(inside.right - 1, inside.top, 1, inside.Height()), dark);
+    });
+    inside.DeflateRect((flags & BF_LEFT) ? 1 : 0, (flags & BF_TOP) ? 1 : 0, (flags & BF_RIGHT) ? 1 : 0,
+                       (flags & BF_BOTTOM) ? 1 : 0);
+  }
+  if (flags & BF_ADJUST) rect = inside;
+  return drawn;
+}
+
+int CDC::DrawText(const CString& text, CRect& rect, UINT format) {
+  const QFont font = GetQFont();
+  QPaintDevice* device = GetDevice();
+  const QFontMetrics metrics = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
+  const std::vector<Line> lines = LayOut(ToQString(text), format, rect.Width(), metrics);
+  const int lineHeight = metrics.height() + ((format & DT_EXTERNALLEADING) ? metrics.leading() : 0);
+  const int textHeight = lineHeight * static_cast<int>(lines.size());
+  int widest = 0;
+  for (const Line& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line.text));
+
+  if (format & DT_CALCRECT) {
+    if (lines.size() <= 1) {
+      rect.right = rect.left + widest;
+    } else {
+      rect.right = rect.left + std::max(rect.Width(), widest);
+    }
+    rect.bottom = rect.top + textHeight;
+    return textHeight;
+  }
+
+  int y = rect.top;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) y = rect.top + (rect.Height() - textHeight) / 2;
+    else if (format & DT_BOTTOM) y = rect.bottom - textHeight;
+  }
+  Paint([&](QPainter& painter) {
+    painter.save();
+    if (!(format & DT_NOCLIP)) painter.setClipRect(ToQRect(rect), Qt::IntersectClip);
+    painter.setFont(font);
+    painter.setPen(ToQColor(textColor_));
+    int lineTop = y;
+    for (const Line& line : lines) {
+      const int width = metrics.horizontalAdvance(line.text);
+      int x = rect.left;
+      if (format & DT_CENTER) x = rect.left + (rect.Width() - width) / 2;
+      else if (format & DT_RIGHT) x = rect.right - width;
+      if (bkMode_ == OPAQUE) painter.fillRect(QRect(x, lineTop, width, lineHeight), ToQColor(bkColor_));
+      painter.drawText(QPoint(x, lineTop + metrics.ascent()), line.text);
+      if (line.underline >= 0) {
+        const int start = x + metrics.horizontalAdvance(line.text.left(line.underline));
+        const int length = metrics.horizontalAdvance(line.text.mid(line.underline, 1));
+        const int underlineY = lineTop + metrics.ascent() + metrics.underlinePos();
+        painter.fillRect(QRect(start, underlineY, length, std::max(1, metrics.lineWidth())), ToQColor(textColor_));
+      }
+      lineTop += lineHeight;
+    }
+    painter.restore();
+  });
+  if (format & (DT_VCENTER | DT_BOTTOM)) return y - rect.top + textHeight;
+  return textHeight;
+}
+
+bool CDC::TextOut(int x, int y, const CString& text) {
+  const QFont font = GetQFont();
+  QPaintDevice* device = GetDevice();
+  const QFontMetrics metrics = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
+  const QString qtext = ToQString(text);
+  return Paint([&](QPainter& painter) {
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(ToQColor(textColor_));
+    if (bkMode_ == OPAQUE) {
+      painter.fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()), ToQColor(bkColor_));
+    }
+    painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
+    painter.restore();
+  });
+}
+
+CSize CDC::GetTextExtent(const CString& text) const {
+  const QFont font = GetQFont();
+  QPaintDevice* device = GetDevice();
+  const QFontMetrics metrics = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
+  return CSize(metrics.horizontalAdvance(ToQString(text)), metrics.height());
+}
+
+bool CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop) {
+  if (rop != SRCCOPY || source == nullptr || width <= 0 || height <= 0) return false;
+  QImage sourceImage;
+  if (source->memory_) {
+    if (source->bitmap_ == nullptr || source->bitmap_->IsEmpty()) return false;
+    sourceImage = source->bitmap_->GetImage();
+  } else if (auto* image = dynamic_cast<QImage*>(source->GetDevice())) {
+    sourceImage = *image;
+  } else {
+    return false;
+  }
+  QRect from(sourceX, sourceY, width, height);
+  from = from.intersected(sourceImage.rect());
+  if (from.isEmpty()) return CanDraw();
+  const QImage block = sourceImage.copy(from);
+  return Paint([&](QPainter& painter) {
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(x + from.x() - sourceX, y + from.y() - sourceY), block);
+    painter.restore();
+  });
+}
+
+QPaintDevice* CDC::GetDevice() const {
+  if (painter_ != nullptr) return painter_->device();
+  if (memory_) return bitmap_ != nullptr && !bitmap_->IsEmpty() ? &bitmap_->GetImage() : nullptr;
+  return device_;
+}
+
+int CDC::GetDeviceCaps(int index) const {
+  QPaintDevice* device = GetDevice();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (auto* widget = dynamic_cast<QWidget*>(device); widget != nullptr && widget->screen() != nullptr) {
+    screen = widget->screen();
+  }
+  const bool windowDevice = device == nullptr || device->devType() == QInternal::Widget;
+  const auto* printer = dynamic_cast<const QPrinter*>(device);
+  const int technology = device != nullptr ? DeviceKindTechnology(*device) : DT_RASDISPLAY;
+
+  switch (index) {
+    case DRIVERVERSION:
+      return kDriverVersion;
+    case TECHNOLOGY:
+      return technology;
+    case RASTERCAPS:
+      return technology == DT_RASPRINTER ? kPrinterRasterCaps : kDisplayRasterCaps;
+    case TEXTCAPS:
+      return kTextCaps;
+    case PLANES:
+      return 1;
+    default:
+      break;
+  }
+  if (memory_ && device == nullptr) {
+    // A memory context without a bitmap: the values of its compatible device's resolution.
+    if (index == LOGPIXELSX) return memoryDpiX_;
+    if (index == LOGPIXELSY) return memoryDpiY_;
+  }
+  if (windowDevice) {
+    if (screen == nullptr) return 0;
+    const QSize size = screen->size();
+    switch (index) {
+      case HORZRES:
+        return size.width();
+      case VERTRES:
+        return size.height();
+      case HORZSIZE:
+        return static_cast<int>(std::lround(screen->physicalSize().width()));
+      case VERTSIZE:
+        return static_cast<int>(std::lround(screen->physicalSize().height()));
+      case LOGPIXELSX:
+        return static_cast<int>(std::lround(screen->logicalDotsPerInchX()));
+      case LOGPIXELSY:
+        return static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+      case BITSPIXEL:
+        return screen->depth();
+      default:
+        return 0;
+    }
+  }
+  switch (index) {
+    case HORZRES:
+      return device->width();
+    case VERTRES:
+      return device->height();
+    case HORZSIZE:
+      return device->widthMM();
+    case VERTSIZE:
+      return device->heightMM();
+    case LOGPIXELSX:
+      return device->logicalDpiX();
+    case LOGPIXELSY:
+      return device->logicalDpiY();
+    case BITSPIXEL:
+      return device->depth();
+    default:
+      break;
+  }
+  if (printer != nullptr) {
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+    switch (index) {
+      case PHYSICALWIDTH:
+        return static_cast<int>(std::lround(paper.width()));
+      case PHYSICALHEIGHT:
+        return static_cast<int>(std::lround(paper.height()));
+      case PHYSICALOFFSETX:
+        return static_cast<int>(std::lround(page.x() - paper.x()));
+      case PHYSICALOFFSETY:
+        return static_cast<int>(std::lround(page.y() - paper.y()));
+      default:
+        return 0;
+    }
+  }
+  return 0;
+}

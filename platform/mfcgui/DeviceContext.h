@@ -1,0 +1,206 @@
+#pragma once
+// The device context of the system's drawing code, over QPainter.
+//
+// Three kinds:
+//  - on a painter (CDC(QPainter&), CPaintDC in a paint event, a printer
+//    page): draws through the painter, reads the values of its device;
+//  - a memory context (CreateCompatibleDC): draws into the bitmap selected
+//    into it; without one it draws nothing;
+//  - an information context (CDC(QPaintDevice&)): measures text and answers
+//    device values but draws nothing. A window outside its paint event is
+//    reached this way, since Qt paints windows only in paint events.
+//
+// The context keeps the selected font, text and background colours and the
+// background mode, as the platform's did; each drawing call applies them.
+// DrawText lays text out itself (lines of ascent + descent, breaks between
+// words, '&' prefixes), so measuring and drawing always agree.
+//
+// Device values (GetDeviceCaps) come from the device: a window answers its
+// screen, an image its own size and resolution, a printer its printable page,
+// paper and offsets. Values Qt cannot give are fixed per device kind: driver
+// version 0x4000; technology raster display (screens, windows, images),
+// raster printer (printers) or metafile (pictures); raster and text
+// capabilities of a display or of a printer.
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <memory>
+
+#include "mfc/Geometry.h"
+#include "mfcgui/ColorRef.h"
+#include "mfcgui/Gdi.h"
+
+class QWidget;
+
+// DrawText formats.
+inline constexpr UINT DT_TOP = 0x0;
+inline constexpr UINT DT_LEFT = 0x0;
+inline constexpr UINT DT_CENTER = 0x1;
+inline constexpr UINT DT_RIGHT = 0x2;
+inline constexpr UINT DT_VCENTER = 0x4;
+inline constexpr UINT DT_BOTTOM = 0x8;
+inline constexpr UINT DT_WORDBREAK = 0x10;
+inline constexpr UINT DT_SINGLELINE = 0x20;
+inline constexpr UINT DT_EXPANDTABS = 0x40;
+inline constexpr UINT DT_NOCLIP = 0x100;
+inline constexpr UINT DT_EXTERNALLEADING = 0x200;
+inline constexpr UINT DT_CALCRECT = 0x400;
+inline constexpr UINT DT_NOPREFIX = 0x800;
+inline constexpr UINT DT_END_ELLIPSIS = 0x8000;
+
+// Background modes.
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
+
+// Raster operation of BitBlt (only copying is drawn).
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+
+// DrawEdge borders and sides.
+inline constexpr UINT BDR_RAISEDOUTER = 0x1;
+inline constexpr UINT BDR_SUNKENOUTER = 0x2;
+inline constexpr UINT BDR_RAISEDINNER = 0x4;
+inline constexpr UINT BDR_SUNKENINNER = 0x8;
+inline constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
+inline constexpr UINT EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
+inline constexpr UINT EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
+inline constexpr UINT EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
+inline constexpr UINT BF_LEFT = 0x1;
+inline constexpr UINT BF_TOP = 0x2;
+inline constexpr UINT BF_RIGHT = 0x4;
+inline constexpr UINT BF_BOTTOM = 0x8;
+inline constexpr UINT BF_RECT = 0xF;
+inline constexpr UINT BF_ADJUST = 0x2000;
+
+// GetDeviceCaps indexes.
+inline constexpr int DRIVERVERSION = 0;
+inline constexpr int TECHNOLOGY = 2;
+inline constexpr int HORZSIZE = 4;
+inline constexpr int VERTSIZE = 6;
+inline constexpr int HORZRES = 8;
+inline constexpr int VERTRES = 10;
+inline constexpr int BITSPIXEL = 12;
+inline constexpr int PLANES = 14;
+inline constexpr int TEXTCAPS = 34;
+inline constexpr int RASTERCAPS = 38;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+inline constexpr int PHYSICALWIDTH = 110;
+inline constexpr int PHYSICALHEIGHT = 111;
+inline constexpr int PHYSICALOFFSETX = 112;
+inline constexpr int PHYSICALOFFSETY = 113;
+
+// Technologies.
+inline constexpr int DT_PLOTTER = 0;
+inline constexpr int DT_RASDISPLAY = 1;
+inline constexpr int DT_RASPRINTER = 2;
+inline constexpr int DT_RASCAMERA = 3;
+inline constexpr int DT_CHARSTREAM = 4;
+inline constexpr int DT_METAFILE = 5;
+inline constexpr int DT_DISPFILE = 6;
+
+// Raster capabilities.
+inline constexpr int RC_BITBLT = 0x1;
+inline constexpr int RC_BANDING = 0x2;
+inline constexpr int RC_SCALING = 0x4;
+inline constexpr int RC_BITMAP64 = 0x8;
+inline constexpr int RC_GDI20_OUTPUT = 0x10;
+inline constexpr int RC_DI_BITMAP = 0x80;
+inline constexpr int RC_PALETTE = 0x100;
+inline constexpr int RC_DIBTODEV = 0x200;
+inline constexpr int RC_BIGFONT = 0x400;
+inline constexpr int RC_STRETCHBLT = 0x800;
+inline constexpr int RC_FLOODFILL = 0x1000;
+inline constexpr int RC_STRETCHDIB = 0x2000;
+inline constexpr int RC_OP_DX_OUTPUT = 0x4000;
+inline constexpr int RC_DEVBITS = 0x8000;
+
+class CDC {
+ public:
+  // A memory context without a device until CreateCompatibleDC.
+  CDC();
+  // Draws through an active painter (not owned; it must outlive the context).
+  explicit CDC(QPainter& painter);
+  // Measures and answers values of the device; draws nothing.
+  explicit CDC(QPaintDevice& device);
+  CDC(const CDC&) = delete;
+  CDC& operator=(const CDC&) = delete;
+  virtual ~CDC();
+
+  // Makes this a memory context with the resolution of the other context
+  // (the screen's when null); it draws into the bitmap selected into it.
+  bool CreateCompatibleDC(CDC* other);
+  bool IsMemoryDC() const { return memory_; }
+  bool CanDraw() const;
+
+  // Selection returns what was selected before: a font pointer (null = the
+  // device's own font) or, in a memory context, a bitmap pointer.
+  CFont* SelectObject(CFont* font);
+  CBitmap* SelectObject(CBitmap* bitmap);
+  CFont* GetCurrentFont() const { return font_; }
+  CBitmap* GetCurrentBitmap() const { return bitmap_; }
+  // The Qt font text is measured and drawn with.
+  QFont GetQFont() const;
+
+  COLORREF SetTextColor(COLORREF color);
+  COLORREF GetTextColor() const { return textColor_; }
+  COLORREF SetBkColor(COLORREF color);
+  COLORREF GetBkColor() const { return bkColor_; }
+  int SetBkMode(int mode);
+  int GetBkMode() const { return bkMode_; }
+
+  // Fills the rectangle; the colour also becomes the background colour.
+  void FillSolidRect(const CRect& rect, COLORREF color);
+  void FillSolidRect(int x, int y, int cx, int cy, COLORREF color) { FillSolidRect(CRect(x, y, x + cx, y + cy), color); }
+  void FillRect(const CRect& rect, const QBrush& brush);
+  // One-pixel frame inside the rectangle.
+  void FrameRect(const CRect& rect, COLORREF color);
+  void Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight);
+  bool DrawEdge(CRect& rect, UINT edge, UINT flags);
+
+  // Lays the text out in the rectangle with the format; with DT_CALCRECT only
+  // sets the rectangle's right and bottom to what the text needs. Returns the
+  // height of the text.
+  int DrawText(const CString& text, CRect& rect, UINT format);
+  // Text with its cell's top-left corner at (x, y); opaque mode fills the cell
+  // with the background colour.
+  bool TextOut(int x, int y, const CString& text);
+  // Width and height (ascent + descent) of one line.
+  CSize GetTextExtent(const CString& text) const;
+
+  // Copies a block of the source context's bitmap or device (only SRCCOPY).
+  // The copy is clipped to the source bitmap; nothing is stretched.
+  bool BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop);
+
+  int GetDeviceCaps(int index) const;
+  QPaintDevice* GetDevice() const;
+  QPainter* GetPainter() const { return painter_; }
+
+ private:
+  template <class Draw>
+  bool Paint(Draw draw);
+
+  QPainter* painter_ = nullptr;
+  QPaintDevice* device_ = nullptr;  // information contexts
+  bool memory_ = false;
+  int memoryDpiX_ = 96;
+  int memoryDpiY_ = 96;
+  CFont* font_ = nullptr;
+  CBitmap* bitmap_ = nullptr;
+  COLORREF textColor_ = RGB(0, 0, 0);
+  COLORREF bkColor_ = RGB(255, 255, 255);
+  int bkMode_ = OPAQUE;
+};
+
+namespace mfcgui_detail {
+struct OwnedPainter {
+  explicit OwnedPainter(QWidget* widget);
+  std::unique_ptr<QPainter> painter;
+};
+}  // namespace mfcgui_detail
+
+// The context of a paint event: a painter on the widget for the event's
+// duration, the widget's font as the device font.
+class CPaintDC : private mfcgui_detail::OwnedPainter, public CDC {
+ public:
+  explicit CPaintDC(QWidget* widget) : OwnedPainter(widget), CDC(*painter) {}
+};

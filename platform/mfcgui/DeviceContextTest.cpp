@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+
+#include "mfcgui/DeviceContext.h"
+#include "mfcgui/QtText.h"
+#include "testsupport/WidgetImages.h"
+
+namespace {
+
+QImage WhiteImage(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+CFont& TestFont() {
+  static CFont font;
+  if (font.IsEmpty()) {
+    LOGFONT logFont;
+    logFont.lfHeight = -14;
+    SetFaceName(logFont, "Arial");
+    font.CreateFontIndirect(logFont);
+  }
+  return font;
+}
+
+TEST(DrawText, MeasuresWhatItDraws) {
+  QImage image = WhiteImage(10, 10);
+  CDC dc(image);
+  dc.SelectObject(&TestFont());
+  const QFontMetrics metrics(TestFont().GetQFont(), &image);
+  const auto advance = [&](const char* text) { return metrics.horizontalAdvance(QString::fromLatin1(text)); };
+
+  struct Case {
+    const char* text;
+    UINT format;
+    CRect start;
+    CRect expected;
+  };
+  const int line = metrics.height();
+  const int widestWord = std::max({advance("one"), advance("two"), advance("three")});
+  const Case cases[] = {
+      {"Single line", DT_SINGLELINE, CRect(0, 0, 1, 1), CRect(0, 0, advance("Single line"), line)},
+      // Words break apart in a narrow rectangle; it widens to the widest word.
+      {"one two three", DT_CENTER | DT_WORDBREAK, CRect(0, 0, 1, 1), CRect(0, 0, widestWord, 3 * line)},
+      // Text that fits stays one line and the rectangle shrinks to it.
+      {"one two three", DT_WORDBREAK, CRect(5, 5, 1000, 6), CRect(5, 5, 5 + advance("one two three"), 5 + line)},
+      // Several lines keep a wider rectangle's width.
+      {"one\ntwo", DT_LEFT, CRect(0, 0, 500, 1), CRect(0, 0, 500, 2 * line)},
+      // '&' marks the next character; "&&" is one '&'; DT_NOPREFIX keeps them.
+      {"&File", DT_SINGLELINE, CRect(0, 0, 1, 1), CRect(0, 0, advance("File"), line)},
+      {"A&&B", DT_SINGLELINE, CRect(0, 0, 1, 1), CRect(0, 0, advance("A&B"), line)},
+      {"A&&B", DT_SINGLELINE | DT_NOPREFIX, CRect(0, 0, 1, 1), CRect(0, 0, advance("A&&B"), line)},
+  };
+  for (const Case& c : cases) {
+    CRect rect = c.start;
+    const int height = dc.DrawText(c.text, rect, c.format | DT_CALCRECT);
+    EXPECT_EQ(rect, c.expected) << c.text;
+    EXPECT_EQ(height, c.expected.Height()) << c.text;
+  }
+  // Measuring draws nothing.
+  EXPECT_TRUE(testsupport::InkBounds(image, Qt::white).isNull());
+}
+
+TEST(DrawText, CentresInTheRectangleAndFillsOpaqueBackgrounds) {
+  QImage image = WhiteImage(200, 60);
+  {
+    QPainter painter(&image);
+    CDC dc(painter);
+    dc.SelectObject(&TestFont());
+    dc.SetBkColor(RGB(255, 255, 0));
+    dc.SetTextColor(RGB(0, 0, 0));
+    CRect rect(0, 0, 200, 60);
+    dc.DrawText("Centre", rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  testsupport::SaveImage(image, QStringLiteral("mfcgui_drawtext_centred"));
+  const QFontMetrics metrics(TestFont().GetQFont(), &image);
+  const int width = metrics.horizontalAdvance(QStringLiteral("Centre"));
+  const QRect cell((200 - width) / 2, (60 - metrics.height()) / 2, width, metrics.height());
+  // Opaque mode: the text cell takes the background colour, nothing outside it.
+  EXPECT_EQ(testsupport::InkBounds(image, Qt::white), cell);
+  EXPECT_EQ(image.pixel(cell.topLeft()) & 0xFFFFFF, 0xFFFF00u);
+
+  QImage transparent = WhiteImage(200, 60);
+  {
+    QPainter painter(&transparent);
+    CDC dc(painter);
+    dc.SelectObject(&TestFont());
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetBkColor(RGB(255, 255, 0));
+    CRect rect(0, 0, 200, 60);
+    dc.DrawText("Centre", rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  const QRect ink = testsupport::InkBounds(transparent, Qt::white);
+  EXPECT_TRUE(cell.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+  EXPECT_EQ(testsupport::InkBounds(transparent, QColor(255, 255, 0)), QRect(0, 0, 200, 60));
+}
+
+TEST(DrawText, ClipsToTheRectangleUnlessToldNot) {
+  for (const bool clip : {true, false}) {
+    QImage image = WhiteImage(200, 40);
+    {
+      QPainter painter(&image);
+      CDC dc(painter);
+      dc.SelectObject(&TestFont());
+      dc.SetBkMode(TRANSPARENT);
+      CRect rect(0, 0, 20, 40);
+      dc.DrawText("Wide text", rect, DT_SINGLELINE | (clip ? 0 : DT_NOCLIP));
+    }
+    const QRect ink = testsupport::InkBounds(image, Qt::white);
+    if (clip) {
+      EXPECT_LT(ink.right(), 20);
+    } else {
+      EXPECT_GT(ink.right(), 20);
+    }
+  }
+}
+
+TEST(MemoryDC, CopiesTheSelectedBitmapClippedToIt) {
+  CBitmap source;
+  ASSERT_TRUE(source.CreateCompatibleBitmap(10, 4));
+  source.GetImage().fill(QColor(10, 20, 30));
+  source.GetImage().setPixel(9, 3, qRgb(200, 0, 0));
+
+  CBitmap target;
+  ASSERT_TRUE(target.CreateCompatibleBitmap(30, 30));
+  target.GetImage().fill(Qt::white);
+
+  CDC sourceDC, targetDC;
+  sourceDC.CreateCompatibleDC(nullptr);
+  targetDC.CreateCompatibleDC(nullptr);
+  // Without a bitmap a memory context draws nothing.
+  EXPECT_FALSE(targetDC.BitBlt(0, 0, 10, 4, &sourceDC, 0, 0, SRCCOPY));
+  sourceDC.SelectObject(&source);
+  EXPECT_EQ(targetDC.SelectObject(&target), nullptr);
+  // A block larger than the source copies only the source's pixels.
+  EXPECT_TRUE(targetDC.BitBlt(5, 5, 20, 20, &sourceDC, 0, 0, SRCCOPY));
+  const QImage& result = target.GetImage();
+  EXPECT_EQ(result.pixel(5, 5) & 0xFFFFFF, qRgb(10, 20, 30) & 0xFFFFFF);
+  EXPECT_EQ(result.pixel(14, 8) & 0xFFFFFF, qRgb(200, 0, 0) & 0xFFFFFF);
+  EXPECT_EQ(testsupport::InkBounds(result, Qt::white), QRect(5, 5, 10, 4));
+  EXPECT_FALSE(targetDC.BitBlt(0, 0, 1, 1, &sourceDC, 0, 0, 0x00EE0086));
+}
+
+TEST(DeviceContext, EdgesTakeTheThreeDimensionalColours) {
+  struct Case {
+    UINT edge;
+    int outerTopLeft, innerTopLeft, outerBottomRight;
+  };
+  for (const Case& c : {Case{EDGE_RAISED, COLOR_3DLIGHT, COLOR_3DHILIGHT, COLOR_3DDKSHADOW},
+                        Case{EDGE_SUNKEN, COLOR_3DSHADOW, COLOR_3DDKSHADOW, COLOR_3DHILIGHT}}) {
+    QImage image = WhiteImage(20, 20);
+    QPainter painter(&image);
+    CDC dc(painter);
+    CRect rect(0, 0, 20, 20);
+    EXPECT_TRUE(dc.DrawEdge(rect, c.edge, BF_RECT | BF_ADJUST));
+    painter.end();
+    EXPECT_EQ(rect, CRect(2, 2, 18, 18));
+    EXPECT_EQ(ColorRefFromQColor(image.pixelColor(5, 0)), GetSysColor(c.outerTopLeft));
+    EXPECT_EQ(ColorRefFromQColor(image.pixelColor(5, 1)), GetSysColor(c.innerTopLeft));
+    EXPECT_EQ(ColorRefFromQColor(image.pixelColor(19, 10)), GetSysColor(c.outerBottomRight));
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
+  }
+}
+
+TEST(DeviceContext, AnImageAnswersItsOwnSizeAndResolution) {
+  QImage image = WhiteImage(300, 150);
+  image.setDotsPerMeterX(3780);  // 96 dpi
+  image.setDotsPerMeterY(7559);  // 192 dpi
+  CDC dc(image);
+  EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 300);
+  EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 150);
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 192);
+  EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), image.widthMM());
+  EXPECT_EQ(dc.GetDeviceCaps(BITSPIXEL), 32);
+  EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASDISPLAY);
+  EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), 0);
+  // An information context draws nothing.
+  dc.FillSolidRect(CRect(0, 0, 10, 10), RGB(0, 0, 0));
+  EXPECT_TRUE(testsupport::InkBounds(image, Qt::white).isNull());
+}
+
+}  // namespace

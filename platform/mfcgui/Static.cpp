@@ -1,0 +1,74 @@
+// Default painting and clicks of the static control.
+
+#include "mfcgui/Static.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "mfcgui/Window.h"
+
+CStatic::CStatic(QWidget* parent) : QWidget(parent) {}
+
+void CStatic::SetWindowText(const CString& text) {
+  text_ = text;
+  update();
+}
+
+QPixmap CStatic::SetIcon(const QPixmap& icon) {
+  QPixmap previous = icon_;
+  icon_ = icon;
+  update();
+  return previous;
+}
+
+QImage CStatic::SetBitmap(const QImage& bitmap) {
+  QImage previous = bitmap_;
+  bitmap_ = bitmap;
+  update();
+  return previous;
+}
+
+HBRUSH CStatic::CtlColor(CDC* /*dc*/, UINT /*ctlColor*/) { return std::nullopt; }
+
+void CStatic::paintEvent(QPaintEvent* /*event*/) {
+  CPaintDC dc(this);
+  const CRect client = GetClientRect(*this);
+  dc.SetTextColor(ColorRefFromQColor(palette().color(QPalette::WindowText)));
+  dc.SetBkColor(ColorRefFromQColor(palette().color(QPalette::Window)));
+  const HBRUSH brush = CtlColor(&dc, CTLCOLOR_STATIC);
+  if (!brush) {
+    dc.FillSolidRect(client, dc.GetBkColor());
+  } else if (brush->style() != Qt::NoBrush) {
+    dc.FillRect(client, *brush);
+  }
+  if (!icon_.isNull()) {
+    dc.GetPainter()->drawPixmap(0, 0, icon_);
+    return;
+  }
+  if (!bitmap_.isNull()) {
+    dc.GetPainter()->drawImage(0, 0, bitmap_);
+    return;
+  }
+  if (text_.empty()) return;
+  UINT format = DT_WORDBREAK | DT_EXPANDTABS;
+  switch (style_ & SS_TYPEMASK) {
+    case SS_CENTER:
+      format |= DT_CENTER;
+      break;
+    case SS_RIGHT:
+      format |= DT_RIGHT;
+      break;
+    default:
+      break;
+  }
+  if (brush) dc.SetBkMode(TRANSPARENT);
+  CRect rect = client;
+  dc.DrawText(text_, rect, format);
+}
+
+void CStatic::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && (style_ & SS_NOTIFY) && rect().contains(event->position().toPoint())) {
+    OnClicked();
+  }
+}

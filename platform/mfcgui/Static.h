@@ -1,0 +1,57 @@
+#pragma once
+// The static control of the system: a text, an icon or a bitmap. Its default
+// painting asks the virtual CtlColor for colours first (the platform's
+// reflected colour request), so subclasses colour it as there; a static with
+// SS_NOTIFY reports a click to the virtual OnClicked.
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include "mfcgui/DeviceContext.h"
+
+inline constexpr DWORD SS_LEFT = 0x0;
+inline constexpr DWORD SS_CENTER = 0x1;
+inline constexpr DWORD SS_RIGHT = 0x2;
+inline constexpr DWORD SS_ICON = 0x3;
+inline constexpr DWORD SS_BITMAP = 0xE;
+inline constexpr DWORD SS_TYPEMASK = 0x1F;
+inline constexpr DWORD SS_NOTIFY = 0x100;
+
+inline constexpr UINT CTLCOLOR_STATIC = 6;
+
+class CStatic : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CStatic(QWidget* parent = nullptr);
+
+  DWORD GetStyle() const { return style_; }
+  void ModifyStyle(DWORD remove, DWORD add) { style_ = (style_ & ~remove) | add; }
+
+  void SetWindowText(const CString& text);
+  CString GetWindowText() const { return text_; }
+
+  // Shows an icon (a null pixmap shows nothing) and hands back the one shown
+  // before, which then belongs to the caller.
+  QPixmap SetIcon(const QPixmap& icon);
+  QPixmap GetIcon() const { return icon_; }
+  // The same for a bitmap.
+  QImage SetBitmap(const QImage& bitmap);
+  QImage GetBitmap() const { return bitmap_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+  // Colours of the default painting: a brush to fill the background with
+  // (Qt::NoBrush: leave it), or nullopt for the default colours.
+  virtual HBRUSH CtlColor(CDC* dc, UINT ctlColor);
+  virtual void OnClicked() {}
+
+ private:
+  DWORD style_ = SS_LEFT;
+  CString text_;
+  QPixmap icon_;
+  QImage bitmap_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Printing tests print to a PDF file through the PDF printer provider and
+// read it back with poppler-utils: the page size and count (pdfinfo) and the
+// text (pdftotext). ScopedPdfPrinter installs the provider for one test and
+// puts the one before back.
+
+#include <QPageSize>
+#include <QString>
+#include <QSizeF>
+#include <memory>
+
+#include "mfcgui/PrinterProvider.h"
+
+namespace testsupport {
+
+class ScopedPdfPrinter {
+ public:
+  // The default printer prints to <build>/samples/<fileName>.
+  explicit ScopedPdfPrinter(const QString& fileName, const QString& printerName = QStringLiteral("Test PDF Printer"),
+                            QPageSize pageSize = QPageSize(QPageSize::Letter), int resolution = 600);
+  ~ScopedPdfPrinter();
+  ScopedPdfPrinter(const ScopedPdfPrinter&) = delete;
+  ScopedPdfPrinter& operator=(const ScopedPdfPrinter&) = delete;
+
+  const QString& PdfPath() const { return pdfPath_; }
+
+ private:
+  QString pdfPath_;
+  std::unique_ptr<CPrinterProvider> previous_;
+};
+
+// The text of a PDF in reading order (pdftotext -layout); empty when it cannot be read.
+QString PdfText(const QString& pdfPath);
+// The number of pages and the size of the first page in points; 0 and an
+// empty size when it cannot be read.
+int PdfPageCount(const QString& pdfPath);
+QSizeF PdfPageSizePoints(const QString& pdfPath);
+
+}  // namespace testsupport
