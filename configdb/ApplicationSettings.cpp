@@ -156,7 +156,9 @@ bool CApplicationSettings::Load(ApplicationSettingsValues& v) {
   // Thickness limits kept under the type code of the constant modification.
   CShapeLimits prefix("10009");
   CSmartDataRecordList limits(true);
-  if (db.RetrieveMatching(prefix, limits) == 0 && !limits.IsEmpty()) {
+  const short limitsRead = db.RetrieveMatching(prefix, limits);
+  found = found && limitsRead == 0;  // a failed read is no complete load
+  if (limitsRead == 0 && !limits.IsEmpty()) {
     auto* first = static_cast<CShapeLimits*>(limits.RetrieveHead());
     if (first->HasLimits()) {
       v.minThickness = static_cast<int16_t>(first->GetMin());

@@ -117,7 +117,9 @@ short CConfigDatabase::RetrieveMatchingSettings(CTextIndexedRecordFile& file, CS
     out.AddAtTail(match);
     found = m_pImpl->NextInVariableSet(fileNo, keyNo, code);
   }
-  return 0;
+  // The set ends with 101 (also when nothing matched); any other code is a
+  // read that failed.
+  return code == 101 ? 0 : code;
 }
 
 short CConfigDatabase::RetrieveMatchingRecords(CTextIndexedRecordFile& file, CShapeLimits& record, CSmartDataRecordList& out) {

@@ -18,6 +18,7 @@
 #include "configdb/ShapeLimits.h"
 #include "configdb/SiteInfoRecord.h"
 #include "configdb/TestRawSetting.h"
+#include "isam/IsamTestLocks.h"
 #include "kabrin/PathMap.h"
 #include "recorddb/RecordFixtures.h"
 #include "recorddb/SmartDataRecordList.h"
@@ -138,6 +139,27 @@ TEST_F(ConfigDatabaseTest, PrefixRetrieval) {
   CShapeLimits nothing("3");
   EXPECT_EQ(db.RetrieveMatchingRecords(nothing, all), 0);
   EXPECT_EQ(all.GetCount(), 3);
+}
+
+// A prefix read that fails on the way answers the failure, not 0 with a
+// short list.
+TEST_F(ConfigDatabaseTest, PrefixRetrievalReportsAFailedRead) {
+  std::filesystem::create_directories(kabrin::MapPath(kFolder));
+  CApplicationConfigDatabase db(kFolder);
+  CShapeLimits limits("10009");
+  ASSERT_EQ(db.InsertSetting(limits), 0);
+  CShapeLimits prefix("10009");
+  CSmartDataRecordList found(true);
+  isam::SetLockWait(50);
+  {
+    isamtest::ForeignWriteLock writer(kabrin::MapPath(std::string(kFolder) + "VazirIvi.dst"));
+    ASSERT_TRUE(writer.Held());
+    EXPECT_EQ(db.RetrieveMatching(prefix, found), isam::kFileLocked);
+  }
+  isam::SetLockWait(10000);
+  EXPECT_EQ(found.GetCount(), 0);
+  EXPECT_EQ(db.RetrieveMatching(prefix, found), 0);
+  EXPECT_EQ(found.GetCount(), 1);
 }
 
 TEST_F(ConfigDatabaseTest, RemoveDeletesOnlyAStoredName) {

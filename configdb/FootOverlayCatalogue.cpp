@@ -178,7 +178,8 @@ bool CFootOverlayDatabase::Delete(const char* id, const char* path) {
     const CFootOverlayDataRecord record(buffer);
     const CString stored = record.GetPath();
     if (mfc::CompareNoCase(stored, path) != 0) continue;
-    DeleteCurrentRecord();
+    // The file goes only with its registration.
+    if (!DeleteCurrentRecord()) return false;
     if (LiesInCatalogue(stored)) RemoveFile(stored);
     return true;
   }

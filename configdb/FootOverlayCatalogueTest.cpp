@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "configdb/FootOverlayCatalogue.h"
+#include "isam/Isam.h"
 #include "kabrin/PathMap.h"
 #include "mfc/AsciiText.h"
 #include "testsupport/TempDataRoot.h"
@@ -102,6 +103,24 @@ TEST_F(FootOverlayTest, DeleteTakesTheStoredPathInAnyCase) {
   EXPECT_TRUE(Exists(records[0].GetPath()));
   ASSERT_EQ(Find("DX5").size(), 1u);
   EXPECT_EQ(Find("DX5")[0].GetPath(), records[0].GetPath());
+}
+
+// A registration that cannot be deleted (another program is writing the
+// catalogue) answers false and keeps its file.
+TEST_F(FootOverlayTest, DeleteFailsAndKeepsTheFileWhenTheRecordStays) {
+  ASSERT_TRUE(db_.InsertCheckDuplicates("DX6", Source("a.ovl").c_str(), 1, 1));
+  const std::string stored = Find("DX6").at(0).GetPath();
+  isam::SetLockWait(50);
+  {
+    isam::CopyHold reader((std::string(kCatalogue) + "\\FootOverlay.dtd").c_str());  // keeps the writer out
+    ASSERT_EQ(reader.Result(), isam::kOk);
+    EXPECT_FALSE(db_.Delete("DX6", stored.c_str()));
+  }
+  isam::SetLockWait(10000);
+  EXPECT_TRUE(Exists(stored));
+  EXPECT_EQ(Find("DX6").size(), 1u);
+  EXPECT_TRUE(db_.Delete("DX6", stored.c_str()));
+  EXPECT_FALSE(Exists(stored));
 }
 
 TEST_F(FootOverlayTest, IdentifiersThatLeaveTheCatalogueAreRefused) {

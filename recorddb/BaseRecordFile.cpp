@@ -273,12 +273,17 @@ bool BackupRecordFiles(CBaseRecordFileImpl** files, int count) {
   if (names.empty()) return false;
   // Every write that returned is complete in its data file, and no write of
   // this or another process lands in the middle of the copy.
+  // A pair that cannot be held (another program is writing it) is not
+  // copied: the copy could be torn. A file that is no data file of ours (a
+  // retired pair whose names were exchanged) has no writer to keep out.
   CIsamLockBracket lock;
   std::vector<std::unique_ptr<isam::CopyHold>> holds;
   for (int i = 0; i < count; ++i) {
     if (files[i] != nullptr) {
       const std::string data = files[i]->GetDBNameString() + files[i]->GetDataFileExt();
       holds.push_back(std::make_unique<isam::CopyHold>(data.c_str()));
+      const isam::Code held = holds.back()->Result();
+      if (held != isam::kOk && held != isam::kNotOurFile) return false;
     }
   }
   const bool copied = CopyFilesToTimestampedFolder(names);

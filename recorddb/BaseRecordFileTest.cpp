@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "isam/IsamTestLocks.h"
 #include "recorddb/DatabaseImpl.h"
 #include "recorddb/TestItemFile.h"
 #include "testsupport/TempDataRoot.h"
@@ -149,6 +150,22 @@ TEST_F(BaseRecordFileTest, BackupOfOpenFilesReopensWithEveryRecord) {
   ASSERT_TRUE(copy.IsCreated());
   EXPECT_EQ(copy.WasNew(), 0);
   EXPECT_EQ(copy.GetNumberOfRecords(), 3);
+}
+
+// A pair that another program is writing cannot be held still: no copy is
+// made and the backup answers false.
+TEST_F(BaseRecordFileTest, BackupRefusesAPairItCannotHold) {
+  CTestItemFile file(folder_.c_str(), "items");
+  Add(file, "A");
+  CBaseRecordFileImpl* files[] = {&file};
+  isam::SetLockWait(50);
+  {
+    isamtest::ForeignWriteLock writer(folder_ + "items.dat");
+    ASSERT_TRUE(writer.Held());
+    EXPECT_FALSE(BackupRecordFiles(files, 1));
+  }
+  isam::SetLockWait(10000);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) EXPECT_FALSE(entry.is_directory()) << entry.path();
 }
 
 TEST_F(BaseRecordFileTest, SwapExchangesTheNamesOrUndoesItself) {

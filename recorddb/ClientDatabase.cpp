@@ -83,6 +83,15 @@ short CClientDatabase::CWriteTransaction::Commit() {
   return db_.CommitTransaction();
 }
 
+short CClientDatabase::CWriteTransaction::CommitIf(short code) {
+  if (code == 0) return Commit();
+  if (open_) {
+    open_ = false;
+    db_.AbortTransaction();
+  }
+  return code;
+}
+
 // ---- general
 
 void CClientDatabase::GetSchemaInfo(CStringArray& out) {
@@ -270,10 +279,14 @@ void CClientDatabase::RepairCustomerStrings(CString& report) {
       if (std::memcmp(first, again, kCustomerLength) != 0) {
         line += "ERROR current record not same as that retrieved!\n";
       } else {
-        ++repaired;
         repair.FixStringFields(first);
-        db_->RewriteRecord(first, CustomerFile());
-        db_->AfterRewrite(CustomerFile());
+        const short rewritten = db_->RewriteRecord(first, CustomerFile());
+        if (rewritten == 0) {
+          ++repaired;
+          db_->AfterRewrite(CustomerFile());
+        } else {
+          line += mfc::FormatString("ERROR record not rewritten, code %d\n", rewritten);
+        }
       }
       details += line;
     }
@@ -346,10 +359,9 @@ short CClientDatabase::InsertFoot(CFoot& f) {
   if (!buffererPassed_) return ERROR_BUFFERER_FAILED;
   CWriteTransaction transaction(*this);
   if (transaction.Status() != 0) return transaction.Status();
-  const short code = AddNumberedFoot(f);
-  if (code == 0) InsertFootDate(f);
-  const short committed = transaction.Commit();
-  return code != 0 ? code : committed;
+  short code = AddNumberedFoot(f);
+  if (code == 0) code = InsertFootDate(f);
+  return transaction.CommitIf(code);
 }
 
 short CClientDatabase::InsertFoot(CFoot& f, CFootDateNumber& d) {
@@ -363,8 +375,7 @@ short CClientDatabase::InsertFoot(CFoot& f, CFootDateNumber& d) {
   d.SetFootNumber(n);
   short code = AddFoot(f);
   if (code == 0) code = InsertFootDate(d);
-  const short committed = transaction.Commit();
-  return code != 0 ? code : committed;
+  return transaction.CommitIf(code);
 }
 
 short CClientDatabase::InsertFootByScanDate(CFoot& f) {
@@ -372,14 +383,13 @@ short CClientDatabase::InsertFootByScanDate(CFoot& f) {
   if (!buffererPassed_) return ERROR_BUFFERER_FAILED;
   CWriteTransaction transaction(*this);
   if (transaction.Status() != 0) return transaction.Status();
-  const short code = AddNumberedFoot(f);
+  short code = AddNumberedFoot(f);
   if (code == 0) {
     CFootDateNumber d(f);
     d.SetInsertDate(f.GetDate());
-    InsertFootDate(d);
+    code = InsertFootDate(d);
   }
-  const short committed = transaction.Commit();
-  return code != 0 ? code : committed;
+  return transaction.CommitIf(code);
 }
 
 short CClientDatabase::ImportFoot(CFoot& f, bool addDateRecord) {
@@ -394,8 +404,7 @@ short CClientDatabase::ImportFoot(CFoot& f, bool addDateRecord) {
     d.SetInsertDate(f.GetDate());
     code = InsertFootDate(d);
   }
-  const short committed = transaction.Commit();
-  return code != 0 ? code : committed;
+  return transaction.CommitIf(code);
 }
 
 short CClientDatabase::OverWriteFoot(CFoot& f) {
@@ -502,8 +511,7 @@ short CClientDatabase::UpdateMatchingFeet(CSearchType& s, const char* newId) {
     if (code != 0 && result == 0) result = code;
   }
   feet.Flush();
-  const short committed = transaction.Commit();
-  return result != 0 ? result : committed;
+  return transaction.CommitIf(result);
 }
 
 short CClientDatabase::DeleteFoot(CSearchType& s) {
@@ -516,9 +524,10 @@ short CClientDatabase::DeleteFoot(CSearchType& s) {
   if (code != 0) return code;
   code = db_->DeleteVariableRecord(ComponentFile());
   if (code != 0) return code;
+  // A foot stored without a foot-date record (an import may) has none to lose.
   CFootDateSearch footDate(s.GetKeyBuffer(), s.GetKeyLen());
-  DeleteFootDateRecord(footDate);
-  return transaction.Commit();
+  code = DeleteFootDateRecord(footDate);
+  return transaction.CommitIf(code == NO_RECORD ? 0 : code);
 }
 
 short CClientDatabase::FootExists(CSearchType& s) {

@@ -70,6 +70,10 @@ class CClientDatabase {
     short Status() const { return status_; }
     // The library's code; the transaction is closed afterwards.
     short Commit();
+    // Commits when code is 0 and answers the commit's code; otherwise undoes
+    // every write of the transaction (and of a caller's transaction around
+    // it) and answers code.
+    short CommitIf(short code);
 
    private:
     CDatabaseImpl& db_;

@@ -4,9 +4,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "isam/IsamTestFiles.h"
+#include "isam/IsamTestLocks.h"
 #include "kabrin/FileHelpers.h"
 #include "recorddb/ClientDatabaseTestSupport.h"
 #include "recorddb/ClientRecordFiles.h"
@@ -104,6 +107,28 @@ TEST(ClientDatabaseFilesTest, StaleIndexFileIsReplacedAndConstructionConverges) 
   EXPECT_EQ(clientdb_test::CountBackups(folder.Folder()), 1);
   auto again = folder.Open();
   EXPECT_EQ(clientdb_test::CountBackups(folder.Folder()), 1);
+}
+
+// A rebuild whose field schema cannot be stored answers false: here the
+// caller's bracket already writes to the eleven files a bracket takes, so
+// the schema write cannot join it.
+TEST(ClientDatabaseFilesTest, RebuildFailsWhenTheSchemaIsNotStored) {
+  DatabaseFolder folder;
+  { auto db = folder.Open(); }
+  CExclusiveCustomerRecordFile exclusive(folder.Folder().c_str(), "Zerud");
+  ASSERT_TRUE(exclusive.IsCreated());
+  std::vector<std::unique_ptr<isamtest::Description>> others;
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  for (int i = 0; i < 11; ++i) {
+    others.push_back(std::make_unique<isamtest::Description>(folder.Folder(), "other" + std::to_string(i), false));
+    ASSERT_EQ(isam::CreateFiles(&others.back()->file, ".dat", ".idx", 2270, 0, 0), isam::kOk);
+    ASSERT_EQ(isam::StoreSchema(others.back()->file.resultFileNumber, others.back()->fields, 4), isam::kOk);
+    auto record = isamtest::Record("K", "n", i);
+    ASSERT_EQ(isam::AddRecord(others.back()->file.resultFileNumber, record.data()), isam::kOk);
+  }
+  EXPECT_FALSE(exclusive.RebuildAndRecover());
+  ASSERT_EQ(isam::AbortTransaction(), isam::kOk);
+  for (auto& other : others) isam::CloseFile(other->file.resultFileNumber);
 }
 
 TEST(ClientDatabaseFilesTest, ExclusiveOpeningAndRebuild) {
@@ -312,6 +337,26 @@ TEST_F(ClientDatabaseTest, RepairCustomerStringsMendsTheFile) {
   EXPECT_EQ(report, "Records checked: 2 ... Records repaired:  1\nfixing strings for R2: ");
 }
 
+// A record the repair could not rewrite is reported, not counted.
+TEST_F(ClientDatabaseTest, RepairReportsARecordItCouldNotRewrite) {
+  db_Client damaged{};
+  clientdb_test::Put(damaged.ID, "R1");
+  std::memcpy(damaged.LastName, "HERON\0XY", 8);
+  ASSERT_EQ(db_->InsertCustomer(*std::make_unique<CCustomer>(damaged)), 0);
+  isam::SetLockWait(50);
+  {
+    isam::CopyHold reader((folder_.Folder() + "Zerud.dtc").c_str());  // keeps the writer out
+    ASSERT_EQ(reader.Result(), isam::kOk);
+    CString report;
+    db_->RepairCustomerStrings(report);
+    EXPECT_EQ(report, "Records checked: 1 ... Records repaired:  0\nfixing strings for R1: ERROR record not rewritten, code 405\n");
+  }
+  isam::SetLockWait(10000);
+  CString report;
+  db_->RepairCustomerStrings(report);
+  EXPECT_EQ(report, "Records checked: 1 ... Records repaired:  1\nfixing strings for R1: ");
+}
+
 TEST_F(ClientDatabaseTest, RepairReportOnHealthyFile) {
   AddCustomer({"R1", "Ra", "A", "1"});
   AddCustomer({"R2", "Rb", "B", "2"});
@@ -481,6 +526,70 @@ TEST_F(ClientDatabaseTest, LeftRightFilterKeepsTheLatestOfEachSide) {
     }
     EXPECT_EQ(kept, c.kept) << c.which;
   }
+}
+
+// Every way of storing a foot stores it with its foot-date record or not at
+// all: here a foot-date record of the same number and ID is in the way.
+TEST_F(ClientDatabaseTest, AFootWhoseDateRecordCannotBeAddedIsNotStored) {
+  AddCustomer({"D1", "Date", "A", "1"});
+  CFootDateNumber inTheWay(50, 60, "D1", 1);
+  ASSERT_EQ(db_->OverWriteFootDateNumber(inTheWay), 0);
+  struct Case {
+    const char* form;
+    std::function<short(CFoot&)> store;
+  } cases[] = {
+      {"InsertFoot", [this](CFoot& f) { return db_->InsertFoot(f); }},
+      {"InsertFootByScanDate", [this](CFoot& f) { return db_->InsertFootByScanDate(f); }},
+      {"InsertFoot with a date record",
+       [this](CFoot& f) {
+         CFootDateNumber date(50, 70, "D1", 0);
+         return db_->InsertFoot(f, date);
+       }},
+      {"ImportFoot",
+       [this](CFoot& f) {
+         f.SetLocalFootNumber(1);
+         return db_->ImportFoot(f, true);
+       }},
+  };
+  for (const auto& c : cases) {
+    auto foot = MakeFoot("D1", 0, 100);
+    EXPECT_EQ(c.store(*foot), isam::kDuplicateKey) << c.form;
+    EXPECT_EQ(db_->GetNumberOfFootRecords(), 0) << c.form;
+  }
+  // Inside a caller's transaction the failure undoes the caller's writes too.
+  {
+    CClientDatabase::CWriteTransaction transaction(*db_);
+    ASSERT_EQ(db_->InsertCustomer(*MakeCustomer({"D2", "Date", "B", "2"})), 0);
+    EXPECT_EQ(db_->InsertFoot(*MakeFoot("D1", 1, 100)), isam::kDuplicateKey);
+    EXPECT_EQ(transaction.Commit(), isam::kTransactionAborted);
+  }
+  CCustomerByIdSearch second("D2");
+  EXPECT_EQ(std::unique_ptr<CCustomer>(db_->RetrieveExactCustomer(second)), nullptr);
+}
+
+// A foot whose foot-date record cannot be deleted stays with it; a foot
+// that never had one is deleted alone.
+TEST_F(ClientDatabaseTest, DeleteFootFailsWhenItsDateRecordCannotGo) {
+  AddCustomer({"X1", "Del", "A", "1"});
+  EXPECT_EQ(AddFoot("X1", 0, 100), 1);
+  CUniqueFootByNumIdSearch first("X1", 1);
+  isam::SetLockWait(50);
+  {
+    isamtest::ForeignWriteLock writer(folder_.Folder() + "DateRec.dtd");
+    ASSERT_TRUE(writer.Held());
+    EXPECT_EQ(db_->DeleteFoot(first), isam::kFileLocked);
+  }
+  isam::SetLockWait(10000);
+  EXPECT_EQ(db_->GetNumberOfFootRecords(), 1);
+  EXPECT_NE(std::unique_ptr<CFootDateNumber>(db_->RetrieveExactFootDateNumber(first)), nullptr);
+
+  auto undated = MakeFoot("X1", 1, 200, 2);
+  undated->SetLocalFootNumber(2);
+  ASSERT_EQ(db_->ImportFoot(*undated, false), 0);
+  CUniqueFootByNumIdSearch second("X1", 2);
+  EXPECT_EQ(db_->DeleteFoot(second), 0);
+  EXPECT_EQ(db_->DeleteFoot(first), 0);
+  EXPECT_EQ(db_->GetNumberOfFootRecords(), 0);
 }
 
 // ---- foot dates

@@ -168,9 +168,9 @@ bool CCustomerRecordFile::RebuildAndRecover() {
 
   if (isam::RebuildFiles(&description, DATA_EXT, INDEX_EXT, kPermissionMask, 0, 0) != 0) return false;
   if (isam::OpenFiles(&description, DATA_EXT, INDEX_EXT, 0) != 0) return false;
-  isam::StoreSchema(description.resultFileNumber, kCustomerFields, NUM_FIELDS);
+  const short stored = isam::StoreSchema(description.resultFileNumber, kCustomerFields, NUM_FIELDS);
   isam::CloseFiles(&description);
-  return true;
+  return stored == 0;
 }
 
 CExclusiveCustomerRecordFile::CExclusiveCustomerRecordFile(const char* folder, const char* fileSetName)

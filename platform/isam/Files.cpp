@@ -35,7 +35,7 @@ void RestoreMarkers(Store& store) {
   const std::string dataName = BaseName(store.Path());
   auto restore = [&](const std::string& name) {
     if (name.empty()) return;
-    const std::string path = name.front() == '/' ? name : folder + name;
+    const std::string path = folder + name;  // plain names only (DecodeLayout)
     if (!Exists(path)) detail::WriteMarker(path, dataName);
   };
   restore(layout.indexFileName);
@@ -192,7 +192,10 @@ Code AddPermanentIndex(ifil* d) {
   const std::string markerPath = MappedPath(d->indexes[0].alternateFileName);
   const size_t slash = markerPath.find_last_of('/');
   const std::string markerFolder = slash == std::string::npos ? std::string() : markerPath.substr(0, slash + 1);
-  index.markerName = markerFolder == store.Folder() ? markerPath.substr(markerFolder.size()) : markerPath;
+  // The marker lies beside the data file: a layout names no other place.
+  if (markerFolder != store.Folder()) return FileLevel(kBadArgument);
+  index.markerName = markerPath.substr(markerFolder.size());
+  if (!detail::PlainFileName(index.markerName)) return FileLevel(kBadArgument);
 
   // The same index again (its marker went missing): fill it anew.
   size_t n = 0;
@@ -326,7 +329,7 @@ CopyHold::CopyHold(const char* dataFileName) {
   const std::string path = MappedPath(dataFileName);
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 10000);
+    sqlite3_busy_timeout(db, Store::LockWait());
     // A read inside an open transaction keeps the shared lock, which every
     // writer must wait for before it commits.
     rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);

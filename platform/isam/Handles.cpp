@@ -69,18 +69,13 @@ void CloseHandle(Handle* h) {
   for (const auto& other : lib.handles) {
     if (other.get() != h && other->store == store) lastHolder = false;
   }
-  if (lastHolder) {
-    auto& stores = lib.bracket.stores;
-    auto it = std::find(stores.begin(), stores.end(), store);
-    if (it != stores.end() && stores.size() == 1) {
-      // The bracket's only file leaves it early: its part is settled now.
-      store->Exec(lib.bracket.failed ? "ROLLBACK" : "COMMIT");
-      stores.erase(it);
-    } else if (it != stores.end()) {
-      // Its part commits with the other files: the file stays open until then.
-      store->Hold();
-      lib.bracket.deferred.push_back(store);
-    }
+  const auto& stores = lib.bracket.stores;
+  if (lastHolder && std::find(stores.begin(), stores.end(), store) != stores.end()) {
+    // A file written in the open bracket stays open until the bracket ends:
+    // its part commits (or fails) with the bracket, also when it is the only
+    // file, so the bracket's result tells what became of it.
+    store->Hold();
+    lib.bracket.deferred.push_back(store);
   }
   for (int n = h->number; n < h->number + h->block; ++n) lib.byNumber[static_cast<size_t>(n)] = nullptr;
   Store::Release(store);

@@ -112,7 +112,10 @@ bool SeekKey(Store& store, size_t n, Seek seek, const Bytes& bound, Bytes& key, 
              Code& code);
 bool StartsWith(const Bytes& key, const Bytes& prefix);
 Code StepDone(sqlite3_stmt* stmt);
+// Deletes a record; the highest position given out is kept, so it never
+// returns (NextPositionSql is the position of a new record).
 Code DeleteBody(Store& store, int64_t pos);
+std::string NextPositionSql();
 
 // Makes the store a part of the open bracket (once).
 Code JoinBracket(Store& store);

@@ -122,6 +122,10 @@ Code Start(short files, short buffers, short nodeSectors, short dataBuffers, sho
            short reserved2 = 0, short reserved3 = 0, short reserved4 = 0);
 void Stop();
 void LockControl(short mode);  // 2 takes the process-wide lock, 0 gives it back
+// How long a call waits for a lock that another connection (another process,
+// or a copy hold) keeps on a data file before it answers 405: 10 seconds
+// unless set. Applies to the files open now and to those opened later.
+void SetLockWait(int milliseconds);
 void* CurrentInstance();
 const unsigned char* StateBlock(void* instance);
 inline constexpr int kFileErrorOffset = 120;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "isam/IsamTestFiles.h"
+#include "isam/Layout.h"
 #include "testsupport/TempDataRoot.h"
 
 using isamtest::CodeOf;
@@ -31,7 +32,10 @@ class IsamTest : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     ASSERT_EQ(isam::Start(22, 16, 32, 22), isam::kOk);
   }
-  void TearDown() override { isam::Stop(); }
+  void TearDown() override {
+    isam::Stop();
+    isam::SetLockWait(10000);
+  }
 
   // A new pair with its schema, open.
   isam::FileNumber Create(Description& d) {
@@ -362,6 +366,94 @@ TEST_F(IsamTest, ReadsGoOnAfterTheCurrentRecordIsDeleted) {
   EXPECT_EQ(isam::DeleteVariableRecord(f), isam::kWrongRecordKind);
 }
 
+// A handle whose current record was deleted through another handle must not
+// act on a record added later: positions are never given out twice, also
+// after the highest one was deleted and the pair reopened.
+TEST_F(IsamTest, StaleCurrentRecordNeverReachesANewRecord) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "n", 1), Record("B", "n", 2), Record("C", "n", 3)});
+  const std::string name = folder_ + "items.dat";
+  const isam::FileNumber other = isam::OpenFileByName(-1, name.c_str(), 129);
+  ASSERT_GE(other, 0);
+  uint8_t r[kRecordLength];
+  auto rewritten = Record("C", "n", 30);
+  for (bool rewrite : {true, false}) {
+    SCOPED_TRACE(rewrite ? "rewrite" : "delete");
+    // This handle reads the last record; the other deletes it and adds one.
+    ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget("C").data(), r), isam::kOk);
+    ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(other + 1), CodeTarget("C").data(), r), isam::kOk);
+    ASSERT_EQ(isam::DeleteRecord(other), isam::kOk);
+    auto added = Record(rewrite ? "D" : "E", "n", 4);
+    ASSERT_EQ(isam::AddRecord(other, added.data()), isam::kOk);
+    EXPECT_EQ(rewrite ? isam::RewriteRecord(f, rewritten.data()) : isam::DeleteRecord(f), isam::kNoCurrentRecord);
+    ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget(rewrite ? "D" : "E").data(), r),
+              isam::kOk);
+    EXPECT_EQ(ValueOf(r), 4);
+    // Put C back as the last record for the next round.
+    auto c = Record("C", "n", 3);
+    ASSERT_EQ(isam::AddRecord(f, c.data()), isam::kOk);
+  }
+  EXPECT_EQ(WalkCodes(f, 0), (Codes{"A", "B", "D", "E", "C"}));
+
+  // The highest position given out survives the pair's closing.
+  ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget("C").data(), r), isam::kOk);
+  ASSERT_EQ(isam::DeleteRecord(f), isam::kOk);
+  ASSERT_EQ(isam::CloseFile(other), isam::kOk);
+  ASSERT_EQ(isam::CloseFiles(&fixed_->file), isam::kOk);
+  const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
+  ASSERT_GE(g, 0);
+  auto last = Record("F", "n", 6);
+  ASSERT_EQ(isam::AddRecord(g, last.data()), isam::kOk);
+  const isam::Position lastDeleted = 7;  // A, B, C, D, C again, E, C again
+  EXPECT_GT(isam::FindKey(static_cast<isam::FileNumber>(g + 1), CodeTarget("F").data()), lastDeleted);
+}
+
+// The same across processes: another process deletes this handle's current
+// record (the last one) and adds a record.
+TEST_F(IsamTest, StaleCurrentRecordOfAnotherProcessNeverReachesANewRecord) {
+  const isam::FileNumber created = CreateFixed();
+  AddAll(created, {Record("A", "n", 1), Record("B", "n", 2)});
+  ASSERT_EQ(isam::CloseFile(created), isam::kOk);
+  const std::string name = folder_ + "items.dat";
+  // The other process starts first: connections are never carried across a fork.
+  int go[2], done[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    isam::Stop();
+    isam::Start(22, 16, 32, 22);
+    char byte = 0;
+    (void)!read(go[0], &byte, 1);
+    const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
+    uint8_t r[kRecordLength];
+    auto added = Record("C", "n", 3);
+    const bool ok = g >= 0 &&
+                    isam::ReadEqual(static_cast<isam::FileNumber>(g + 1), CodeTarget("B").data(), r) == isam::kOk &&
+                    isam::DeleteRecord(g) == isam::kOk && isam::AddRecord(g, added.data()) == isam::kOk;
+    (void)!write(done[1], ok ? "y" : "n", 1);
+    _exit(0);
+  }
+  const isam::FileNumber f = isam::OpenFileByName(-1, name.c_str(), 129);
+  ASSERT_GE(f, 0);
+  uint8_t r[kRecordLength];
+  ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget("B").data(), r), isam::kOk);
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  char result = 0;
+  ASSERT_EQ(read(done[0], &result, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(result, 'y');
+  auto rewritten = Record("B", "n", 20);
+  EXPECT_EQ(isam::RewriteRecord(f, rewritten.data()), isam::kNoCurrentRecord);
+  EXPECT_EQ(isam::DeleteRecord(f), isam::kNoCurrentRecord);
+  EXPECT_EQ(WalkCodes(f, 1), (Codes{"A", "C"}));
+  ASSERT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(f + 1), CodeTarget("C").data(), r), isam::kOk);
+  EXPECT_EQ(ValueOf(r), 3);
+  for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
+}
+
 TEST_F(IsamTest, RewriteMovesTheKeysInOneStep) {
   const isam::FileNumber f = CreateFixed();
   AddAll(f, {Record("A", "Old", 1), Record("B", "x", 2)});
@@ -482,6 +574,67 @@ TEST_F(IsamTest, PermanentIndexIsBuiltAndOpensWithThePair) {
   EXPECT_TRUE(std::filesystem::exists(marker));  // written again on open
 }
 
+// The names of the index file and of permanent index files kept inside a
+// data file are plain names of the pair's folder: a data file naming any
+// other place is refused on open, and nothing is written there.
+TEST_F(IsamTest, StoredIndexFileNamesOutsideThePairsFolderRefuseTheOpen) {
+  const isam::FileNumber f = CreateFixed();
+  ASSERT_EQ(AddGroupIndex(f, folder_ + "items.axg"), isam::kOk);
+  // A permanent index whose file lies elsewhere is not added.
+  std::filesystem::create_directories(folder_ + "sub");
+  EXPECT_EQ(AddGroupIndex(f, folder_ + "sub/items.axh"), isam::kBadArgument);
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "sub/items.axh"));
+  ASSERT_EQ(isam::CloseFile(f), isam::kOk);
+  const std::string name = folder_ + "items.dat";
+
+  // The stored layout as a crafted file would hold it.
+  auto storeLayout = [&](const isam::detail::Layout& layout) {
+    const isam::detail::Bytes bytes = isam::detail::EncodeLayout(layout);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(name.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* write = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE meta SET value=?1 WHERE name='layout'", -1, &write, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(write, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(write), SQLITE_DONE);
+    sqlite3_finalize(write);
+    sqlite3_close(db);
+  };
+  isam::detail::Layout original;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(name.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name='layout'", -1, &read, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(read, 0));
+    const isam::detail::Bytes bytes(data, data + sqlite3_column_bytes(read, 0));
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+    ASSERT_TRUE(isam::detail::DecodeLayout(bytes, original));
+  }
+  const std::string outside = root_.Folder("outside");
+  std::filesystem::create_directories(outside);
+  const std::vector<std::string> badNames = {"../escaped.idx", outside + "abs.idx", "sub/in.idx", "..",
+                                             ".", "a\\b.idx", std::string("nul\0.idx", 8)};
+  for (bool permanent : {false, true}) {
+    for (const std::string& bad : badNames) {
+      SCOPED_TRACE((permanent ? "permanent index " : "index file ") + bad);
+      isam::detail::Layout crafted = original;
+      (permanent ? crafted.indexes.back().markerName : crafted.indexFileName) = bad;
+      storeLayout(crafted);
+      EXPECT_LT(isam::OpenFileByName(-1, name.c_str(), 129), 0);
+      EXPECT_EQ(isam::LastFileError(), isam::kNotOurFile);
+      Description d(folder_, "items", false);
+      EXPECT_EQ(isam::RebuildFiles(&d.file, ".dat", ".idx", 2270, 0, 0), isam::kNotOurFile);
+      EXPECT_FALSE(std::filesystem::exists(folder_ + "../escaped.idx"));
+      EXPECT_FALSE(std::filesystem::exists(outside + "abs.idx"));
+      EXPECT_FALSE(std::filesystem::exists(folder_ + "sub/in.idx"));
+    }
+  }
+  storeLayout(original);
+  EXPECT_GE(isam::OpenFileByName(-1, name.c_str(), 129), 0);
+}
+
 TEST_F(IsamTest, RebuildMakesEveryIndexFromTheRecords) {
   const isam::FileNumber f = CreateFixed();
   AddAll(f, {Record("A", "x", 1), Record("B", "", 2), Record("C", "y", 3)});
@@ -546,6 +699,27 @@ TEST_F(IsamTest, TransactionBracketGroupsWrites) {
   EXPECT_EQ(isam::CommitTransaction(), isam::kTransactionAborted);
   EXPECT_EQ(isam::CountRecords(f), 50);
   EXPECT_EQ(isam::CommitTransaction(), isam::kNoTransaction);
+}
+
+// A bracket's only file closed inside it stays with the bracket: a commit
+// that fails (here a reader keeps the writer out until the wait runs out)
+// is the bracket's result, never a lost record behind a 0.
+TEST_F(IsamTest, ClosingTheOnlyFileOfABracketLeavesTheCommitToTheBracket) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "n", 1)});
+  const std::string name = folder_ + "items.dat";
+  isam::SetLockWait(100);  // the writer gives up soon
+  auto reader = std::make_unique<isam::CopyHold>(name.c_str());
+  ASSERT_EQ(reader->Result(), isam::kOk);
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  auto added = Record("B", "n", 2);
+  ASSERT_EQ(isam::AddRecord(f, added.data()), isam::kOk);
+  ASSERT_EQ(isam::CloseFile(f), isam::kOk);
+  EXPECT_EQ(isam::CommitTransaction(), isam::kFileLocked);
+  reader.reset();
+  const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
+  ASSERT_GE(g, 0);
+  EXPECT_EQ(WalkCodes(g, 1), (Codes{"A"}));
 }
 
 // A bracket over two files: the second file's writes and reads inside it go

@@ -141,6 +141,11 @@ Bytes EncodeLayout(const Layout& layout) {
   return out;
 }
 
+bool PlainFileName(const std::string& name) {
+  return !name.empty() && name.size() <= kMaxStoredName && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
 bool DecodeLayout(const Bytes& bytes, Layout& layout) {
   Reader r(bytes);
   uint32_t magic = 0, recordLength = 0;
@@ -171,7 +176,10 @@ bool DecodeLayout(const Bytes& bytes, Layout& layout) {
       s = {static_cast<int16_t>(o), static_cast<int16_t>(l), static_cast<int16_t>(m)};
     }
     if (CheckIndex(index) != kOk) return false;
+    // Files are only ever made beside the data file.
+    if (!index.markerName.empty() && !PlainFileName(index.markerName)) return false;
   }
+  if (!layout.indexFileName.empty() && !PlainFileName(layout.indexFileName)) return false;
   if (!r.Get16(count)) return false;
   layout.fields.assign(count, Field{});
   for (Field& f : layout.fields) {

@@ -26,7 +26,7 @@ struct Index {
   bool nullKey = false;
   uint8_t emptyChar = 0;
   std::vector<Segment> segments;
-  std::string markerName;  // permanent index: its file, relative to the data file's folder when beside it
+  std::string markerName;  // permanent index: its file's plain name in the data file's folder
 
   // Key bytes before the position suffix of a duplicates index.
   size_t BodyLength() const { return static_cast<size_t>(keyLength) - (duplicates ? 4 : 0); }
@@ -42,7 +42,7 @@ struct Layout {
   uint32_t recordLength = 0;
   bool variable = false;
   int16_t dataFileMode = 0;
-  std::string indexFileName;  // the pair's index file, relative to the data file's folder
+  std::string indexFileName;  // the pair's index file's plain name in the data file's folder
   std::vector<Index> indexes;
   std::vector<Field> fields;
 };
@@ -51,8 +51,13 @@ struct Layout {
 Code CheckIndex(const Index& index);
 Index IndexFromDescription(const iidx& description);
 
+// A stored layout naming an index or permanent index file by anything but a
+// plain name (no separator, not "." or "..", no zero byte) does not decode:
+// those names come from the file and decide where files are written.
 Bytes EncodeLayout(const Layout& layout);
 bool DecodeLayout(const Bytes& bytes, Layout& layout);
+inline constexpr size_t kMaxStoredName = 255;
+bool PlainFileName(const std::string& name);
 
 // Bytes a field takes in the record.
 uint32_t FieldSize(const Field& field);

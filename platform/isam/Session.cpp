@@ -114,6 +114,11 @@ void LockControl(short mode) {
   }
 }
 
+void SetLockWait(int milliseconds) {
+  Guard guard(Mutex());
+  Store::SetLockWait(milliseconds);
+}
+
 void* CurrentInstance() { return &t_errors; }
 
 const unsigned char* StateBlock(void* instance) {

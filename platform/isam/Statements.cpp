@@ -128,11 +128,28 @@ Code StepDone(sqlite3_stmt* stmt) {
   return rc == SQLITE_DONE ? kOk : Store::FromSqlite(rc);
 }
 
+// SQLite would give the next record the highest present position + 1, so
+// deleting the last record would free its position for a new one, and a
+// handle still standing on the deleted record would then rewrite or delete
+// the new one. The highest position ever given out is therefore kept in the
+// meta table ("lastpos") whenever the record deleted was the last one.
+std::string NextPositionSql() {
+  return "(SELECT max(ifnull((SELECT max(pos) FROM rec), 0), ifnull((SELECT value FROM meta WHERE "
+         "name='lastpos'), 0)) + 1)";
+}
+
 Code DeleteBody(Store& store, int64_t pos) {
   sqlite3_stmt* stmt = store.Statement(kDeleteBody * kIndexSlots, [] { return std::string("DELETE FROM rec WHERE pos=?1"); });
   if (stmt == nullptr) return kStorageError;
   sqlite3_bind_int64(stmt, 1, pos);
-  return StepDone(stmt);
+  const Code code = StepDone(stmt);
+  if (code != kOk) return code;
+  sqlite3_stmt* keep = store.Statement(
+      "INSERT OR REPLACE INTO meta(name, value) SELECT 'lastpos', ?1 WHERE ?1 > ifnull((SELECT max(pos) FROM rec), 0) "
+      "AND ?1 > ifnull((SELECT value FROM meta WHERE name='lastpos'), 0)");
+  if (keep == nullptr) return kStorageError;
+  sqlite3_bind_int64(keep, 1, pos);
+  return StepDone(keep);
 }
 
 }  // namespace detail

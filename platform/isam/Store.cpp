@@ -20,7 +20,7 @@ std::map<std::pair<dev_t, ino_t>, Store*>& Registry() {
   return *registry;
 }
 
-constexpr int kBusyTimeoutMs = 10000;
+int g_lockWaitMs = 10000;
 
 bool ReadIdentity(int fd, dev_t& device, ino_t& inode) {
   struct stat st {};
@@ -50,6 +50,13 @@ Code Store::FromSqlite(int rc) {
       return kStorageError;
   }
 }
+
+void Store::SetLockWait(int milliseconds) {
+  g_lockWaitMs = milliseconds < 0 ? 0 : milliseconds;
+  for (const auto& [identity, store] : Registry()) sqlite3_busy_timeout(store->db_, g_lockWaitMs);
+}
+
+int Store::LockWait() { return g_lockWaitMs; }
 
 Code WriteMarker(const std::string& path, const std::string& dataName) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -143,7 +150,7 @@ void Store::Detach() {
 Code Store::Connect() {
   const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) return FromSqlite(rc);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, g_lockWaitMs);
   sqlite3_extended_result_codes(db_, 1);
   // Rollback journal: after every commit the data file alone is complete, so
   // a plain copy of a pair taken between writes reopens with every record.

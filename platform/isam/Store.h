@@ -90,6 +90,9 @@ class Store {
   void Hold() { ++holders_; }
 
   static Code FromSqlite(int rc);
+  // The lock wait of every connection opened from now on, and of the open ones.
+  static void SetLockWait(int milliseconds);
+  static int LockWait();
 
  private:
   Store() = default;

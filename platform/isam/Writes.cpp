@@ -35,13 +35,14 @@ void BindRecord(sqlite3_stmt* stmt, const uint8_t* bytes, size_t size, const std
   }
 }
 
-// INSERT INTO rec(body, k1, ...) or UPDATE rec SET body, k1, ... for the
-// file's present number of indexes.
+// INSERT INTO rec(pos, body, k1, ...) or UPDATE rec SET body, k1, ... for the
+// file's present number of indexes. A new record takes the position after the
+// highest one ever given out (see DeleteBody), never a deleted one's.
 sqlite3_stmt* RecordStatement(Store& store, bool update) {
   const size_t count = store.GetLayout().indexes.size();
   auto build = [count, update] {
-    std::string sql = update ? "UPDATE rec SET body=?1" : "INSERT INTO rec(body";
-    std::string values = "VALUES(?1";
+    std::string sql = update ? "UPDATE rec SET body=?1" : "INSERT INTO rec(pos, body";
+    std::string values = "VALUES(" + NextPositionSql() + ", ?1";
     for (size_t n = 1; n <= count; ++n) {
       std::string at(1, '?');
       at += std::to_string(n + 1);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace kabrin {
 namespace {
@@ -19,6 +20,34 @@ std::string WithForwardSlashes(std::string_view path) {
   for (char& c : out) {
     if (c == '\\') c = '/';
   }
+  return out;
+}
+
+// The folders of a drive or UNC path after its root, with "." dropped and
+// ".." taking back the folder before it, but never one of the first `keep`
+// (a UNC path's server and share) and never anything above the root. Empty
+// names (doubled separators) are dropped; a trailing separator stays.
+std::string ResolveBelowRoot(std::string_view rest, size_t keep) {
+  std::vector<std::string_view> names;
+  size_t at = 0;
+  while (at <= rest.size()) {
+    size_t end = rest.find_first_of("\\/", at);
+    if (end == std::string_view::npos) end = rest.size();
+    const std::string_view name = rest.substr(at, end - at);
+    if (name == "..") {
+      if (names.size() > keep) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.push_back(name);
+    }
+    at = end + 1;
+  }
+  std::string out;
+  for (const std::string_view name : names) {
+    out += '/';
+    out += name;
+  }
+  const bool folder = !rest.empty() && (rest.back() == '/' || rest.back() == '\\');
+  if (names.empty() || folder) out += '/';
   return out;
 }
 
@@ -41,12 +70,10 @@ std::string MapPath(std::string_view path) {
                         ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
   if (hasDrive) {
     const char drive = static_cast<char>(path[0] | 0x20);
-    std::string rest = WithForwardSlashes(path.substr(2));
-    if (!rest.empty() && rest.front() != '/') rest.insert(rest.begin(), '/');
-    return DataRoot() + "/" + drive + (rest.empty() ? "/" : rest);
+    return DataRoot() + "/" + drive + ResolveBelowRoot(path.substr(2), 0);
   }
   if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
-    return DataRoot() + "/unc/" + WithForwardSlashes(path.substr(2));
+    return DataRoot() + "/unc" + ResolveBelowRoot(path.substr(2), 2);
   }
   return WithForwardSlashes(path);
 }

@@ -10,6 +10,9 @@
 //    data root, in a folder named by the lower-case drive letter:
 //    "c:\zoruvavu\data\" -> "<root>/c/zoruvavu/data/".
 //  - "\\server\share\..." lies below "<root>/unc/server/share/...".
+//  - In a drive or UNC path "." and ".." are resolved by the text alone, and
+//    ".." never climbs above the drive's folder (or the server and share):
+//    "c:\..\..\tmp\" -> "<root>/c/tmp/". Doubled separators count as one.
 //  - A POSIX absolute path ("/tmp/x") and a relative path keep their place.
 //  - Names keep their exact case: "Zerud.dtc" and "Zerud.DTC" stay apart.
 //

@@ -27,6 +27,28 @@ TEST(PathMap, TableOfForms) {
   for (const auto& c : cases) EXPECT_EQ(kabrin::MapPath(c.given), c.mapped) << c.given;
 }
 
+// ".." of a drive or UNC path is resolved by the text alone and never
+// climbs above the drive's folder (or the UNC share's): a stored or typed
+// path cannot reach outside the data root.
+TEST(PathMap, DotDotStaysBelowTheDriveFolder) {
+  testsupport::TempDataRoot root;
+  const std::string r = root.Path();
+  struct Case {
+    const char* given;
+    std::string mapped;
+  } cases[] = {
+      {"c:\\..\\..\\..\\tmp\\x\\", r + "/c/tmp/x/"},
+      {"c:\\a\\..\\..\\b", r + "/c/b"},
+      {"c:\\a\\.\\b\\..\\c\\", r + "/c/a/c/"},
+      {"c:..", r + "/c/"},
+      {"C:/zoruvavu/../../..", r + "/c/"},
+      {"d:x\\\\y//z", r + "/d/x/y/z"},
+      {"\\\\server\\share\\..\\..\\x", r + "/unc/server/share/x"},
+      {"\\\\..\\..\\x", r + "/unc/x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kabrin::MapPath(c.given), c.mapped) << c.given;
+}
+
 TEST(PathMap, NamesKeepTheirCase) {
   testsupport::TempDataRoot root;
   EXPECT_NE(kabrin::MapPath("c:\\d\\Zerud.dtc"), kabrin::MapPath("c:\\d\\Zerud.DTC"));
