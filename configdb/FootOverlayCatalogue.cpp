@@ -96,9 +96,9 @@ CFootOverlaySearch::~CFootOverlaySearch() = default;
 
 short CFootOverlaySearch::GetKeyLen() const { return static_cast<short>(std::min(m_id.size(), kIdWidth)); }
 
-unsigned char* CFootOverlaySearch::GetKeyBuffer() {
-  auto* key = new unsigned char[kIdWidth + 4]();
-  std::memcpy(key, m_id.data(), static_cast<size_t>(GetKeyLen()));
+std::unique_ptr<unsigned char[]> CFootOverlaySearch::GetKeyBuffer() {
+  auto key = std::make_unique<unsigned char[]>(kIdWidth + 4);
+  std::memcpy(key.get(), m_id.data(), static_cast<size_t>(GetKeyLen()));
   return key;
 }
 

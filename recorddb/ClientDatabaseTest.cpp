@@ -437,7 +437,7 @@ TEST_F(ClientDatabaseTest, FootKeepsItsComponentsAndIsStoredScrambled) {
   short code = 0;
   CAllFeetByIdSearch key("K1");
   std::unique_ptr<unsigned char[]> stored(
-      raw.FirstInVariableSet(key.GetKeyBuffer(), 50, static_cast<short>(file.GetBaseFileNo() + 1),
+      raw.FirstInVariableSet(key.GetKeyBuffer().get(), 50, static_cast<short>(file.GetBaseFileNo() + 1),
                              file.GetBaseFileNo(), code));
   ASSERT_EQ(code, 0);
   EXPECT_EQ(std::memcmp(stored.get(), plain.get(), 82), 0);
@@ -694,9 +694,10 @@ TEST(ClientRecordFilesTest, ComponentKeyText) {
   CComponentRecordFile file(folder.Folder().c_str());
   ASSERT_TRUE(file.IsCreated());
   CUniqueFootByNumIdSearch key("ABC1234", 7);
-  EXPECT_EQ(file.FormatKey(key.GetKeyBuffer(), 2), "(7)(ABC1234" + std::string(43, ' ') + ")");
-  EXPECT_EQ(file.FormatKey(key.GetKeyBuffer() + 4, 1), "ABC1234" + std::string(43, ' '));
-  EXPECT_EQ(file.FormatKey(key.GetKeyBuffer(), 3), "");
+  const std::unique_ptr<unsigned char[]> bytes = key.GetKeyBuffer();
+  EXPECT_EQ(file.FormatKey(bytes.get(), 2), "(7)(ABC1234" + std::string(43, ' ') + ")");
+  EXPECT_EQ(file.FormatKey(bytes.get() + 4, 1), "ABC1234" + std::string(43, ' '));
+  EXPECT_EQ(file.FormatKey(bytes.get(), 3), "");
   EXPECT_EQ(file.GetRecordSize(), 1262);
 }
 
