@@ -133,7 +133,7 @@ CSmartDataRecordList* CFootOverlayDatabase::FindMatchingRecords(const char* id) 
 CString CFootOverlayDatabase::MakePath(const char* id, const char* sideTag, const char* sourcePath) {
   if (!IsAcceptableID(id) || sourcePath == nullptr || !fs::is_regular_file(kabrin::MapPath(sourcePath))) return {};
   CString idFolder = m_folder + id + "\\";
-  if (!CreateDirectoryPath(idFolder)) return {};
+  if (!CreateOwnerOnlyDirectoryPath(idFolder)) return {};
   const CString base = idFolder + id + (sideTag == nullptr ? "" : sideTag);
   return CreateUniquePath(base.c_str(), ExtensionOf(sourcePath).c_str());
 }

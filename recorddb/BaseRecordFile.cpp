@@ -82,21 +82,21 @@ short CBaseRecordFileImpl::CreateFileA(iidx* const indexes, short numIndexes, sh
                                        unsigned short dataExtent, unsigned short indexExtent, const char* dataExt,
                                        const char* indexExt, bool variable) {
   Describe(indexes, numIndexes, recordLength, dataExtent, indexExtent, dataExt, indexExt, variable);
-  if (m_path.size() >= sizeof m_name) return isam::kNameTooLong;
+  if (m_path.size() >= sizeof m_name) return m_openCode = isam::kNameTooLong;
   const short code = OpenIFIL(&m_description, m_name, m_dataExt, m_indexExt, m_openMode);
   m_description.indexes = nullptr;  // the caller's array is not kept
-  return code;
+  return m_openCode = code;
 }
 
 short CBaseRecordFileImpl::CreateFileA(iidx* const indexes, short numIndexes, DATOBJ* const fields, short numFields,
                                        short recordLength, unsigned short dataExtent, unsigned short indexExtent,
                                        const char* dataExt, const char* indexExt, bool variable) {
   Describe(indexes, numIndexes, recordLength, dataExtent, indexExtent, dataExt, indexExt, variable);
-  if (m_path.size() >= sizeof m_name) return isam::kNameTooLong;
+  if (m_path.size() >= sizeof m_name) return m_openCode = isam::kNameTooLong;
   const short code = OpenIFIL(&m_description, fields, m_name, m_dataExt, m_indexExt, m_openMode,
                               static_cast<unsigned short>(numFields));
   m_description.indexes = nullptr;
-  return code;
+  return m_openCode = code;
 }
 
 short CBaseRecordFileImpl::OpenIFIL(ifil* description, char*, char* dataExt, char* indexExt, short) {
@@ -124,7 +124,7 @@ short CBaseRecordFileImpl::OpenIFIL(ifil* description, DATOBJ* fields, char* pat
   short number = isam::OpenFileByName(-1, fullName, mode);
   short result = 0;
   if (number < 0) {
-    if (IsamFileError() != isam::kFileNotFound) return number;
+    if (IsamFileError() != isam::kFileNotFound) return IsamFileError();
     m_wasNew = 1;
     result = isam::CreateFiles(description, dataExt, indexExt, kPermissionMask, 0, 0);
     if (result == 0) result = isam::StoreSchema(description->resultFileNumber, fields, numFields);
@@ -223,10 +223,9 @@ CBaseRecordFile::CBaseRecordFile() = default;
 
 CBaseRecordFile::CBaseRecordFile(const char* folder, const char* baseName, bool createFolder)
     : CBaseRecordFileImpl(folder, baseName, 129) {
-  if (createFolder && folder != nullptr) {
-    CString path = folder;
-    CreateDirectoryPath(path);
-  }
+  // Record files hold customers, feet and settings: their folders are the
+  // owner's alone.
+  if (createFolder && folder != nullptr) CreateOwnerOnlyDirectoryPath(folder);
 }
 
 CBaseRecordFile::~CBaseRecordFile() { CloseFiles(); }

@@ -79,6 +79,23 @@ TEST(ClientDatabaseFilesTest, NewFolderGetsPermanentIndexesAndExactlyOneBackup) 
   EXPECT_NE(report[0].find("Zerud.dtc Existed and Open"), std::string::npos) << report[0];
 }
 
+// The database folder and the backup made in it hold customers' records:
+// only their owner may enter them.
+TEST(ClientDatabaseFilesTest, DatabaseAndBackupFoldersAreOwnerOnly) {
+  DatabaseFolder folder;
+  auto db = folder.Open();
+  ASSERT_EQ(db->GetError(), 0);
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(folder.Folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+  int backups = 0;
+  for (const auto& entry : fs::directory_iterator(folder.Folder())) {
+    if (!entry.is_directory()) continue;
+    ++backups;
+    EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_all) << entry.path();
+  }
+  EXPECT_EQ(backups, 1);
+}
+
 // A customer file of two indexes beside a stale zip-code index file: every
 // permanent index is built, the stale file replaced, and the next opening
 // needs no backup.

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -786,6 +788,41 @@ TEST_F(IsamTest, BracketOverTwoFilesSettlesThemTogether) {
 
 // SQLite attaches at most ten files to the first one: a write to a twelfth
 // is refused, the others still commit, and the next bracket starts afresh.
+namespace superjournal {
+// SQLite removes a bracket's super-journal at the commit point: its mode is
+// looked at then, while it still exists.
+sqlite3_syscall_ptr realUnlink = nullptr;
+std::vector<mode_t> modes;
+int WatchingUnlink(const char* path) {
+  struct stat info {};
+  if (std::strstr(path, "-mj") != nullptr && ::stat(path, &info) == 0) modes.push_back(info.st_mode & 0777);
+  return reinterpret_cast<int (*)(const char*)>(realUnlink)(path);
+}
+}  // namespace superjournal
+
+// The super-journal that names the files of a bracket is owner-only, like
+// the files themselves, whatever the process's file mode mask.
+TEST_F(IsamTest, BracketSuperJournalIsOwnerOnly) {
+  const isam::FileNumber f = CreateFixed();
+  const isam::FileNumber g = CreateVariable();
+  sqlite3_vfs* unix = sqlite3_vfs_find("unix");
+  ASSERT_NE(unix, nullptr);
+  superjournal::realUnlink = unix->xGetSystemCall(unix, "unlink");
+  ASSERT_EQ(unix->xSetSystemCall(unix, "unlink", reinterpret_cast<sqlite3_syscall_ptr>(superjournal::WatchingUnlink)),
+            SQLITE_OK);
+  const mode_t mask = ::umask(022);
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  auto first = Record("A", "n", 1);
+  auto second = Record("B", "n", 2);
+  ASSERT_EQ(isam::AddRecord(f, first.data()), isam::kOk);
+  ASSERT_EQ(isam::AddVariableRecord(g, second.data(), kRecordLength), isam::kOk);
+  EXPECT_EQ(isam::CommitTransaction(), isam::kOk);
+  ::umask(mask);
+  unix->xSetSystemCall(unix, "unlink", nullptr);
+  ASSERT_EQ(superjournal::modes.size(), 1u);
+  EXPECT_EQ(superjournal::modes[0], 0600u);
+}
+
 TEST_F(IsamTest, BracketWritesToAtMostElevenFiles) {
   std::vector<std::unique_ptr<Description>> pairs;
   std::vector<isam::FileNumber> files;
