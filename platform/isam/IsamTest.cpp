@@ -942,34 +942,36 @@ TEST_F(IsamTest, CopyHoldKeepsWritersOfOtherProcessesOut) {
   EXPECT_FALSE(isam::FileInUse(name.c_str()));
 
   // The writer starts first: connections are never carried across a fork.
-  int ready[2], go[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(go), 0);
+  // It does not wait for locks, so its attempt under the hold answers at once.
+  int toChild[2], toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     isam::Stop();
     isam::Start(22, 16, 32, 22);
+    isam::SetLockWait(0);
     const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
-    (void)!write(ready[1], "r", 1);
-    char start = 0;
-    (void)!read(go[0], &start, 1);
     auto r = Record("B", "y", 1);
-    const auto begin = std::chrono::steady_clock::now();
-    const isam::Code code = isam::AddRecord(g, r.data());
-    const auto waited = std::chrono::steady_clock::now() - begin;
-    _exit(code == isam::kOk && waited >= std::chrono::milliseconds(200) ? 0 : 1);
+    char step = 0;
+    (void)!read(toChild[0], &step, 1);  // the hold is taken
+    const char underHold = isam::AddRecord(g, r.data()) == isam::kFileLocked ? 'k' : 'w';
+    (void)!write(toParent[1], &underHold, 1);
+    (void)!read(toChild[0], &step, 1);  // the hold is gone
+    _exit(isam::AddRecord(g, r.data()) == isam::kOk ? 0 : 1);
   }
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
   auto hold = std::make_unique<isam::CopyHold>(name.c_str());
   ASSERT_EQ(hold->Result(), isam::kOk);
-  ASSERT_EQ(write(go[1], "g", 1), 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  // The writer waits: the file copied now holds the one record.
+  ASSERT_EQ(write(toChild[1], "h", 1), 1);
+  char underHold = 0;
+  ASSERT_EQ(read(toParent[0], &underHold, 1), 1);
+  EXPECT_EQ(underHold, 'k') << "a write went through while the hold was kept";
+  // The file copied now holds the one record.
   const std::string copy = folder_ + "copy.dat";
   std::filesystem::copy_file(name, copy);
   hold.reset();
+  ASSERT_EQ(write(toChild[1], "r", 1), 1);
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -978,7 +980,7 @@ TEST_F(IsamTest, CopyHoldKeepsWritersOfOtherProcessesOut) {
   EXPECT_EQ(isam::CountRecords(c), 1);
   const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
   EXPECT_EQ(isam::CountRecords(g), 2);
-  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
 }  // namespace
