@@ -13,13 +13,6 @@
 
 namespace {
 
-QImage Pressed(QAbstractButton& button) {
-  button.setDown(true);
-  QImage image = testsupport::Grab(button);
-  button.setDown(false);
-  return image;
-}
-
 QFont CaptionFont() {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(13);
@@ -37,7 +30,7 @@ TEST(BitmapButtonAuto, PaintsItsBitmapResourceShiftedWhenPressed) {
   const QImage up = testsupport::Grab(button);
   EXPECT_EQ(up.pixelColor(0, 0), QColor(255, 0, 0));
   EXPECT_EQ(up.pixelColor(15, 15), QColor(255, 255, 0));
-  const QImage down = Pressed(button);
+  const QImage down = testsupport::GrabPressed(button);
   EXPECT_EQ(down.pixelColor(0, 0), QColor(0, 0, 0));
   EXPECT_EQ(down.pixelColor(1, 1), QColor(255, 0, 0));
   EXPECT_EQ(down.pixelColor(8, 1), QColor(255, 0, 0));  // one pixel narrower: quadrants end at x = 8
@@ -101,7 +94,7 @@ TEST(BitmapButtonWithText, KeepsItsComposedPictureUntilReleased) {
   EXPECT_EQ(button.GetComposedPicture(), nullptr);
   // Pressed, the whole picture moves one pixel right and down.
   const QImage up = testsupport::Grab(button);
-  const QImage down = Pressed(button);
+  const QImage down = testsupport::GrabPressed(button);
   EXPECT_EQ(down.pixelColor(1, 1), up.pixelColor(0, 0));
   EXPECT_EQ(down.pixelColor(0, 0), QColor(Qt::white));
 }

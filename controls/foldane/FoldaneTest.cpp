@@ -11,13 +11,6 @@
 
 namespace {
 
-QImage Pressed(QAbstractButton& button) {
-  button.setDown(true);
-  QImage image = testsupport::Grab(button);
-  button.setDown(false);
-  return image;
-}
-
 TEST(FoldaneBitmapButtonEx, ReadsAnyImageFormatAndFallsBackToTheNormalImage) {
   QTemporaryDir folder;
   const QString normal = folder.filePath(QStringLiteral("normal.png"));
@@ -33,7 +26,7 @@ TEST(FoldaneBitmapButtonEx, ReadsAnyImageFormatAndFallsBackToTheNormalImage) {
   button.resize(16, 12);
   const QImage up = testsupport::Grab(button);
   EXPECT_EQ(up.pixelColor(2, 2), QColor(255, 0, 0));
-  const QImage down = Pressed(button);
+  const QImage down = testsupport::GrabPressed(button);
   EXPECT_EQ(down, up);
   testsupport::SaveImage(down, QStringLiteral("foldane_bitmap_button_pressed"));
 
