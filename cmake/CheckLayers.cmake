@@ -25,7 +25,8 @@ set(rules
   "mill=mill,morvell,${ledgrin_all}"
   "netclient=netclient,${ledgrin_all}"
   "controls=controls,mfcgui,${platform_all}"
-  "engine=engine,mill,morvell,${ledgrin_all}")
+  "engine=engine,mill,morvell,${ledgrin_all}"
+  "engine/nctext=engine,containers,kabrin,mfc")
 
 set(failures "")
 foreach(rule IN LISTS rules)

@@ -1,7 +1,7 @@
 // Writes the starting corpus of the fuzz targets from the test fixtures:
 //   write_fuzz_seeds <folder>
-// makes <folder>/record_list, <folder>/foot_stored_form and
-// <folder>/buffer_report afresh.
+// makes <folder>/record_list, <folder>/foot_stored_form,
+// <folder>/buffer_report and the reply parsers' folders afresh.
 
 #include <cstdio>
 #include <cstring>
@@ -10,25 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "SeedFiles.h"
 #include "recorddb/BufferReport.h"
 #include "recorddb/RecordFixtures.h"
 
 namespace fs = std::filesystem;
+using seeds::FreshFolder;
+using seeds::Write;
 
 namespace {
-
-bool Write(const fs::path& folder, const std::string& name, const std::vector<unsigned char>& bytes) {
-  std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
-
-fs::path FreshFolder(const fs::path& root, const char* name) {
-  const fs::path folder = root / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
 
 void AppendReport(std::vector<unsigned char>& out, CBufferReport& report) {
   const std::vector<unsigned char> bytes = fixtures::Take(report.GetBuffer(), static_cast<unsigned long>(report.GetBufferSize()));
@@ -106,6 +96,7 @@ int main(int argc, char** argv) {
   ok &= Write(feet, "empty_foot", fixtures::Take(bytes, size));
 
   ok &= WriteReportSeeds(FreshFolder(root, "buffer_report"));
+  ok &= seeds::WriteReplySeeds(root);
 
   if (!ok) std::fprintf(stderr, "could not write the seeds below %s\n", argv[1]);
   return ok ? 0 : 1;

@@ -1,6 +1,7 @@
 #pragma once
 // A growable array of pointers with the members the system's code uses.
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <vector>
@@ -18,9 +19,12 @@ class CPtrArray {
   int GetUpperBound() const { return GetSize() - 1; }
   bool IsEmpty() const { return items_.empty(); }
 
-  // Grows by growBy elements at a time when it is set, as the platform array did.
+  // A full array grows by at least growBy elements (when it is set) and at
+  // least doubles, so filling it stays linear however small growBy is.
   int Add(T* element) {
-    if (growBy_ > 0 && items_.size() == items_.capacity()) items_.reserve(items_.size() + static_cast<size_t>(growBy_));
+    if (growBy_ > 0 && items_.size() == items_.capacity()) {
+      items_.reserve(std::max(items_.size() + static_cast<size_t>(growBy_), 2 * items_.size()));
+    }
     items_.push_back(element);
     return GetUpperBound();
   }

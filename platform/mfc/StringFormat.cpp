@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <locale.h>
+#include <stdlib.h>
 #include <vector>
 
 namespace mfc {
@@ -75,6 +76,16 @@ std::optional<long long> ParseInteger(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+double ParseLeadingDouble(const char* text) {
+  if (text == nullptr) return 0.0;
+  return strtod_l(text, nullptr, ClassicLocale());
+}
+
+long long ParseLeadingInteger(const char* text) {
+  if (text == nullptr) return 0;
+  return strtoll_l(text, nullptr, 10, ClassicLocale());
 }
 
 }  // namespace mfc

@@ -17,4 +17,10 @@ std::string FormatStringV(const char* format, va_list args);
 std::optional<double> ParseDouble(std::string_view text);
 std::optional<long long> ParseInteger(std::string_view text);
 
+// The number at the start of the text as the C library's atof and atoi read
+// it (leading blanks, a sign, then as many characters as form a number; 0
+// when none do), but always with a decimal point whatever the locale.
+double ParseLeadingDouble(const char* text);
+long long ParseLeadingInteger(const char* text);
+
 }  // namespace mfc

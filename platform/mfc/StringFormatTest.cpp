@@ -68,4 +68,29 @@ TEST(StringFormat, ParsesNumbersStrictly) {
   EXPECT_EQ(mfc::ParseInteger("99999999999999999999"), std::nullopt);
 }
 
+TEST(StringFormat, LeadingNumbersReadLikeAtofAndAtoi) {
+  struct Case {
+    const char* text;
+    double value;
+  } doubles[] = {
+      {"1524.000000", 1524.0}, {"  -1.58", -1.58}, {"35.56000  (pull out)", 35.56}, {".5", 0.5},
+      {"-.25", -0.25}, {"1.2.3", 1.2}, {"abc", 0.0}, {"", 0.0}, {"-", 0.0}, {"1e2x", 100.0},
+  };
+  for (const auto& c : doubles) EXPECT_EQ(mfc::ParseLeadingDouble(c.text), c.value) << c.text;
+  EXPECT_EQ(mfc::ParseLeadingDouble(nullptr), 0.0);
+
+  EXPECT_EQ(mfc::ParseLeadingInteger("17,6"), 17);
+  EXPECT_EQ(mfc::ParseLeadingInteger(" -30000"), -30000);
+  EXPECT_EQ(mfc::ParseLeadingInteger("4294967295"), 4294967295LL);
+  EXPECT_EQ(mfc::ParseLeadingInteger("x1"), 0);
+  EXPECT_EQ(mfc::ParseLeadingInteger(""), 0);
+}
+
+TEST(StringFormat, LeadingNumbersIgnoreADecimalCommaLocale) {
+  CommaLocale locale;
+  ASSERT_TRUE(locale.Active()) << "no decimal-comma locale installed (scripts/install-deps makes de_DE.UTF-8)";
+  EXPECT_EQ(mfc::ParseLeadingDouble("2.25"), 2.25);
+  EXPECT_EQ(mfc::ParseLeadingDouble("2,25"), 2.0);
+}
+
 }  // namespace

@@ -54,10 +54,6 @@ void CBitmapButton::DrawItem(DRAWITEMSTRUCT* item) {
   else if ((item->itemState & ODS_FOCUS) && !m_bitmapFocus.IsEmpty()) image = &m_bitmapFocus;
   else if ((item->itemState & ODS_DISABLED) && !m_bitmapDisabled.IsEmpty()) image = &m_bitmapDisabled;
   if (image->IsEmpty()) return;
-  CDC memory;
-  memory.CreateCompatibleDC(item->hDC);
-  CBitmap* old = memory.SelectObject(image);
   const CRect& rect = item->rcItem;
-  item->hDC->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(old);
+  CopyBitmapInto(*item->hDC, *image, rect.left, rect.top, rect.Width(), rect.Height());
 }

@@ -340,13 +340,23 @@ bool CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
   QRect from(sourceX, sourceY, width, height);
   from = from.intersected(sourceImage.rect());
   if (from.isEmpty()) return CanDraw();
-  const QImage block = sourceImage.copy(from);
+  // The copy ignores an alpha channel, as a block copy of device pixels does.
+  const QImage block = sourceImage.copy(from).convertToFormat(QImage::Format_RGB32);
   return Paint([&](QPainter& painter) {
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(x + from.x() - sourceX, y + from.y() - sourceY), block);
     painter.restore();
   });
+}
+
+bool CopyBitmapInto(CDC& dc, CBitmap& image, int x, int y, int width, int height) {
+  CDC memory;
+  memory.CreateCompatibleDC(&dc);
+  CBitmap* old = memory.SelectObject(&image);
+  const bool copied = dc.BitBlt(x, y, width, height, &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(old);
+  return copied;
 }
 
 QPaintDevice* CDC::GetDevice() const {

@@ -171,7 +171,8 @@ class CDC {
   // The copy is clipped to the source bitmap; nothing is stretched.
   bool BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop);
 
-  int GetDeviceCaps(int index) const;
+  // Virtual, so a stand-in device can answer other values.
+  virtual int GetDeviceCaps(int index) const;
   QPaintDevice* GetDevice() const;
   QPainter* GetPainter() const { return painter_; }
 
@@ -190,6 +191,10 @@ class CDC {
   COLORREF bkColor_ = RGB(255, 255, 255);
   int bkMode_ = OPAQUE;
 };
+
+// Copies the bitmap's top-left block of that size to (x, y) of the context
+// through a compatible memory context (a block copy, no stretching).
+bool CopyBitmapInto(CDC& dc, CBitmap& image, int x, int y, int width, int height);
 
 namespace mfcgui_detail {
 struct OwnedPainter {

@@ -1,0 +1,132 @@
+#include "engine/nctext/BlockTextArray.h"
+
+#include <cstring>
+#include <string>
+
+#include "kabrin/PathMap.h"
+
+namespace {
+
+// Closes the file on every way out.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr std::size_t kWriteChunk = 1 << 16;
+
+}  // namespace
+
+CBlockTextArray::CBlockTextArray() : CSmartPtrArray<char>(false, kDefaultGrowBy), m_nBlockSize(kDefaultBlockSize) {}
+
+CBlockTextArray::CBlockTextArray(unsigned blockSize, int growBy)
+    : CSmartPtrArray<char>(false, growBy), m_nBlockSize(blockSize) {
+  OpenBlockFor(0);
+}
+
+CBlockTextArray::~CBlockTextArray() = default;
+
+void CBlockTextArray::Reserve(unsigned blockSize, int growBy) {
+  FreeAll();
+  m_nBlockSize = blockSize;
+  SetSize(0, growBy);
+  OpenBlockFor(0);
+}
+
+void CBlockTextArray::FreeAll() {
+  RemoveAll();
+  m_blocks.clear();
+  m_nCurrent = 0;
+  m_pStart = m_pWrite = m_pEnd = nullptr;
+}
+
+void CBlockTextArray::Rewind() {
+  RemoveAll();
+  if (m_blocks.empty()) {
+    m_pStart = m_pWrite = m_pEnd = nullptr;
+    OpenBlockFor(0);
+  } else {
+    UseBlock(0);
+  }
+}
+
+void CBlockTextArray::UseBlock(std::size_t index) {
+  m_nCurrent = index;
+  m_pStart = m_blocks[index].bytes.get();
+  m_pWrite = m_pStart;
+  m_pEnd = m_pStart + m_blocks[index].size - 1;
+}
+
+void CBlockTextArray::OpenBlockFor(std::size_t length) {
+  const std::size_t needed = length + 2;  // the line, its NUL and the unwritten last byte
+  const std::size_t first = m_pStart == nullptr ? 0 : m_nCurrent + 1;
+  for (std::size_t i = first; i < m_blocks.size(); ++i) {
+    if (m_blocks[i].size >= needed) {
+      UseBlock(i);
+      return;
+    }
+  }
+  const std::size_t size = needed > m_nBlockSize ? needed : m_nBlockSize;
+  m_blocks.push_back(Block{std::make_unique<char[]>(size), size});
+  UseBlock(m_blocks.size() - 1);
+}
+
+void CBlockTextArray::Append(const char* line) { Append(std::string_view(line == nullptr ? "" : line)); }
+
+void CBlockTextArray::Append(std::string_view line) {
+  const std::size_t n = line.size();
+  if (m_pStart == nullptr || static_cast<std::size_t>(m_pEnd - m_pWrite) < n + 1) OpenBlockFor(n);
+  if (n > 0) std::memcpy(m_pWrite, line.data(), n);
+  m_pWrite[n] = '\0';
+  Add(m_pWrite);
+  m_pWrite += n + 1;
+}
+
+void CBlockTextArray::AppendAll(const CBlockTextArray& other) {
+  const int count = other.GetSize();
+  for (int i = 0; i < count; ++i) Append(other.GetAt(i));
+}
+
+bool CBlockTextArray::LoadFromFile(const char* path) {
+  FilePtr file(std::fopen(kabrin::MapPath(path == nullptr ? "" : path).c_str(), "rb"));
+  if (!file) return false;
+  std::string text;
+  char chunk[kWriteChunk];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) text.append(chunk, got);
+  if (std::ferror(file.get())) return false;
+
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    Append(line);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return true;
+}
+
+bool CBlockTextArray::WriteLines(std::FILE* file) const {
+  std::string buffer;
+  buffer.reserve(kWriteChunk + 1024);
+  const int count = GetSize();
+  for (int i = 0; i < count; ++i) {
+    buffer.append(GetAt(i));
+    buffer.append("\r\n", 2);
+    if (buffer.size() >= kWriteChunk) {
+      if (std::fwrite(buffer.data(), 1, buffer.size(), file) != buffer.size()) return false;
+      buffer.clear();
+    }
+  }
+  return buffer.empty() || std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size();
+}
+
+bool CBlockTextArray::SaveToFile(const char* path) const {
+  std::FILE* file = std::fopen(kabrin::MapPath(path == nullptr ? "" : path).c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = WriteLines(file);
+  const bool closed = std::fclose(file) == 0;
+  return written && closed;
+}

@@ -1,0 +1,216 @@
+#include "engine/nctext/PimConversion.h"
+
+#include <charconv>
+
+#include "mfc/AsciiText.h"
+#include "mfc/StringFormat.h"
+
+namespace {
+
+// Millimetres per inch, as the single-precision constant the programs were
+// always converted with (25.399999618530273).
+constexpr float kMillimetresPerInch = 25.4f;
+
+constexpr std::string_view kPreamble[] = {
+    "G40 G80 G90 ; G44",
+    "G53",
+    "(ORGX58=0.0,ORGY58=0.0,ORGZ58=0.0)",
+    "T3; Orthotic Ball Nose 0.5 inches Dia",
+    "M6",
+    "G4",
+    "G57",
+    "G58 ; causes error in simulator",
+    "G43 G0 Z1.4504 D3 ; causes error in simulator",
+    "S16000 M3",
+    "G4 K100",
+    "G51 E.005",
+};
+
+// Replaces every occurrence of `from`, scanning left to right without
+// overlaps; the replaced text is not searched again.
+void ReplaceAll(CString& line, std::string_view from, std::string_view to) {
+  std::size_t at = line.find(from);
+  if (at == CString::npos) return;
+  CString replaced;
+  replaced.reserve(line.size() + to.size());
+  std::size_t start = 0;
+  for (; at != CString::npos; at = line.find(from, start)) {
+    replaced.append(line, start, at - start).append(to);
+    start = at + from.size();
+  }
+  replaced.append(line, start, CString::npos);
+  line.swap(replaced);
+}
+
+void Trim(CString& line) { line = mfc::Trim(line); }
+
+bool Contains(const CString& line, std::string_view text) { return line.find(text) != CString::npos; }
+
+bool IsNumberCharacter(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+
+// Position of the first character that passes the test; npos when none does.
+template <class Test>
+std::size_t FindFirst(const CString& line, Test test) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (test(line[i])) return i;
+  }
+  return CString::npos;
+}
+
+// Converts the number after the first letter of either case, when one follows.
+void ConvertFirstWord(CString& line, char upper) {
+  const char lower = mfc::ToLowerAscii(upper);
+  const std::size_t letter = FindFirst(line, [&](char c) { return c == upper || c == lower; });
+  if (letter == CString::npos) return;
+  const std::size_t position = letter + 1;
+  if (position < line.size() && IsNumberCharacter(line[position])) ConvertWordToInches(position, line);
+}
+
+}  // namespace
+
+std::size_t NumericPrefixLength(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && IsNumberCharacter(text[n])) ++n;
+  return n;
+}
+
+void ConvertWordToInches(std::size_t position, CString& line) {
+  const CString text = line.substr(position);
+  const std::size_t n = NumericPrefixLength(text);
+  const float value = static_cast<float>(mfc::ParseLeadingDouble(text.c_str()));
+  // "%3.3f": std::to_chars rounds the exact binary value as printf does and
+  // never looks at the locale.
+  char inches[64];
+  const auto result = std::to_chars(inches, inches + sizeof inches,
+                                    static_cast<double>(value) / static_cast<double>(kMillimetresPerInch),
+                                    std::chars_format::fixed, 3);
+  line.replace(position, n, inches, static_cast<std::size_t>(result.ptr - inches));
+}
+
+bool DeleteNCComment(CString& line) {
+  const std::size_t open = line.find('(');
+  if (open == CString::npos) return false;
+  std::size_t close = line.find(')');
+  if (close == CString::npos) close = line.size();
+  if (close >= open) line.erase(open, close - open + 1);
+  Trim(line);
+  return true;
+}
+
+void ConvertNCComment(CString& line, std::string_view marker) {
+  if (!Contains(line, marker)) DeleteNCComment(line);
+}
+
+bool HasG20OutsideComment(CString line) {
+  DeleteNCComment(line);
+  return Contains(line, "G20");
+}
+
+bool HasG21OutsideComment(CString line) {
+  DeleteNCComment(line);
+  return Contains(line, "G21");
+}
+
+void RemoveUnitAndModalCodes(CString& line, bool preamble) {
+  ReplaceAll(line, "G20", preamble ? "" : "G70");
+  ReplaceAll(line, "G21", preamble ? "" : "G71");
+  for (std::string_view code : {"G50", "G49", "M48", "G90", "G80", "G40"}) ReplaceAll(line, code, "");
+  Trim(line);
+}
+
+CString NumberPIMLine(CString& line, int number) {
+  ReplaceAll(line, "G1", "G01");
+  char head[16] = {'N'};
+  char* end = std::to_chars(head + 1, head + sizeof head - 1, number).ptr;
+  *end++ = ' ';
+  CString numbered(head, static_cast<std::size_t>(end - head));
+  numbered += line;
+  return numbered;
+}
+
+void AddFagorPreamble(CBlockTextArray& destination, int& counter) {
+  for (std::string_view text : kPreamble) {
+    CString line(text);
+    destination.Append(NumberPIMLine(line, counter++));
+  }
+  destination.Append("; end fagor preamble");
+}
+
+bool ConvertNCToInches(const CBlockTextArray& source, CBlockTextArray& destination, CString& errors, bool stopAtInch) {
+  bool result = true;
+  const int count = source.GetSize();
+  for (int i = 0; i < count; ++i) {
+    CString line = source.GetAt(i);
+    ConvertNCComment(line);
+    if (HasG20OutsideComment(line)) {
+      result = false;
+      errors = mfc::FormatString("G20 found line %d", i);
+      if (stopAtInch) return false;
+    } else if (HasG21OutsideComment(line)) {
+      ReplaceAll(line, "G21", "G20");
+    }
+    for (char letter : {'X', 'Y', 'Z', 'F'}) ConvertFirstWord(line, letter);
+    destination.Append(line);
+  }
+  return result;
+}
+
+void ConvertNCToPIM(const CBlockTextArray& source, CBlockTextArray& destination, const char* number, bool preamble) {
+  destination.Append(mfc::FormatString("%% %s,MX,", number == nullptr ? "" : number));
+  int counter = 1;
+  if (preamble) AddFagorPreamble(destination, counter);
+
+  const int count = source.GetSize();
+  for (int i = 0; i < count; ++i) {
+    CString line = mfc::Trim(source.GetAt(i));
+    if (Contains(line, "**")) {
+      if (Contains(line, "(")) {
+        ReplaceAll(line, ")", "");
+        ReplaceAll(line, "(", ";");
+      }
+    } else {
+      DeleteNCComment(line);
+    }
+    if (line.empty()) continue;
+    if (line.front() == 'N') {
+      // Drops the line's own N word: everything before the first blank, or
+      // before the first G when the code follows the number directly.
+      const std::size_t cut = FindFirst(line, [](char c) {
+        return c == 'G' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+      });
+      if (cut == CString::npos) {
+        line.clear();
+      } else {
+        line.erase(0, cut);
+        Trim(line);
+      }
+    }
+    RemoveUnitAndModalCodes(line, preamble);
+    if (line.empty()) continue;
+    destination.Append(NumberPIMLine(line, counter++));
+  }
+}
+
+bool MakePIMProgram(const CBlockTextArray& source, CBlockTextArray& destination, const char* number, CString& errors,
+                    const PimOptions& options) {
+  if (source.GetSize() == 0 && !options.programForEmptySource) return true;
+  if (!options.toInches) {
+    ConvertNCToPIM(source, destination, number, options.preamble);
+    return true;
+  }
+  CBlockTextArray inches;
+  if (ConvertNCToInches(source, inches, errors, true)) {
+    ConvertNCToPIM(inches, destination, number, options.preamble);
+    return true;
+  }
+  ConvertNCToPIM(source, destination, number, options.preamble);
+  return false;
+}
+
+void ConvertBlockToPIM(CBlockTextArray& block, const char* number, CString& errors) {
+  if (block.GetSize() == 0) return;
+  CBlockTextArray program;
+  MakePIMProgram(block, program, number, errors);
+  block.Rewind();
+  block.AppendAll(program);
+}

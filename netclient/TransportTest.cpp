@@ -1,0 +1,243 @@
+// The blocking transport and the executor against the test data service:
+// complete exchanges, every failure path and the one retry after a lookup.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "netclient/RecordWriteTasks.h"
+#include "netclient/RemoteTaskExecutor.h"
+#include "netclient/ServiceTestSupport.h"
+#include "netclient/StatusTasks.h"
+#include "netclient/WinSocket.h"
+
+namespace {
+
+using corvane_test::Bytes;
+using corvane_test::BuildReply;
+using corvane_test::Misbehaviour;
+using Clock = std::chrono::steady_clock;
+
+class Transport : public corvane_test::ServiceTest {};
+
+Bytes Pattern(std::size_t size) {
+  Bytes out(size);
+  for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<unsigned char>(i % 251);
+  return out;
+}
+
+// A port of 127.0.0.1 on which nothing listens.
+unsigned short ClosedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+// A ping whose endpoint and lookup the test decides.
+class SteeredPing : public CPingTask {
+ public:
+  SteeredPing(unsigned port, unsigned portAfterLookup, bool lookupWorks, int& lookups)
+      : port_(port), after_(portAfterLookup), works_(lookupWorks), lookups_(lookups) {}
+  CString GetServerAddress() override { return "127.0.0.1"; }
+  unsigned GetServerPortNumber() override { return port_; }
+  bool GetServerUpdate() override {
+    ++lookups_;
+    if (works_) port_ = after_;
+    return works_;
+  }
+
+ private:
+  unsigned port_;
+  unsigned after_;
+  bool works_;
+  int& lookups_;
+};
+
+TEST_F(Transport, PingExchangesOneRequestAndOneReply) {
+  CRemoteTaskExecutor executor;
+  EXPECT_EQ(executor.DoTask(new CPingTask(), nullptr), CRemoteTaskExecutor::kSucceeded);
+  EXPECT_EQ(executor.GetErrorCode(), 0);
+  EXPECT_EQ(executor.GetResultString(), "Data service ready");
+  EXPECT_EQ(Service().LastRequest(), corvane_test::BuildRequest(240, {}));
+  EXPECT_EQ(executor.GetWinsockDescription(), "POSIX sockets, Version 2.2");
+}
+
+TEST_F(Transport, AcceptAndCloseIsAnInterruptedReply) {
+  Service().SetMisbehaviour(Misbehaviour::kAcceptAndClose);
+  CRemoteTaskExecutor executor;
+  EXPECT_EQ(executor.DoTask(new CPingTask(), nullptr), CRemoteTaskExecutor::kFailed);
+  EXPECT_EQ(executor.GetErrorCode(), 0);
+  EXPECT_EQ(executor.GetResultString(), "Server response was interrupted");
+}
+
+TEST_F(Transport, ReplyInSlowChunksArrivesWhole) {
+  const Bytes reply = BuildReply(64, "", Pattern(100000 - 58));
+  ASSERT_EQ(reply.size(), 100000u);
+  Service().ScriptReply(57, reply);
+  Service().SetMisbehaviour(Misbehaviour::kSlowChunks, 7000, 15);
+
+  auto* task = new CRetrieveStatusFlagSetTask();
+  CRemoteTaskExecutor executor;
+  ASSERT_EQ(executor.DoTask(task, nullptr), CRemoteTaskExecutor::kSucceeded);
+  unsigned long length = 0;
+  const unsigned char* kept = task->GetReceivedBuffer(length);
+  ASSERT_EQ(length, reply.size() - 58);
+  EXPECT_TRUE(std::equal(reply.begin() + 58, reply.end(), kept));
+}
+
+TEST_F(Transport, StalledPeerTimesOutWithReceiveFailure) {
+  Service().SetMisbehaviour(Misbehaviour::kStall);
+  CWinSocket::SetDefaultTimeouts({1000, 1000, kShortTimeoutMs});
+  CRemoteTaskExecutor executor;
+  const auto start = Clock::now();
+  EXPECT_EQ(executor.DoTask(new CPingTask(), nullptr), CRemoteTaskExecutor::kFailed);
+  const auto elapsed = Clock::now() - start;
+  EXPECT_EQ(executor.GetErrorCode(), -3);
+  EXPECT_EQ(executor.GetResultString(), "Error creating data buffer");
+  EXPECT_GE(elapsed, std::chrono::milliseconds(kShortTimeoutMs - 50));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(kShortTimeoutMs * 5));
+}
+
+TEST_F(Transport, PeerThatResetsWhileWeSendGivesSendFailure) {
+  Service().SetMisbehaviour(Misbehaviour::kResetWhileReceiving);
+  // Larger than what the loopback buffers take, so the send is still going.
+  const unsigned long size = 48ul << 20;
+  auto* record = new unsigned char[size]();
+  CRemoteTaskExecutor executor;
+  EXPECT_EQ(executor.DoTask(new CAddNewRecordTask(record, size), nullptr), CRemoteTaskExecutor::kFailed);
+  EXPECT_EQ(executor.GetErrorCode(), -4);
+  EXPECT_EQ(executor.GetResultString(), "Server not responding");
+}
+
+TEST_F(Transport, ReplyAboveTheBoundIsRefused) {
+  const unsigned long bound = CWinSocket::kMaxReplyBytes;
+  Service().ScriptReply(57, BuildReply(64, "", Bytes(bound - 58 + 1, 1)));
+  CRemoteTaskExecutor tooLarge;
+  EXPECT_EQ(tooLarge.DoTask(new CRetrieveStatusFlagSetTask(), nullptr), CRemoteTaskExecutor::kFailed);
+  EXPECT_EQ(tooLarge.GetErrorCode(), -3);
+
+  Service().ScriptReply(57, BuildReply(64, "", Bytes(bound - 58, 1)));
+  CRemoteTaskExecutor atBound;
+  EXPECT_EQ(atBound.DoTask(new CRetrieveStatusFlagSetTask(), nullptr), CRemoteTaskExecutor::kSucceeded);
+}
+
+TEST_F(Transport, ReceiveBufferGrowsByDoubling) {
+  Service().ScriptReply(240, BuildReply(240, "", Pattern(100000 - 58)));
+  CPingTask task;
+  task.SetProtocol(new CStandardHeader());
+  CClientWinSocket socket(&task);
+  EXPECT_EQ(socket.GetCapacity(), 0x8000u);
+  ASSERT_EQ(socket.Connect("127.0.0.1", Service().Port()), 0);
+  EXPECT_EQ(socket.GetReceivedLength(), 100000u);
+  // 0x8000 -> 0x10000 -> 0x20000: never sized chunk by chunk.
+  EXPECT_EQ(socket.GetCapacity(), 0x20000u);
+  EXPECT_TRUE(socket.CreateReceivedList());
+  EXPECT_EQ(task.GetInfoString().size(), 100000u - 58);
+}
+
+TEST_F(Transport, PeerCheckWantsTheExactAddressAndPort) {
+  CWinSocket socket;
+  sockaddr_in peer{};
+  EXPECT_EQ(socket.GetPeerSocketInfo(peer), CWinSocket::kNotConnected);
+  ASSERT_TRUE(socket.OpenSocket("127.0.0.1", Service().Port()));
+  EXPECT_EQ(socket.GetPeerSocketInfo(peer), 0);
+  EXPECT_TRUE(socket.CheckPeerSocket("127.0.0.1", Service().Port()));
+  EXPECT_FALSE(socket.CheckPeerSocket("127.0.0.2", Service().Port()));
+  EXPECT_FALSE(socket.CheckPeerSocket("127.0.0.1", Service().Port() + 1u));
+  socket.CloseSocket();
+
+  // Names and non-canonical dotted forms never reach a server.
+  for (const char* address : {"localhost", "127.000.000.001", "127.1", "0x7f.0.0.1", ""}) {
+    CWinSocket other;
+    EXPECT_EQ(other.Connect(address, Service().Port()), -2) << address;
+  }
+  EXPECT_EQ(CWinSocket().Connect("127.0.0.1", 70000), -2);
+}
+
+TEST_F(Transport, ConnectGivesUpAfterItsTimeOut) {
+  // A listener that accepts nothing with a full queue: further connects hang.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+  std::vector<int> queued;
+  for (int i = 0; i < 3; ++i) {
+    queued.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+    connect(queued.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+  }
+
+  CWinSocket socket;
+  socket.SetTimeouts({kShortTimeoutMs, 1000, 1000});
+  const auto start = Clock::now();
+  EXPECT_EQ(socket.Connect("127.0.0.1", ntohs(address.sin_port)), -2);
+  const auto elapsed = Clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(kShortTimeoutMs - 50));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(kShortTimeoutMs * 5));
+  for (int fd : queued) close(fd);
+  close(listener);
+}
+
+TEST_F(Transport, FailedConnectAsksForOneLookupAndRetriesOnce) {
+  struct Case {
+    const char* name;
+    bool lookupWorks;
+    bool retryReachesService;
+    int result;
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"lookup finds the service", true, true, CRemoteTaskExecutor::kSucceeded, 0, "Data service ready"},
+      {"lookup fails", false, false, CRemoteTaskExecutor::kFailed, -2, "Error connecting to Server"},
+      {"retry fails too", true, false, CRemoteTaskExecutor::kFailed, -2, "Error connecting to Server"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int lookups = 0;
+    const unsigned after = c.retryReachesService ? Service().Port() : ClosedPort();
+    CRemoteTaskExecutor executor;
+    EXPECT_EQ(executor.DoTask(new SteeredPing(ClosedPort(), after, c.lookupWorks, lookups), nullptr), c.result);
+    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(executor.GetErrorCode(), c.code);
+    EXPECT_EQ(executor.GetResultString(), c.text);
+  }
+  // A connection that works asks for no lookup.
+  int lookups = 0;
+  CRemoteTaskExecutor direct;
+  EXPECT_EQ(direct.DoTask(new SteeredPing(Service().Port(), 0, true, lookups), nullptr),
+            CRemoteTaskExecutor::kSucceeded);
+  EXPECT_EQ(lookups, 0);
+}
+
+TEST_F(Transport, WithoutLookupPageTheSettingsEndpointFailsOnce) {
+  PointSettingsAt("127.0.0.1", ClosedPort());
+  CRemoteTaskExecutor executor;
+  EXPECT_EQ(executor.DoTask(new CPingTask(), nullptr), CRemoteTaskExecutor::kFailed);
+  EXPECT_EQ(executor.GetErrorCode(), -2);
+  EXPECT_EQ(executor.GetResultString(), "Error connecting to Server");
+
+  CRemoteTaskExecutor none;
+  EXPECT_EQ(none.DoTask(nullptr, nullptr), CRemoteTaskExecutor::kFailed);
+  EXPECT_EQ(none.GetResultString(), "Unspecified error");
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The blocking TCP exchange over POSIX sockets.
+
+#include "netclient/WinSocket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "configdb/ApplicationSettings.h"
+#include "mfc/StringFormat.h"
+#include "netclient/SocketStartup.h"
+#include "netclient/SocketTask.h"
+
+namespace {
+
+std::mutex& DefaultsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+SocketTimeouts& Defaults() {
+  static SocketTimeouts timeouts;
+  return timeouts;
+}
+
+bool SetTimeout(int fd, int option, int milliseconds) {
+  timeval tv{};
+  tv.tv_sec = milliseconds / 1000;
+  tv.tv_usec = static_cast<suseconds_t>((milliseconds % 1000) * 1000);
+  return setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv) == 0;
+}
+
+// Connects the blocking socket, waiting at most the time-out.
+bool ConnectWithin(int fd, const sockaddr_in& target, int milliseconds) {
+  const int flags = fcntl(fd, F_GETFL, 0);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return false;
+  bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0;
+  if (!connected && errno == EINPROGRESS) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd waiting{fd, POLLOUT, 0};
+      const int ready = poll(&waiting, 1, static_cast<int>(std::max<long long>(0, left.count())));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 1) {
+        int error = 0;
+        socklen_t size = sizeof error;
+        connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+      }
+      break;
+    }
+  }
+  return connected && fcntl(fd, F_SETFL, flags) == 0;
+}
+
+}  // namespace
+
+CWinSocket::CWinSocket()
+    : buffer_(new unsigned char[kInitialCapacity]()), capacity_(kInitialCapacity), timeouts_(GetDefaultTimeouts()) {}
+
+CWinSocket::~CWinSocket() { CloseSocket(); }
+
+unsigned char* CWinSocket::GetSendBuffer(unsigned long& length) {
+  length = 0;
+  return nullptr;
+}
+
+void CWinSocket::SetDefaultTimeouts(const SocketTimeouts& timeouts) {
+  std::lock_guard<std::mutex> hold(DefaultsLock());
+  Defaults() = timeouts;
+}
+
+SocketTimeouts CWinSocket::GetDefaultTimeouts() {
+  std::lock_guard<std::mutex> hold(DefaultsLock());
+  return Defaults();
+}
+
+int CWinSocket::Connect(const char* address, unsigned port) {
+  if (!corvane::StartSockets().started) return -1;
+  CloseSocket();
+  received_ = 0;
+  if (!OpenSocket(address, port)) return -2;
+  if (!CheckPeerSocket(address, port)) {
+    CloseSocket();
+    return -2;
+  }
+  int code = Send();
+  if (code == 0) code = Receive();
+  CloseSocket();
+  return code;
+}
+
+bool CWinSocket::Connect() {
+  const CApplicationSettings& settings = CApplicationSettings::GetReference();
+  return Connect(settings.RetrieveServerAddress().c_str(), settings.RetrieveServerPortNum()) == 0;
+}
+
+bool CWinSocket::OpenSocket(const char* address, unsigned port) {
+  CloseSocket();
+  sockaddr_in target{};
+  target.sin_family = AF_INET;
+  // Dotted decimal only: no name resolution, no short or octal forms.
+  if (address == nullptr || port > 0xFFFF || inet_pton(AF_INET, address, &target.sin_addr) != 1) return false;
+  target.sin_port = htons(static_cast<uint16_t>(port));
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  if (fd < 0) return false;
+  if (!ConnectWithin(fd, target, timeouts_.connectMs)) {
+    close(fd);
+    return false;
+  }
+  socket_ = fd;
+  return true;
+}
+
+bool CWinSocket::CheckPeerSocket(const char* address, unsigned port) {
+  sockaddr_in peer{};
+  if (address == nullptr || GetPeerSocketInfo(peer) != 0) return false;
+  char text[INET_ADDRSTRLEN] = {};
+  if (inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text) == nullptr) return false;
+  return std::strcmp(text, address) == 0 && ntohs(peer.sin_port) == port;
+}
+
+void CWinSocket::CloseSocket() {
+  if (socket_ >= 0) close(socket_);
+  socket_ = -1;
+}
+
+int CWinSocket::GetPeerSocketInfo(sockaddr_in& peer) {
+  if (socket_ < 0) return kNotConnected;
+  socklen_t size = sizeof peer;
+  return getpeername(socket_, reinterpret_cast<sockaddr*>(&peer), &size);
+}
+
+CString CWinSocket::GetWinsockDescription() {
+  const corvane::SocketStartupRecord& record = corvane::StartSockets();
+  if (!record.started) return record.statusText;
+  return mfc::FormatString("%s, Version %d.%d", record.description.c_str(), record.versionMajor,
+                           record.versionMinor);
+}
+
+int CWinSocket::Send() {
+  unsigned long length = 0;
+  std::unique_ptr<unsigned char[]> bytes(GetSendBuffer(length));
+  if (bytes == nullptr) length = 0;
+  if (!SetTimeout(socket_, SO_SNDTIMEO, timeouts_.sendMs)) return -4;
+  unsigned long sent = 0;
+  while (sent < length) {
+    // MSG_NOSIGNAL: a peer that has gone gives an error, never SIGPIPE.
+    const ssize_t n = send(socket_, bytes.get() + sent, length - sent, MSG_NOSIGNAL);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -4;
+    }
+    sent += static_cast<unsigned long>(n);
+  }
+  // The server sees the end of the request.
+  return shutdown(socket_, SHUT_WR) == 0 ? 0 : -4;
+}
+
+int CWinSocket::Receive() {
+  if (!SetTimeout(socket_, SO_RCVTIMEO, timeouts_.receiveMs)) return -3;
+  received_ = 0;
+  for (;;) {
+    // Read straight into the buffer, growing it only when it is full.
+    if (received_ == capacity_ && !Reserve(capacity_ + 1)) return -3;
+    const unsigned long want = std::min({kChunkBytes, capacity_ - received_, kMaxReplyBytes + 1 - received_});
+    const ssize_t n = recv(socket_, buffer_.get() + received_, want, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      // A time-out (EAGAIN) is a failure like any other: the reply may be incomplete.
+      received_ = 0;
+      return -3;
+    }
+    if (n == 0) return 0;
+    received_ += static_cast<unsigned long>(n);
+    if (received_ > kMaxReplyBytes) {
+      received_ = 0;
+      return -3;
+    }
+  }
+}
+
+bool CWinSocket::Reserve(unsigned long needed) {
+  if (needed <= capacity_) return true;
+  const unsigned long grown = std::min(std::max(capacity_ * 2, needed), kMaxReplyBytes + 1);
+  std::unique_ptr<unsigned char[]> bigger(new (std::nothrow) unsigned char[grown]);
+  if (bigger == nullptr) return false;
+  if (received_ > 0) std::memcpy(bigger.get(), buffer_.get(), received_);
+  buffer_ = std::move(bigger);
+  capacity_ = grown;
+  return true;
+}
+
+unsigned char* CClientWinSocket::GetSendBuffer(unsigned long& length) {
+  length = 0;
+  return task_ == nullptr ? nullptr : task_->GetSendBuffer(length);
+}
+
+bool CClientWinSocket::CreateReceivedList() {
+  return task_ != nullptr && task_->CreateReceivedList(GetReceiveBuffer(), GetReceivedLength());
+}
