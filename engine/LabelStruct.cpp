@@ -14,13 +14,13 @@ void LABEL_STRUCT::SetThickness(short tenthsMM) {
   texts[THICKNESS] = mfc::FormatString("%1.2f", static_cast<double>(millimetres));
 }
 
-void LABEL_STRUCT::SetGender(short sex) { texts[GENDER] = sex != 0 ? "F" : "M"; }
+void LABEL_STRUCT::SetGender(short sex) { texts[GENDER] = CString(1, sex != 0 ? 'F' : 'M'); }
 
 void LABEL_STRUCT::SetCreatedDate(int32_t time) { texts[CREATED_DATE] = FormatDate(time); }
 
 void LABEL_STRUCT::SetShipDate(int32_t time) { texts[SHIP_DATE] = FormatDate(time); }
 
-void LABEL_STRUCT::SetSide(short side) { texts[SIDE] = side != 0 ? "R" : "L"; }
+void LABEL_STRUCT::SetSide(short side) { texts[SIDE] = CString(1, side != 0 ? 'R' : 'L'); }
 
 CString LABEL_STRUCT::FormatDate(int32_t time) {
   const CTime32 when(time);
