@@ -3,6 +3,14 @@
 
 #include "mfc/PtrList.h"
 
+// How an owning container destroys an element: plain delete, unless a type
+// that owns its parts only through its container says otherwise by
+// specialising this before the container is used.
+template <class T>
+struct CSmartPtrDestroy {
+  static void Destroy(T* element) { delete element; }
+};
+
 template <class T>
 class CSmartPtrList : protected CPtrList<T> {
  public:
@@ -43,7 +51,7 @@ class CSmartPtrList : protected CPtrList<T> {
     POSITION pos = this->Find(element);
     if (pos == nullptr) return false;
     this->RemoveAt(pos);
-    if (deleteFlag_) delete element;
+    if (deleteFlag_) CSmartPtrDestroy<T>::Destroy(element);
     return true;
   }
   bool Delete(int index) {
@@ -51,7 +59,7 @@ class CSmartPtrList : protected CPtrList<T> {
     if (pos == nullptr) return false;
     T* element = this->GetAt(pos);
     this->RemoveAt(pos);
-    if (deleteFlag_) delete element;
+    if (deleteFlag_) CSmartPtrDestroy<T>::Destroy(element);
     return true;
   }
   void Flush() {
@@ -59,7 +67,7 @@ class CSmartPtrList : protected CPtrList<T> {
       this->RemoveAll();
       return;
     }
-    while (!this->IsEmpty()) delete this->RemoveHead();
+    while (!this->IsEmpty()) CSmartPtrDestroy<T>::Destroy(this->RemoveHead());
   }
 
   // Plain walking members of the list underneath.
