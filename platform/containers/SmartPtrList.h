@@ -3,14 +3,6 @@
 
 #include "mfc/PtrList.h"
 
-// How an owning container destroys an element: plain delete, unless a type
-// that owns its parts only through its container says otherwise by
-// specialising this before the container is used.
-template <class T>
-struct CSmartPtrDestroy {
-  static void Destroy(T* element) { delete element; }
-};
-
 template <class T>
 class CSmartPtrList : protected CPtrList<T> {
  public:
@@ -51,7 +43,7 @@ class CSmartPtrList : protected CPtrList<T> {
     POSITION pos = this->Find(element);
     if (pos == nullptr) return false;
     this->RemoveAt(pos);
-    if (deleteFlag_) CSmartPtrDestroy<T>::Destroy(element);
+    if (deleteFlag_) delete element;
     return true;
   }
   bool Delete(int index) {
@@ -59,7 +51,7 @@ class CSmartPtrList : protected CPtrList<T> {
     if (pos == nullptr) return false;
     T* element = this->GetAt(pos);
     this->RemoveAt(pos);
-    if (deleteFlag_) CSmartPtrDestroy<T>::Destroy(element);
+    if (deleteFlag_) delete element;
     return true;
   }
   void Flush() {
@@ -67,7 +59,7 @@ class CSmartPtrList : protected CPtrList<T> {
       this->RemoveAll();
       return;
     }
-    while (!this->IsEmpty()) CSmartPtrDestroy<T>::Destroy(this->RemoveHead());
+    while (!this->IsEmpty()) delete this->RemoveHead();
   }
 
   // Plain walking members of the list underneath.

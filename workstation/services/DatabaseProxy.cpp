@@ -1,6 +1,6 @@
 #include "workstation/services/DatabaseProxy.h"
 
-#include "engine/FootItems.h"
+#include "engine/FootCustomerStruct.h"
 #include "recorddb/ByteRecord.h"
 #include "recorddb/Customer.h"
 #include "recorddb/Foot.h"

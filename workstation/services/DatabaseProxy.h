@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "containers/SmartStringToPtrMap.h"
+#include "engine/FootCustomerStruct.h"
 #include "engine/nctext/SmartMapStringToLongArray.h"  // CLongArray
 #include "mfc/MfcTypes.h"
 #include "recorddb/BufferReportList.h"
@@ -21,7 +22,6 @@
 class CClientDatabase;
 class CCustomer;
 class CFoot;
-class CSmartFootCustomerStructList;
 class CWnd;
 
 class CDatabaseProxy {

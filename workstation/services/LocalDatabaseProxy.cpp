@@ -1,6 +1,6 @@
 #include "workstation/services/LocalDatabaseProxy.h"
 
-#include "engine/FootItems.h"
+#include "engine/FootCustomerStruct.h"
 #include "mfc/AsciiText.h"
 #include "recorddb/BufferReport.h"
 #include "recorddb/ClientDatabase.h"
@@ -10,16 +10,14 @@
 
 namespace {
 
-// Calls fn for every foot of the list, its remote number first set to its
-// local number (the local store's feet are known by their local numbers).
-template <class Fn>
-void ForEachFootNumbered(CSmartByteRecordList& list, Fn fn) {
+// Sets the remote number of every foot of the list to its local number: the
+// local store knows its feet by their local numbers.
+void NumberFeetLocally(CSmartByteRecordList& list) {
   for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
     CByteRecord* component = list.GetNext(pos);
     if (component == nullptr || component->GetTypeId() != kFootType) continue;
     auto* foot = static_cast<CFoot*>(component);
     foot->SetRemoteFootNumber(foot->GetLocalFootNumber());
-    fn(*foot);
   }
 }
 
@@ -74,11 +72,18 @@ void CLocalDatabaseProxy::MakeReports(bool fetchFeet) {
       CAllFeetByIdSearch byCustomer(customer->GetIDString().c_str());
       database_->RetrieveMatchingFeet(byCustomer, feet);
     }
-    ForEachFootNumbered(feet, [this, customer](CFoot& foot) {
-      const CFootCustomerStruct item(customer, &foot);
-      if (CClientFootReportEx* report = item.CreateFootReport()) reports_->AddAtTail(report);
-    });
-    feet.Flush();
+    NumberFeetLocally(feet);
+    // Each foot goes into a temporary item with a copy of its customer; the
+    // item frees both once the report is made.
+    while (!feet.IsEmpty()) {
+      CByteRecord* component = feet.RemoveHead();
+      if (component == nullptr || component->GetTypeId() != kFootType) {
+        delete component;
+        continue;
+      }
+      const CFootCustomerStruct item(new CCustomer(*customer), static_cast<CFoot*>(component));
+      if (std::unique_ptr<CClientFootReportEx> report = item.CreateFootReport()) reports_->AddAtTail(report.release());
+    }
   }
 }
 
@@ -90,6 +95,6 @@ CCustomer* CLocalDatabaseProxy::RetrieveCustomerWithFeet(const CString& id, CWnd
   CSmartByteRecordList& feet = *customer->GetComponentList();
   CAllFeetByIdSearch byCustomer(customer->GetIDString().c_str());
   database_->RetrieveMatchingFeetWithComponents(byCustomer, feet);
-  ForEachFootNumbered(feet, [](CFoot&) {});
+  NumberFeetLocally(feet);
   return customer;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FootItems.h"
+#include "engine/FootCustomerStruct.h"
 #include "recorddb/BufferReport.h"
 #include "recorddb/ClientDatabase.h"
 #include "recorddb/Customer.h"
@@ -164,15 +164,15 @@ TEST_F(LocalProxy, SelectionBecomesItemsOfTheFeetItNames) {
   std::vector<std::pair<std::string, int32_t>> got;
   for (POSITION pos = items.HeadPosition(); pos != nullptr;) {
     CFootCustomerStruct* item = items.RetrieveNext(pos);
-    got.emplace_back(item->customer->GetIDString(), item->foot->GetRemoteFootNumber());
-    EXPECT_EQ(item->OType, item->foot->GetOType());
-    EXPECT_EQ(item->customer->GetComponentList()->GetCount(), 0);
-    EXPECT_EQ(item->customer->GetLastName(), item->customer->GetIDString() == "ROE01" ? "Roe" : "Doe");
-    EXPECT_EQ(item->customer->GetOperatorEmail(), "lab@example.org");
+    got.emplace_back(item->GetCustomer()->GetIDString(), item->GetFoot()->GetRemoteFootNumber());
+    EXPECT_EQ(item->GetOType(), item->GetFoot()->GetOType());
+    EXPECT_EQ(item->GetCustomer()->GetComponentList()->GetCount(), 0);
+    EXPECT_EQ(item->GetCustomer()->GetLastName(), item->GetCustomer()->GetIDString() == "ROE01" ? "Roe" : "Doe");
+    EXPECT_EQ(item->GetCustomer()->GetOperatorEmail(), "lab@example.org");
   }
   EXPECT_EQ(got, (std::vector<std::pair<std::string, int32_t>>{{"DOE01", 2}, {"DOE01", 1}, {"ROE01", 3}}));
   // Each item owns a customer of its own.
-  EXPECT_NE(items.Retrieve(0)->customer, items.Retrieve(1)->customer);
+  EXPECT_NE(items.Retrieve(0)->GetCustomer(), items.Retrieve(1)->GetCustomer());
 }
 
 TEST_F(LocalProxy, ImportedRecordsBecomeReports) {

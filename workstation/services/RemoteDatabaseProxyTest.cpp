@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FootItems.h"
+#include "engine/FootCustomerStruct.h"
 #include "netclient/ProtocolHeader.h"
 #include "netclient/ServiceTestSupport.h"
 #include "netclient/StatusTasks.h"
@@ -127,8 +127,8 @@ TEST_F(RemoteProxy, FetchesACustomerWithFeetAndBuildsItems) {
   CSmartFootCustomerStructList items;
   proxy_.BuildFootCustomerList(selection, items, nullptr);
   ASSERT_EQ(items.Count(), 1);
-  EXPECT_EQ(items.RetrieveHead()->foot->GetRemoteFootNumber(), 2);
-  EXPECT_EQ(items.RetrieveHead()->customer->GetIDString(), "DOE01");
+  EXPECT_EQ(items.RetrieveHead()->GetFoot()->GetRemoteFootNumber(), 2);
+  EXPECT_EQ(items.RetrieveHead()->GetCustomer()->GetIDString(), "DOE01");
 
   std::unique_ptr<CFoot> foot(proxy_.FindFootByRemoteNumber("DOE01", 1, nullptr));
   ASSERT_NE(foot, nullptr);
