@@ -147,13 +147,6 @@ TEST_F(ImageFiles, SetupPutsTheFileOnAButtonSizedToIt) {
   EXPECT_FALSE(label.GetBitmap().isNull());
 }
 
-QImage Pressed(QWidget& button) {
-  static_cast<QAbstractButton&>(button).setDown(true);
-  QImage image = testsupport::Grab(button);
-  static_cast<QAbstractButton&>(button).setDown(false);
-  return image;
-}
-
 TEST_F(ImageFiles, ABitmapButtonPaintsNothingForAMissingStateImage) {
   QWidget window;
   window.setAutoFillBackground(true);
@@ -170,13 +163,13 @@ TEST_F(ImageFiles, ABitmapButtonPaintsNothingForAMissingStateImage) {
   testsupport::ShowAndExpose(window);
   const QImage normal = testsupport::Grab(button);
   EXPECT_EQ(normal.pixelColor(2, 2), QColor(255, 0, 0));
-  const QImage pressed = Pressed(button);
+  const QImage pressed = testsupport::GrabPressed(button);
   EXPECT_EQ(pressed.pixelColor(2, 2), QColor(255, 0, 255));
   testsupport::SaveImage(pressed, QStringLiteral("pannet_bitmap_button_pressed"));
 
   ASSERT_TRUE(button.LoadBitmaps(PathText("q.bmp"), PathText("q.gif"), "", ""));
-  EXPECT_EQ(Pressed(button).pixelColor(2, 2), QColor(255, 0, 0));
-  EXPECT_EQ(Pressed(button).pixelColor(12, 2), QColor(0, 255, 0));
+  EXPECT_EQ(testsupport::GrabPressed(button).pixelColor(2, 2), QColor(255, 0, 0));
+  EXPECT_EQ(testsupport::GrabPressed(button).pixelColor(12, 2), QColor(0, 255, 0));
 }
 
 TEST(SimpleBitmapButton, PaintsItsBitmapUnderAnEdgeShiftedWhenPressed) {
@@ -191,7 +184,7 @@ TEST(SimpleBitmapButton, PaintsItsBitmapUnderAnEdgeShiftedWhenPressed) {
   QImage image = testsupport::Grab(button);
   EXPECT_EQ(ColorRefFromQColor(image.pixelColor(10, 0)), GetSysColor(COLOR_3DLIGHT));
   EXPECT_EQ(image.pixelColor(5, 5), QColor(255, 0, 0));
-  image = Pressed(button);
+  image = testsupport::GrabPressed(button);
   EXPECT_EQ(ColorRefFromQColor(image.pixelColor(10, 0)), GetSysColor(COLOR_3DSHADOW));
   // Shifted one pixel: the green quadrant now starts at x = 11.
   EXPECT_EQ(image.pixelColor(10, 5), QColor(255, 0, 0));
@@ -216,7 +209,7 @@ TEST(SimpleBitmapButton, TheCentredButtonPaintsItsImageAcrossTheMiddle) {
     EXPECT_EQ(ink.left(), c.expectedX) << c.imageWidth;
     EXPECT_EQ(ink.top(), 0);
     EXPECT_EQ(ink.height(), 10);
-    EXPECT_EQ(Pressed(button), image);
+    EXPECT_EQ(testsupport::GrabPressed(button), image);
   }
 }
 
@@ -232,7 +225,7 @@ TEST(ColorButton, PaintsItsColourInsideTheEdge) {
   EXPECT_TRUE(testsupport::IsFilledWith(image, QRect(2, 2, 26, 16), QColor(240, 230, 140)));
   EXPECT_EQ(ColorRefFromQColor(image.pixelColor(15, 0)), GetSysColor(COLOR_3DLIGHT));
   button.SetColor(RGB(0, 0, 255));
-  image = Pressed(button);
+  image = testsupport::GrabPressed(button);
   EXPECT_TRUE(testsupport::IsFilledWith(image, QRect(2, 2, 26, 16), QColor(0, 0, 255)));
   EXPECT_EQ(ColorRefFromQColor(image.pixelColor(15, 0)), GetSysColor(COLOR_3DSHADOW));
 }

@@ -6,9 +6,7 @@
 
 #include "mfcgui/QtGeometry.h"
 
-CTabCtrlView::CTabCtrlView(int side) : side_(static_cast<int16_t>(side)) {
-  setObjectName(QStringLiteral("ctabctrlview"));
-}
+CTabCtrlView::CTabCtrlView(int side) : side_(static_cast<int16_t>(side)) {}
 
 CTabCtrlView::~CTabCtrlView() {
   // The pages belong to whoever created them: a page still alive is let go

@@ -15,6 +15,9 @@ class CTabCtrlView : public QWidget {
   Q_OBJECT
 
  public:
+  // The window class the platform registered such views under.
+  static constexpr const char* kClassName = "ctabctrlview";
+
   explicit CTabCtrlView(int side = 1);
   ~CTabCtrlView() override;
 

@@ -1,5 +1,8 @@
 #include "kabrin/FileHelpers.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -28,6 +31,19 @@ bool CreateDirectoryPath(CString& path) {
   std::error_code error;
   fs::create_directories(local, error);
   return fs::is_directory(local, error);
+}
+
+bool CreateOwnerOnlyDirectoryPath(const CString& folder) {
+  std::string path = kabrin::MapPath(folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty()) return false;
+  for (std::string::size_type slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = slash == std::string::npos ? path : path.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void EnsureBackslash(CString& path, int /*length*/) {
@@ -76,11 +92,11 @@ bool CopyFilesToTimestampedFolder(CStringArray& files, CString* folderOut, bool 
     CString candidate = parent + stamp + (n == 1 ? CString() : mfc::FormatString("_%d", n));
     CString parentCopy = parent.empty() ? CString(".") : parent;
     if (!CreateDirectoryPath(parentCopy)) return false;
-    if (fs::create_directory(kabrin::MapPath(candidate), error)) {
+    if (::mkdir(kabrin::MapPath(candidate).c_str(), 0700) == 0) {
       folder = candidate + separator;
       break;
     }
-    if (error) return false;
+    if (errno != EEXIST) return false;
   }
   if (folder.empty()) return false;
 

@@ -1,6 +1,7 @@
 #include "kabrin/FileHelpers.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,24 @@ TEST(FileHelpers, CreateDirectoryPathMakesEveryLevelBelowTheRoot) {
   WriteFile(root.Path() + "/afile", "x");
   CString blocked = root.Path() + "/afile/sub";
   EXPECT_FALSE(CreateDirectoryPath(blocked));
+}
+
+TEST(FileHelpers, CreateOwnerOnlyDirectoryPathKeepsExistingFolders) {
+  testsupport::TempDataRoot root;
+  std::filesystem::create_directories(kabrin::MapPath("c:\\lab\\"));
+  ::chmod(kabrin::MapPath("c:\\lab").c_str(), 0755);
+  ASSERT_TRUE(CreateOwnerOnlyDirectoryPath("c:\\lab\\settings\\deep\\"));
+  struct stat info {};
+  for (const char* made : {"c:\\lab\\settings", "c:\\lab\\settings\\deep"}) {
+    ASSERT_EQ(::stat(kabrin::MapPath(made).c_str(), &info), 0) << made;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+  }
+  ASSERT_EQ(::stat(kabrin::MapPath("c:\\lab").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
+  EXPECT_TRUE(CreateOwnerOnlyDirectoryPath("c:\\lab\\settings\\deep\\"));
+
+  std::ofstream(kabrin::MapPath("c:\\lab\\file")) << "x";
+  EXPECT_FALSE(CreateOwnerOnlyDirectoryPath("c:\\lab\\file\\sub\\"));
 }
 
 TEST(FileHelpers, FileExistsIsCaseExact) {
@@ -94,6 +113,7 @@ TEST(FileHelpers, TimestampedCopiesAreCompleteAndNeverShareAFolder) {
   for (const CString& copy : {first, second}) {
     EXPECT_EQ(ReadFile(kabrin::MapPath(copy + "Zerud.dtc")), "data bytes");
     EXPECT_EQ(ReadFile(kabrin::MapPath(copy + "Zerud.idx")), "index bytes");
+    EXPECT_EQ(fs::status(kabrin::MapPath(copy)).permissions() & fs::perms::all, fs::perms::owner_all) << copy;
   }
 }
 

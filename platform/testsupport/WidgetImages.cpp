@@ -2,6 +2,7 @@
 
 #include "testsupport/WidgetImages.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +27,13 @@ QString ImagesFolder() { return BuildSubfolder("images"); }
 QString SamplesFolder() { return BuildSubfolder("samples"); }
 
 QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+QImage GrabPressed(QAbstractButton& button) {
+  button.setDown(true);
+  QImage image = Grab(button);
+  button.setDown(false);
+  return image;
+}
 
 QImage SaveGrab(QWidget& widget, const QString& name) {
   QImage image = Grab(widget);

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace testsupport {
 
 // <build>/images/ and <build>/samples/ (created); the system's temporary
@@ -19,6 +21,8 @@ QString SamplesFolder();
 
 // The widget as painted now (a paint event runs), 32 bits without alpha.
 QImage Grab(QWidget& widget);
+// A button as painted while held down.
+QImage GrabPressed(QAbstractButton& button);
 // The same, also saved as <build>/images/<name>.png.
 QImage SaveGrab(QWidget& widget, const QString& name);
 void SaveImage(const QImage& image, const QString& name);
