@@ -26,6 +26,7 @@ set(rules
   "morvell=morvell,${ledgrin_all}"
   "mill=mill,morvell,${ledgrin_all}"
   "netclient=netclient,${ledgrin_all}"
+  "output/labelserver=output,netclient,${ledgrin_all}"
   "controls=controls,mfcgui,${platform_all}"
   "engine=engine,mill,morvell,${ledgrin_all}"
   "engine/nctext=engine,containers,kabrin,mfc"
