@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "netclient/ProtocolHeader.h"
 #include "netclient/ServiceTestSupport.h"
 #include "netclient/StatusTasks.h"
+#include "netclient/TestLoopback.h"
+#include "netclient/TestScriptedPeer.h"
 #include "recorddb/BufferReport.h"
 #include "recorddb/ClientDatabase.h"
 #include "recorddb/Customer.h"
@@ -190,6 +193,30 @@ TEST_F(ServicePing, NoServerAndNoLookupPageIsAConnectionError) {
   const CRemoteTaskExecutorMC executor(new CPingTask(), nullptr, false);
   EXPECT_TRUE(executor.HasFailed());
   EXPECT_EQ(executor.GetConnectErrorCode(), -2);
+
+  settings.SetIPURL(url);
+  settings.SetIPWebsite(page);
+}
+
+TEST_F(ServicePing, AnUnreachableServiceIsLookedUpAndPingedAgain) {
+  CApplicationSettings& settings = CApplicationSettings::GetReference();
+  const CString url = settings.RetrieveIPURL();
+  const CString page = settings.RetrieveIPWebsite();
+  setenv("no_proxy", "127.0.0.1", 1);  // the page is read over HTTP
+  corvane_test::TestScriptedPeer lookup(corvane_test::TestScriptedPeer::RequestEnd::kHttpHead);
+  ASSERT_TRUE(lookup.Start());
+  const std::string body = "127.0.0.1" + std::string(1, '\0') + std::to_string(Service().Port());
+  lookup.Script({corvane_test::TextBytes("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                                         "\r\n\r\n" + body)});
+  settings.SetIPURL("127.0.0.1:" + std::to_string(lookup.Port()));
+  settings.SetIPWebsite("/service.txt");
+  PointSettingsAt("127.0.0.1", corvane_test::ClosedPort());
+
+  CString result;
+  EXPECT_TRUE(PingDataService(result, nullptr));
+  EXPECT_EQ(result, "Data service ready");
+  EXPECT_EQ(lookup.Exchanges(), 1);
+  EXPECT_EQ(settings.RetrieveServerPortNum(), Service().Port());
 
   settings.SetIPURL(url);
   settings.SetIPWebsite(page);
