@@ -7,6 +7,7 @@
 #include "engine/CNCConfig.h"
 #include "engine/InsoleBoundaryCNC.h"
 #include "engine/LabelStruct.h"
+#include "engine/UnitsDisplay.h"
 #include "engine/batch/BatchTexts.h"
 #include "mfc/StringFormat.h"
 #include "morvell/FootBuilder.h"
@@ -174,8 +175,12 @@ CString CRectTile::GetListText() const {
 }
 
 CString CRectTile::GetUnitsText() const {
-  // TODO units display
-  return m_bPositive ? CString(batchtext::kPositive) : CString();
+  CFoot* foot = GetFoot();
+  CCustomer* customer = m_pItem != nullptr ? m_pItem->GetCustomer() : nullptr;
+  if (foot == nullptr || customer == nullptr) return CString();
+  CString text = CUnitsDisplay::GetReference()->FormatItemLine(*customer, *foot, GetWidth(), GetHeight());
+  if (m_bPositive) text += batchtext::kPositive;
+  return text;
 }
 
 CString CRectTile::GetName() const {

@@ -11,6 +11,7 @@
 #include "engine/InsoleBoundaryCNC.h"
 #include "engine/LabelStruct.h"
 #include "engine/batch/BatchTestFixture.h"
+#include "mfc/StringFormat.h"
 #include "recorddb/BufferReport.h"
 
 namespace {
@@ -132,6 +133,14 @@ TEST_F(RectTileTest, TextsNameTheCustomerAndTheFoot) {
   EXPECT_EQ(right.GetDescription(), "12ABCD345  Ann Lee  Sat Mar  7 12:00:00 2009 R 9") << "no line feed";
   EXPECT_EQ(right.GetTreeIcon(), TileTreeImage::kRightFoot);
   EXPECT_EQ(right.GetSide(), 1);
+  // The units line shows the reported length in millimetres.
+  const CString length = mfc::FormatString("%3.1f mm", right.GetHeight() * 0.1);
+  EXPECT_EQ(right.GetUnitsText(), "12ABCD345  Ann Lee  Sat Mar  7 12:00:00 2009 R 9  " + length);
+  CBaseRectTile::SetDefaultPositive(true);
+  CRectTile positive(MakeItem({.side = 1, .date = date}));
+  const CString positiveLength = mfc::FormatString("%3.1f mm", positive.GetHeight() * 0.1);
+  EXPECT_EQ(positive.GetUnitsText(), "12ABCD345  Ann Lee  Sat Mar  7 12:00:00 2009 R 9  " + positiveLength + "  positive");
+  EXPECT_EQ(positive.CBaseRectTile::GetDescription(), positive.GetUnitsText()) << "the base describes by units";
 
   CRectTile left(MakeItem({.side = 0, .date = 0, .size = 11}));
   EXPECT_EQ(left.GetSideText(), "LEFT");
