@@ -39,8 +39,11 @@ CCmdEnablerDialog::CCmdEnablerDialog(UINT templateId, QWidget* parent) : CDialog
 CCmdEnablerDialog::~CCmdEnablerDialog() { qApp->removeEventFilter(this); }
 
 bool CCmdEnablerDialog::CreateToolBar(CToolBar& toolBar, UINT resourceId) {
-  if (!toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS, AFX_IDW_TOOLBAR) ||
-      !toolBar.LoadToolBar(resourceId)) {
+  if (!toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS, AFX_IDW_TOOLBAR)) return false;
+  if (!toolBar.LoadToolBar(resourceId)) {
+    // A bar without buttons takes no room in the dialog.
+    toolBar.hide();
+    toolBar.setParent(nullptr);
     return false;
   }
   UpDatePosition();

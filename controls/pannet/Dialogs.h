@@ -55,8 +55,8 @@ class CCmdEnablerDialog : public CDialog {
 
   // Makes the tool bar a child of the dialog (style 0x50002810, id
   // AFX_IDW_TOOLBAR) from the tool bar template, makes room for it above the
-  // controls and keeps it for the updates; false (not kept) when the bar or
-  // its template cannot be made.
+  // controls and keeps it for the updates; false (not kept, and taken out of
+  // the dialog again) when the bar or its template cannot be made.
   virtual bool CreateToolBar(CToolBar& toolBar, UINT resourceId);
   // Moves the controls below the control bars and grows the dialog by the
   // room the bars take, then lays the bars out.
