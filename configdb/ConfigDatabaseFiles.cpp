@@ -6,6 +6,7 @@
 #include "configdb/MillConfRecord.h"
 #include "configdb/SiteInfoRecord.h"
 #include "kabrin/SmartByteBuffer.h"
+#include "mfc/ByteOrder.h"
 #include "recorddb/DatabaseImpl.h"
 #include "recorddb/SmartDataRecordList.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr const char* kVersionLine = "VekConf32.1.desktop\n";
 
 void IndexKey(long index, unsigned char (&key)[4]) {
-  for (int i = 0; i < 4; ++i) key[i] = static_cast<unsigned char>((static_cast<uint32_t>(index) >> (8 * i)) & 0xFF);
+  byteimage::PutI32(key, static_cast<int32_t>(index));
 }
 
 short FileError(const CConfigRecordFile& file) {

@@ -162,6 +162,18 @@ TEST_F(ConfigDatabaseTest, PrefixRetrievalReportsAFailedRead) {
   EXPECT_EQ(found.GetCount(), 1);
 }
 
+// A folder whose name leaves no room for the file names answers the
+// library's own code for it.
+TEST_F(ConfigDatabaseTest, AFolderNameTooLongAnswersNameTooLong) {
+  const std::string folder = std::string(kFolder) + std::string(200, 'f') + "\\";
+  CConfigDatabase db(folder.c_str());
+  CShapeLimits limits("10009");
+  EXPECT_EQ(db.InsertRecord(limits), isam::kNameTooLong);
+  EXPECT_EQ(db.RetrieveRecord(limits), isam::kNameTooLong);
+  CNamedShapeRecord shape("S1", true);
+  EXPECT_EQ(db.InsertRecord(shape), isam::kNameTooLong);
+}
+
 TEST_F(ConfigDatabaseTest, RemoveDeletesOnlyAStoredName) {
   CConfigDatabase db(kFolder);
   RawSetting kept("KEPT", Bytes(4, 1));

@@ -1,9 +1,7 @@
 #include "configdb/ConfigFiles.h"
 
-#include "configdb/OwnerOnlyFolder.h"
-
 CConfigRecordFile::CConfigRecordFile(const char* folder, const char* baseName, bool createFolder)
-    : CBaseRecordFile(configdb::OwnerOnlyFolderFor(folder, createFolder), baseName, createFolder) {}
+    : CBaseRecordFile(folder, baseName, createFolder) {}
 
 int CConfigRecordFile::OpenWithSchema(iidx* index, short numIndexes, DATOBJ* fields, short numFields, short recordLength,
                                       unsigned short dataExtent, unsigned short indexExtent, const char* indexExt) {

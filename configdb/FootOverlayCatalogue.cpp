@@ -96,9 +96,9 @@ CFootOverlaySearch::~CFootOverlaySearch() = default;
 
 short CFootOverlaySearch::GetKeyLen() const { return static_cast<short>(std::min(m_id.size(), kIdWidth)); }
 
-unsigned char* CFootOverlaySearch::GetKeyBuffer() {
-  auto* key = new unsigned char[kIdWidth + 4]();
-  std::memcpy(key, m_id.data(), static_cast<size_t>(GetKeyLen()));
+std::unique_ptr<unsigned char[]> CFootOverlaySearch::GetKeyBuffer() {
+  auto key = std::make_unique<unsigned char[]>(kIdWidth + 4);
+  std::memcpy(key.get(), m_id.data(), static_cast<size_t>(GetKeyLen()));
   return key;
 }
 
@@ -133,7 +133,7 @@ CSmartDataRecordList* CFootOverlayDatabase::FindMatchingRecords(const char* id) 
 CString CFootOverlayDatabase::MakePath(const char* id, const char* sideTag, const char* sourcePath) {
   if (!IsAcceptableID(id) || sourcePath == nullptr || !fs::is_regular_file(kabrin::MapPath(sourcePath))) return {};
   CString idFolder = m_folder + id + "\\";
-  if (!CreateDirectoryPath(idFolder)) return {};
+  if (!CreateOwnerOnlyDirectoryPath(idFolder)) return {};
   const CString base = idFolder + id + (sideTag == nullptr ? "" : sideTag);
   return CreateUniquePath(base.c_str(), ExtensionOf(sourcePath).c_str());
 }

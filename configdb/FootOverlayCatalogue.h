@@ -10,6 +10,7 @@
 // refused; a path of a copy that does not fit its stored field is refused,
 // and a file is only ever deleted inside the catalogue folder.
 
+#include <memory>
 #include <cstdint>
 
 #include "configdb/StructRecord.h"
@@ -63,7 +64,7 @@ class CFootOverlaySearch : public CBaseSearchType {
   ~CFootOverlaySearch() override;
 
   short GetKeyLen() const override;
-  unsigned char* GetKeyBuffer() override;
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override;
   unsigned long GetDataBufferSize() const override { return CFootOverlayDataRecord::RECORD_SIZE; }
 
  private:

@@ -1,13 +1,11 @@
 #include "configdb/InstallationSettings.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "configdb/ApplicationSettings.h"
-#include "configdb/OwnerOnlyFolder.h"
 #include "kabrin/PathMap.h"
 #include "testsupport/TempDataRoot.h"
 
@@ -34,24 +32,6 @@ TEST(InstallationSettings, DefaultPasswordRules) {
     EXPECT_EQ(ReadInstallationPassword(folder), c.expected) << c.text;
   }
   EXPECT_EQ(ReadInstallationPassword("c:\\missing\\"), "");
-}
-
-TEST(OwnerOnlyFolder, CreatesEveryMissingFolderOwnerOnlyAndKeepsExistingOnes) {
-  testsupport::TempDataRoot root;
-  std::filesystem::create_directories(kabrin::MapPath("c:\\lab\\"));
-  ::chmod(kabrin::MapPath("c:\\lab").c_str(), 0755);
-  ASSERT_TRUE(CreateOwnerOnlyFolder("c:\\lab\\settings\\deep\\"));
-  struct stat info {};
-  for (const char* made : {"c:\\lab\\settings", "c:\\lab\\settings\\deep"}) {
-    ASSERT_EQ(::stat(kabrin::MapPath(made).c_str(), &info), 0) << made;
-    EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
-  }
-  ASSERT_EQ(::stat(kabrin::MapPath("c:\\lab").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0755u);
-  EXPECT_TRUE(CreateOwnerOnlyFolder("c:\\lab\\settings\\deep\\"));
-
-  std::ofstream(kabrin::MapPath("c:\\lab\\file")) << "x";
-  EXPECT_FALSE(CreateOwnerOnlyFolder("c:\\lab\\file\\sub\\"));
 }
 
 // This program never names another configuration folder, so the settings

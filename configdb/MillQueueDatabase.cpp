@@ -95,9 +95,9 @@ CMillQueueSearchByID::CMillQueueSearchByID(short keyNo, const CString& key, int 
 
 CMillQueueSearchByID::~CMillQueueSearchByID() = default;
 
-unsigned char* CMillQueueSearchByID::GetKeyBuffer() {
-  auto* key = new unsigned char[static_cast<size_t>(m_arraySize)]();
-  std::memcpy(key, m_text.data(), std::min(m_text.size(), static_cast<size_t>(m_arraySize)));
+std::unique_ptr<unsigned char[]> CMillQueueSearchByID::GetKeyBuffer() {
+  auto key = std::make_unique<unsigned char[]>(static_cast<size_t>(m_arraySize));
+  std::memcpy(key.get(), m_text.data(), std::min(m_text.size(), static_cast<size_t>(m_arraySize)));
   return key;
 }
 
@@ -125,9 +125,9 @@ CMillQueueSearchByTimeStamp::CMillQueueSearchByTimeStamp(long time, short key) :
 
 CMillQueueSearchByTimeStamp::~CMillQueueSearchByTimeStamp() = default;
 
-unsigned char* CMillQueueSearchByTimeStamp::GetKeyBuffer() {
-  auto* key = new unsigned char[20]();
-  CTreeUtilities().PrepFootDateSearch(key, m_time);
+std::unique_ptr<unsigned char[]> CMillQueueSearchByTimeStamp::GetKeyBuffer() {
+  auto key = std::make_unique<unsigned char[]>(20);
+  CTreeUtilities().PrepFootDateSearch(key.get(), m_time);
   return key;
 }
 

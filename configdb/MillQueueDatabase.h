@@ -4,6 +4,8 @@
 // holding CMillQueue records, searched by ID, by ID and foot number, by
 // name, by due date and by carve date.
 
+#include <memory>
+
 #include "configdb/BridgeDataTemplate.h"
 #include "mfc/MfcTypes.h"
 #include "recorddb/BaseRecordFile.h"
@@ -42,7 +44,7 @@ class CMillQueueSearchByID : public CBaseSearchType {
   ~CMillQueueSearchByID() override;
 
   short GetKeyLen() const override { return m_keyLength; }
-  unsigned char* GetKeyBuffer() override;
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override;
   unsigned long GetDataBufferSize() const override { return CMillQueue::kStoredBytes; }
   bool DuplicatesAllowed() const override { return true; }
 
@@ -78,7 +80,7 @@ class CMillQueueSearchByTimeStamp : public CBaseSearchType {
   ~CMillQueueSearchByTimeStamp() override;
 
   short GetKeyLen() const override { return 16; }
-  unsigned char* GetKeyBuffer() override;
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override;
   unsigned long GetDataBufferSize() const override { return CMillQueue::kStoredBytes; }
   bool DuplicatesAllowed() const override { return true; }
 

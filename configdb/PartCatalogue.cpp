@@ -209,10 +209,10 @@ COrrindelPartSearch::COrrindelPartSearch(COrrindelPartRecord& record) : CBaseSea
 
 COrrindelPartSearch::~COrrindelPartSearch() = default;
 
-unsigned char* COrrindelPartSearch::GetKeyBuffer() {
+std::unique_ptr<unsigned char[]> COrrindelPartSearch::GetKeyBuffer() {
   if (!m_hasKey) return nullptr;
-  auto* key = new unsigned char[sizeof m_key];
-  std::memcpy(key, m_key, sizeof m_key);
+  auto key = std::make_unique<unsigned char[]>(sizeof m_key);
+  std::memcpy(key.get(), m_key, sizeof m_key);
   return key;
 }
 
@@ -221,9 +221,9 @@ COrrindelPartSearchBase::COrrindelPartSearchBase(short keyNo, int value, signed 
 
 COrrindelPartSearchBase::~COrrindelPartSearchBase() = default;
 
-unsigned char* COrrindelPartSearchBase::GetKeyBuffer() {
-  auto* key = new unsigned char[8]();
-  byteimage::PutI32(key, m_value);
+std::unique_ptr<unsigned char[]> COrrindelPartSearchBase::GetKeyBuffer() {
+  auto key = std::make_unique<unsigned char[]>(8);
+  byteimage::PutI32(key.get(), m_value);
   return key;
 }
 
@@ -241,10 +241,10 @@ COrrindelPartSearchArchLengthType::COrrindelPartSearchArchLengthType(const char*
 
 COrrindelPartSearchArchLengthType::~COrrindelPartSearchArchLengthType() = default;
 
-unsigned char* COrrindelPartSearchArchLengthType::GetKeyBuffer() {
-  auto* key = new unsigned char[40]();
-  PutBlankPaddedUpper(key, COrrindelPartRecord::TYPE_WIDTH, m_type);
-  byteimage::PutI32(key + COrrindelPartRecord::TYPE_WIDTH, m_archLength);
+std::unique_ptr<unsigned char[]> COrrindelPartSearchArchLengthType::GetKeyBuffer() {
+  auto key = std::make_unique<unsigned char[]>(40);
+  PutBlankPaddedUpper(key.get(), COrrindelPartRecord::TYPE_WIDTH, m_type);
+  byteimage::PutI32(key.get() + COrrindelPartRecord::TYPE_WIDTH, m_archLength);
   return key;
 }
 

@@ -4,6 +4,7 @@
 // one layout; a part converts to and from a comma-separated line, which is
 // how a catalogue is filled from a text list.
 
+#include <memory>
 #include <cstdint>
 
 #include "mfc/MfcTypes.h"
@@ -74,7 +75,7 @@ class COrrindelPartSearch : public CBaseSearchType {
 
   short GetKeyLen() const override { return static_cast<short>(GetDataBufferSize()); }
   // Null for a search made without a record: it selects every part.
-  unsigned char* GetKeyBuffer() override;
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override;
   unsigned long GetDataBufferSize() const override { return COrrindelPartRecord::RECORD_SIZE; }
 
  private:
@@ -89,7 +90,7 @@ class COrrindelPartSearchBase : public CBaseSearchType {
   ~COrrindelPartSearchBase() override;
 
   short GetKeyLen() const override { return 4; }
-  unsigned char* GetKeyBuffer() override;
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override;
   bool UseGreaterOrEqual() const override { return m_direction > 0; }
   bool UseLessOrEqual() const override { return m_direction < 0; }
   unsigned long GetDataBufferSize() const override { return COrrindelPartRecord::RECORD_SIZE; }
@@ -125,7 +126,7 @@ class COrrindelPartSearchArchLengthType : public CBaseSearchType {
   ~COrrindelPartSearchArchLengthType() override;
 
   short GetKeyLen() const override { return 36; }
-  unsigned char* GetKeyBuffer() override;
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override;
   unsigned long GetDataBufferSize() const override { return COrrindelPartRecord::RECORD_SIZE; }
   bool DuplicatesAllowed() const override { return true; }
 

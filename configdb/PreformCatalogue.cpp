@@ -1,6 +1,7 @@
 #include "configdb/PreformCatalogue.h"
 
 #include <cstring>
+#include <memory>
 
 #include "configdb/CatalogueKeys.h"
 #include "mfc/StringFormat.h"
@@ -136,9 +137,9 @@ CPreformPartSearch::CPreformPartSearch(const char* part, bool greaterOrEqual, bo
 
 CPreformPartSearch::~CPreformPartSearch() = default;
 
-unsigned char* CPreformPartSearch::GetKeyBuffer() {
-  auto* key = new unsigned char[kPartWidth + 4]();
-  std::memcpy(key, m_part.data(), m_part.size());
+std::unique_ptr<unsigned char[]> CPreformPartSearch::GetKeyBuffer() {
+  auto key = std::make_unique<unsigned char[]>(kPartWidth + 4);
+  std::memcpy(key.get(), m_part.data(), m_part.size());
   return key;
 }
 
@@ -147,10 +148,10 @@ CPreformExactPartSearch::CPreformExactPartSearch(const char* part, short sku)
 
 CPreformExactPartSearch::~CPreformExactPartSearch() = default;
 
-unsigned char* CPreformExactPartSearch::GetKeyBuffer() {
-  auto* key = new unsigned char[kPartWidth + 2];
-  catalogue::PutBlankPadded(key, kPartWidth, m_part);
-  byteimage::PutI16(key + kPartWidth, m_sku);
+std::unique_ptr<unsigned char[]> CPreformExactPartSearch::GetKeyBuffer() {
+  auto key = std::make_unique<unsigned char[]>(kPartWidth + 2);
+  catalogue::PutBlankPadded(key.get(), kPartWidth, m_part);
+  byteimage::PutI16(key.get() + kPartWidth, m_sku);
   return key;
 }
 
@@ -159,10 +160,10 @@ CPreformSKUSearch::CPreformSKUSearch(short sku, bool lessOrEqual)
 
 CPreformSKUSearch::~CPreformSKUSearch() = default;
 
-unsigned char* CPreformSKUSearch::GetKeyBuffer() {
-  auto* key = new unsigned char[6]();
-  byteimage::PutI16(key, m_sku);
-  if (m_lessOrEqual) byteimage::PutI32(key + 2, 0x7FFFFFFF);
+std::unique_ptr<unsigned char[]> CPreformSKUSearch::GetKeyBuffer() {
+  auto key = std::make_unique<unsigned char[]>(6);
+  byteimage::PutI16(key.get(), m_sku);
+  if (m_lessOrEqual) byteimage::PutI32(key.get() + 2, 0x7FFFFFFF);
   return key;
 }
 

@@ -84,7 +84,7 @@ class CPreformPartSearch : public CBaseSearchType {
   ~CPreformPartSearch() override;
 
   short GetKeyLen() const override { return static_cast<short>(m_part.size()); }
-  unsigned char* GetKeyBuffer() override;
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override;
   bool UseGreaterOrEqual() const override { return m_greaterOrEqual; }
   unsigned long GetDataBufferSize() const override { return CPreformData::RECORD_SIZE; }
 
@@ -100,7 +100,7 @@ class CPreformExactPartSearch : public CBaseSearchType {
   ~CPreformExactPartSearch() override;
 
   short GetKeyLen() const override { return 33; }
-  unsigned char* GetKeyBuffer() override;
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override;
   unsigned long GetDataBufferSize() const override { return CPreformData::RECORD_SIZE; }
 
  private:
@@ -115,7 +115,7 @@ class CPreformSKUSearch : public CBaseSearchType {
   ~CPreformSKUSearch() override;
 
   short GetKeyLen() const override { return 2; }
-  unsigned char* GetKeyBuffer() override;
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override;
   bool UseLessOrEqual() const override { return m_lessOrEqual; }
   unsigned long GetDataBufferSize() const override { return CPreformData::RECORD_SIZE; }
 

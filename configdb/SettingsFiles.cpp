@@ -1,6 +1,5 @@
 #include "configdb/SettingsFiles.h"
 
-#include "configdb/OwnerOnlyFolder.h"
 #include "recorddb/IsamErrors.h"
 
 namespace {
@@ -8,6 +7,7 @@ namespace {
 // Why the open that just ran failed; 0 when the file is open.
 short OpenError(const CBaseRecordFile& file) {
   if (file.IsCreated() != 0 && file.GetBaseFileNo() >= 0) return 0;
+  if (file.GetOpenCode() != 0) return file.GetOpenCode();
   short error = IsamFileError();
   return error != 0 ? error : -1;
 }
@@ -18,11 +18,11 @@ CApplicationConfigFile::CApplicationConfigFile(const char* folder, bool createFo
     : CApplicationConfigFile(folder, kBaseName, createFolder) {}
 
 CApplicationConfigFile::CApplicationConfigFile(const char* folder, const char* baseName, bool createFolder)
-    : CTextIndexedRecordFile(kKeyLength, configdb::OwnerOnlyFolderFor(folder, createFolder), baseName, ".dst", ".ist", createFolder, false),
+    : CTextIndexedRecordFile(kKeyLength, folder, baseName, ".dst", ".ist", createFolder, false),
       m_openError(OpenError(*this)) {}
 
 CShapeLibraryRecordFile::CShapeLibraryRecordFile(const char* folder, bool createFolder)
-    : CTextIndexedRecordFile(50, configdb::OwnerOnlyFolderFor(folder, createFolder), "shapelib", ".dlb", ".ilb", createFolder, true),
+    : CTextIndexedRecordFile(50, folder, "shapelib", ".dlb", ".ilb", createFolder, true),
       m_openError(OpenError(*this)) {}
 
 short SettingsFileError(const CTextIndexedRecordFile& file) {

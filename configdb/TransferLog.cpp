@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "configdb/ApplicationSettings.h"
 #include "configdb/CatalogueKeys.h"
@@ -92,9 +93,9 @@ CTransferSearchByTimestamp::CTransferSearchByTimestamp(long time) : CBaseSearchT
 
 CTransferSearchByTimestamp::~CTransferSearchByTimestamp() = default;
 
-unsigned char* CTransferSearchByTimestamp::GetKeyBuffer() {
-  auto* key = new unsigned char[20]();
-  CTreeUtilities().PrepFootDateSearch(key, m_time);
+std::unique_ptr<unsigned char[]> CTransferSearchByTimestamp::GetKeyBuffer() {
+  auto key = std::make_unique<unsigned char[]>(20);
+  CTreeUtilities().PrepFootDateSearch(key.get(), m_time);
   return key;
 }
 
@@ -103,9 +104,9 @@ CTransferTextSearch::CTransferTextSearch(short keyNo, const CString& text, int a
 
 CTransferTextSearch::~CTransferTextSearch() = default;
 
-unsigned char* CTransferTextSearch::GetKeyBuffer() {
-  auto* key = new unsigned char[static_cast<size_t>(m_arraySize)]();
-  std::memcpy(key, m_text.data(), std::min(m_text.size(), static_cast<size_t>(m_arraySize)));
+std::unique_ptr<unsigned char[]> CTransferTextSearch::GetKeyBuffer() {
+  auto key = std::make_unique<unsigned char[]>(static_cast<size_t>(m_arraySize));
+  std::memcpy(key.get(), m_text.data(), std::min(m_text.size(), static_cast<size_t>(m_arraySize)));
   return key;
 }
 

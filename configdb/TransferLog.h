@@ -5,6 +5,7 @@
 // in the configuration folder of the application settings and kept until the
 // process ends.
 
+#include <memory>
 #include <cstdint>
 
 #include "configdb/StructRecord.h"
@@ -60,7 +61,7 @@ class CTransferSearchByTimestamp : public CBaseSearchType {
   ~CTransferSearchByTimestamp() override;
 
   short GetKeyLen() const override { return 16; }
-  unsigned char* GetKeyBuffer() override;
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override;
   bool UseGreaterOrEqual() const override { return true; }
   unsigned long GetDataBufferSize() const override { return CTransferRecord::RECORD_SIZE; }
 
@@ -75,7 +76,7 @@ class CTransferTextSearch : public CBaseSearchType {
   ~CTransferTextSearch() override;
 
   short GetKeyLen() const override { return static_cast<short>(m_text.size()); }
-  unsigned char* GetKeyBuffer() override;
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override;
   unsigned long GetDataBufferSize() const override { return CTransferRecord::RECORD_SIZE; }
 
  protected:

@@ -64,7 +64,9 @@ std::unique_ptr<CNamedAppfileConfigDatabase> OpenDatabase(CString folder, const 
 }
 
 // The first entry of a listed setting; false when it cannot be read or is empty.
-bool ReadFirstEntry(CConfigDatabase& db, const char* name, int width, CString& value) {
+// Kept out of line: GCC 12 inlining it at -O3 takes the entry array's
+// storage for the caller's text and refuses the build (free-nonheap-object).
+[[gnu::noinline]] bool ReadFirstEntry(CConfigDatabase& db, const char* name, int width, CString& value) {
   CStringArray entries;
   CListedSettings record(name, entries, width);
   if (db.RetrieveRecord(record) != 0 || entries.empty()) return false;

@@ -15,7 +15,9 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 CMill::CMill() : CMill(new CMillHardware(new CMillCircuitBoard(0x308), true), true) {}
 
 CMill::CMill(CMillHardware* hardware, bool ownsHardware)
-    : m_hardware(hardware), m_worker(std::make_unique<CMillThread>()), m_ownsHardware(ownsHardware) {
+    : m_hardware(hardware),
+      m_ownedHardware(ownsHardware ? hardware : nullptr),
+      m_worker(std::make_unique<CMillThread>()) {
   m_worker->SetHardware(m_hardware);
 }
 
@@ -24,43 +26,40 @@ CMill::~CMill() {
   // The worker goes first: its thread is joined before the hardware, the
   // grid or the foot model it may still be using are freed.
   m_worker.reset();
-  delete m_cutOrientation;
-  delete m_grid;
-  delete m_footBuilder;
-  if (m_ownsHardware) delete m_hardware;
+  m_cutOrientation.reset();
+  m_grid.reset();
+  m_footBuilder.reset();
+  m_ownedHardware.reset();
   m_retiredHardware.clear();
 }
 
 void CMill::SetHardware(CMillHardware* hardware, bool ownsHardware) {
-  if (hardware != m_hardware && m_ownsHardware && m_hardware != nullptr) m_retiredHardware.emplace_back(m_hardware);
+  if (hardware != m_hardware) {
+    // What was bound to an owned hardware may still use it: it stays alive.
+    if (m_ownedHardware != nullptr) m_retiredHardware.push_back(std::move(m_ownedHardware));
+  } else if (!ownsHardware && m_ownedHardware != nullptr) {
+    CMillHardware* handedBack = m_ownedHardware.release();  // the caller owns it again
+    static_cast<void>(handedBack);
+  }
   m_hardware = hardware;
-  m_ownsHardware = ownsHardware;
+  if (ownsHardware && m_ownedHardware.get() != hardware) m_ownedHardware.reset(hardware);
   m_worker->SetHardware(hardware);
 }
 
 void CMill::SetFootBuilder(CFootBuilder* builder) {
-  if (builder == m_footBuilder) return;
-  delete m_footBuilder;
-  m_footBuilder = builder;
+  if (builder != m_footBuilder.get()) m_footBuilder.reset(builder);
 }
 
-CFootBuilder* CMill::StealFootBuilder() {
-  CFootBuilder* builder = m_footBuilder;
-  m_footBuilder = nullptr;
-  return builder;
-}
+CFootBuilder* CMill::StealFootBuilder() { return m_footBuilder.release(); }
 
 void CMill::SetCutOrientation(CCutOrientation* orientation) {
-  if (orientation == nullptr || orientation == m_cutOrientation) return;
-  delete m_cutOrientation;
-  m_cutOrientation = orientation;
+  if (orientation == nullptr || orientation == m_cutOrientation.get()) return;
+  m_cutOrientation.reset(orientation);
   m_cutOrientation->Preprocess(this);
 }
 
 void CMill::SetExpandedData(CMillData* grid) {
-  if (grid == m_grid) return;
-  delete m_grid;
-  m_grid = grid;
+  if (grid != m_grid.get()) m_grid.reset(grid);
 }
 
 double CMill::GetXWidth() const { return m_hardware != nullptr ? m_hardware->GetXWidth() : 0.0; }

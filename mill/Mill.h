@@ -38,18 +38,18 @@ class CMill : public CMillThreadListener {
 
   // Keeps a new foot model, deleting the current one; null leaves none.
   void SetFootBuilder(CFootBuilder* builder);
-  CFootBuilder* GetFootBuilder() const { return m_footBuilder; }
+  CFootBuilder* GetFootBuilder() const { return m_footBuilder.get(); }
   // Hands the foot model to the caller and forgets it.
   CFootBuilder* StealFootBuilder();
 
   // Keeps a new orientation (deleting the current one) and lets it build the
   // height grid; a null orientation is refused.
   void SetCutOrientation(CCutOrientation* orientation);
-  CCutOrientation* GetCutOrientation() const { return m_cutOrientation; }
+  CCutOrientation* GetCutOrientation() const { return m_cutOrientation.get(); }
 
   // Keeps a new height grid, deleting the current one.
   void SetExpandedData(CMillData* grid);
-  CMillData* GetExpandedData() const { return m_grid; }
+  CMillData* GetExpandedData() const { return m_grid.get(); }
 
   void SetMinThickness(short tenths) { m_minThickness = tenths; }
   short GetMinThickness() const { return m_minThickness; }
@@ -95,12 +95,12 @@ class CMill : public CMillThreadListener {
 
  private:
   CCriticalSection m_lock;
-  CMillHardware* m_hardware = nullptr;
+  CMillHardware* m_hardware = nullptr;                 // in use; owned when it is m_ownedHardware
+  std::unique_ptr<CMillHardware> m_ownedHardware;
   std::vector<std::unique_ptr<CMillHardware>> m_retiredHardware;
-  CFootBuilder* m_footBuilder = nullptr;
-  CCutOrientation* m_cutOrientation = nullptr;
-  CMillData* m_grid = nullptr;
+  std::unique_ptr<CFootBuilder> m_footBuilder;
+  std::unique_ptr<CCutOrientation> m_cutOrientation;
+  std::unique_ptr<CMillData> m_grid;
   std::unique_ptr<CMillThread> m_worker;
   short m_minThickness = 0;
-  bool m_ownsHardware = false;
 };

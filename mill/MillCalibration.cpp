@@ -20,17 +20,24 @@ constexpr double kSingularShare = 1e-9;
 void CMillCalibration::Reset() {
   for (double& v : plane_) v = 0.0;
   added_ = 0;
+  if (points_ != nullptr) points_->SetCount(0);  // the list itself stays
 }
 
 short CMillCalibration::AddCalPoint(CMillHardware& hardware, int plateThickness) {
   if (added_ >= kCapacity) return 0;
-  Point p{hardware.XPosition(), hardware.YPosition(), 0.0};
+  if (points_ == nullptr) {
+    points_ = std::make_unique<CDoublePointList3d>(kCapacity);
+    points_->Create(kCapacity);
+    points_->SetCount(0);
+  }
+  CDoublePoint3d p{hardware.XPosition(), hardware.YPosition(), 0.0};
   hardware.ResetOutputEnable();
   hardware.UnparkTransport();
   const int32_t n = hardware.HomeZTransport(nullptr);
   if (n == -1) return kProbeFailed;
   p.z = n / hardware.DeltaZStepSize() + plateThickness / 10.0;
-  points_[static_cast<size_t>(added_++)] = p;
+  (*points_)[added_++] = p;
+  points_->SetCount(added_);
   if (added_ > 2) FitPlane();
   return added_;
 }
@@ -38,7 +45,7 @@ short CMillCalibration::AddCalPoint(CMillHardware& hardware, int plateThickness)
 void CMillCalibration::FitPlane() {
   double sxx = 0, sxy = 0, syy = 0, sx = 0, sy = 0, sxz = 0, syz = 0, sz = 0;
   for (int i = 0; i < added_; ++i) {
-    const Point& p = points_[static_cast<size_t>(i)];
+    const CDoublePoint3d& p = (*points_)[i];
     sxx += p.x * p.x;
     sxy += p.x * p.y;
     syy += p.y * p.y;
@@ -60,6 +67,12 @@ void CMillCalibration::FitPlane() {
     }
     plane_[column] = Det3(replaced) / d;
   }
+}
+
+const CDoublePoint3d& CMillCalibration::GetPoint(int i) const {
+  static const CDoublePoint3d kNone{};
+  if (points_ == nullptr || i < 0 || i >= kCapacity) return kNone;
+  return (*points_)[i];
 }
 
 void CMillCalibration::GetPlane(double out[4]) const {

@@ -2,8 +2,9 @@
 // Collects probe points by touching the table with the cutter and fits the
 // table plane z = c - (a x + b y) to them by least squares.
 
-#include <array>
-#include <cstddef>
+#include <memory>
+
+#include "morvell/PointLists.h"
 
 class CMillHardware;
 
@@ -24,10 +25,8 @@ class CMillCalibration {
   bool PlaneMade() const { return added_ > 3; }
   void GetPlane(double out[4]) const;
 
-  struct Point {
-    double x, y, z;
-  };
-  const Point& GetPoint(int i) const { return points_[static_cast<size_t>(i)]; }
+  // Probe point i (x, y, z in millimetres); a point never probed is (0, 0, 0).
+  const CDoublePoint3d& GetPoint(int i) const;
 
  private:
   // Fits the plane; a set of points that does not span a plane (collinear or
@@ -35,6 +34,8 @@ class CMillCalibration {
   void FitPlane();
 
   double plane_[4] = {0.0, 0.0, 0.0, 0.0};
-  std::array<Point, kCapacity> points_{};
+  // The probe points, made on the first probe with room for kCapacity; its
+  // count follows the points added.
+  std::unique_ptr<CDoublePointList3d> points_;
   short added_ = 0;
 };

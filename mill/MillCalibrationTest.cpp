@@ -92,7 +92,7 @@ TEST_F(CalibrationTest, FailedProbeIsNotRecorded) {
 TEST_F(CalibrationTest, CapacityAndReset) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Probe(i * 10.0, (i % 3) * 20.0, 10), i + 1);
   const int writes = machine_.WriteCount();
-  const CMillCalibration::Point last = calibration_.GetPoint(9);
+  const CDoublePoint3d last = calibration_.GetPoint(9);
   EXPECT_EQ(Probe(200, 200, 5), 0);
   EXPECT_EQ(machine_.WriteCount(), writes);  // the hardware was not touched
   EXPECT_EQ(calibration_.GetPoint(9).x, last.x);

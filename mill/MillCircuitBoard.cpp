@@ -1,5 +1,6 @@
 #include "mill/MillCircuitBoard.h"
 
+#include "mfc/ByteOrder.h"
 #include "mfc/StringFormat.h"
 
 namespace {
@@ -88,14 +89,12 @@ unsigned long CMillCircuitBoard::ReadROM(unsigned short address, int count) {
   const int got = memory_ ? memory_->Read(address, bytes, count) : 0;
   WriteControl(static_cast<unsigned char>(control_ ^ 0xFF));
   if (got < count) return 0;
-  unsigned long value = 0;
-  for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
-  return value;
+  return static_cast<unsigned long>(byteimage::GetUN(bytes, count));
 }
 
 bool CMillCircuitBoard::WriteROMBytes(unsigned short address, unsigned long value, int count) {
   unsigned char bytes[4];
-  for (int i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
+  byteimage::PutUN(bytes, value, count);
   return memory_ && memory_->Write(address, bytes, count) == count;
 }
 

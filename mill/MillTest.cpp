@@ -18,6 +18,9 @@ TEST(Mill, BuildsItsOwnHardwareOrTakesTheGivenOne) {
   EXPECT_EQ(own.GetHardware(), simulated);
   EXPECT_DOUBLE_EQ(own.GetXWidth(), 2.0);  // guard band 9
   own.SetHardware(simulated, true);         // the same again: nothing retired twice
+  own.SetHardware(simulated, false);        // handed back: the caller frees it
+  own.SetHardware(nullptr, false);
+  delete simulated;
   CTestMillHardware borrowed;
   {
     CMill mill(&borrowed, false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -96,11 +97,16 @@ class MillThreadTest : public ::testing::Test {
     return new CFuncProcess([this](CInterrupt& interrupt, CMillThreadListener* listener) {
       hw_->UnparkTransport();
       CutThreadInfo info;
-      for (long i = 0; !interrupt.Interrupt(i); ++i) {
+      for (long i = 0;; ++i) {
+        atCheckPoint_.store(true);
+        const bool stop = interrupt.Interrupt(i);
+        atCheckPoint_.store(false);
+        if (stop) break;
         hw_->Step(kRequestXForward, 0xEF, 1);
         info.percentComplete = static_cast<int32_t>(i % 100);
         if (listener != nullptr && i % 1000 == 0) listener->Update(info);
       }
+      stepperEnded_.store(true);
       return false;
     });
   }
@@ -117,6 +123,8 @@ class MillThreadTest : public ::testing::Test {
   CRecordingSink sink_;
   CMillThreadListener listener_{&sink_};
   std::unique_ptr<CMillThread> thread_;
+  std::atomic<bool> atCheckPoint_{false};  // the stepper waits inside its check point
+  std::atomic<bool> stepperEnded_{false};
 };
 
 TEST_F(MillThreadTest, RunsAListOnTheMachineToCompletion) {
@@ -152,10 +160,11 @@ TEST_F(MillThreadTest, PauseHoldsTheTransportUntilUnpaused) {
   thread_->AddProcess(StepUntilStopped());
   thread_->Resume();
   ASSERT_TRUE(WaitFor([&] { return machine_.StepsMade(CSimulatedMachineBus::kX) > 100; }));
+  // The pause answers once the worker waits inside its check point, which
+  // only an unpause or a stop ends.
   ASSERT_TRUE(thread_->PauseThread());
   const int64_t held = machine_.StepsMade(CSimulatedMachineBus::kX);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(machine_.StepsMade(CSimulatedMachineBus::kX), held);
+  EXPECT_TRUE(atCheckPoint_.load());
   // While held, the caller may drive the machine itself.
   hw_->VacuumOff();
   thread_->UnpauseThread();
@@ -184,9 +193,7 @@ TEST_F(MillThreadTest, DestructionJoinsTheWorkerAndUnbindsTheHardware) {
   ASSERT_TRUE(WaitFor([&] { return machine_.StepsMade(CSimulatedMachineBus::kX) > 10; }));
   thread_.reset();  // stops, joins, unbinds
   EXPECT_EQ(hw_->GetStopSignal(), nullptr);
-  const int64_t steps = machine_.StepsMade(CSimulatedMachineBus::kX);
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(machine_.StepsMade(CSimulatedMachineBus::kX), steps);
+  EXPECT_TRUE(stepperEnded_.load());  // the process had returned before the thread object went
 
   // Binding another hardware releases the first.
   CNullHardware other(new CMillCircuitBoard(), true);

@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 
+#include "mfc/ByteOrder.h"
 #include "mill/MillHardware.h"
 
 std::atomic<int32_t> CStepDelay::yPenalty_{0};
@@ -272,43 +273,17 @@ unsigned long CProfilingStepDelay::CalcDelay(CMillHardware& hw, unsigned char re
 
 // ---- profile file
 
-namespace {
-
-void PutLE(std::ostream& out, uint64_t value, int bytes) {
-  char buffer[8];
-  for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  out.write(buffer, bytes);
-}
-
-uint64_t GetLE(const unsigned char* in, int bytes) {
-  uint64_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | in[i];
-  return value;
-}
-
-uint64_t DoubleBits(double v) {
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
-double BitsDouble(uint64_t bits) {
-  double v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
-
-}  // namespace
-
 bool STEPDELAY_PROFILE::WriteFile(std::ostream& file, const STEPDELAY_PROFILE* records, unsigned int count) {
+  unsigned char buffer[kFileRecordSize];
   for (unsigned int i = 0; i < count; ++i) {
     const STEPDELAY_PROFILE& r = records[i];
-    PutLE(file, static_cast<uint32_t>(r.delay), 4);
-    PutLE(file, static_cast<uint32_t>(r.transfer), 4);
-    PutLE(file, static_cast<uint32_t>(r.load), 4);
-    PutLE(file, DoubleBits(r.x), 8);
-    PutLE(file, DoubleBits(r.y), 8);
-    PutLE(file, DoubleBits(r.z), 8);
+    byteimage::PutI32(buffer, r.delay);
+    byteimage::PutI32(buffer + 4, r.transfer);
+    byteimage::PutI32(buffer + 8, r.load);
+    byteimage::PutF64(buffer + 12, r.x);
+    byteimage::PutF64(buffer + 20, r.y);
+    byteimage::PutF64(buffer + 28, r.z);
+    file.write(reinterpret_cast<const char*>(buffer), kFileRecordSize);
   }
   return static_cast<bool>(file);
 }
@@ -318,12 +293,12 @@ unsigned int STEPDELAY_PROFILE::ReadFile(std::istream& file, STEPDELAY_PROFILE* 
   unsigned char buffer[kFileRecordSize];
   while (filled < count && file.read(reinterpret_cast<char*>(buffer), kFileRecordSize)) {
     STEPDELAY_PROFILE& r = records[filled++];
-    r.delay = static_cast<int32_t>(GetLE(buffer, 4));
-    r.transfer = static_cast<int32_t>(GetLE(buffer + 4, 4));
-    r.load = static_cast<int32_t>(GetLE(buffer + 8, 4));
-    r.x = BitsDouble(GetLE(buffer + 12, 8));
-    r.y = BitsDouble(GetLE(buffer + 20, 8));
-    r.z = BitsDouble(GetLE(buffer + 28, 8));
+    r.delay = byteimage::GetI32(buffer);
+    r.transfer = byteimage::GetI32(buffer + 4);
+    r.load = byteimage::GetI32(buffer + 8);
+    r.x = byteimage::GetF64(buffer + 12);
+    r.y = byteimage::GetF64(buffer + 20);
+    r.z = byteimage::GetF64(buffer + 28);
   }
   return filled;
 }

@@ -72,3 +72,9 @@ class CShortPointList3d : public CQuickListTempl<CShortPoint3d> {
   CShortPointList3d() = default;
   explicit CShortPointList3d(int capacity) : CQuickListTempl<CShortPoint3d>(capacity) {}
 };
+
+class CDoublePointList3d : public CQuickListTempl<CDoublePoint3d> {
+ public:
+  CDoublePointList3d() = default;
+  explicit CDoublePointList3d(int capacity) : CQuickListTempl<CDoublePoint3d>(capacity) {}
+};

@@ -7,6 +7,7 @@
 
 #include "kabrin/FileHelpers.h"
 #include "kabrin/PathMap.h"
+#include "mfc/ByteOrder.h"
 #include "mfc/StringFormat.h"
 #include "recorddb/IsamErrors.h"
 #include "recorddb/IsamLockBracket.h"
@@ -34,11 +35,6 @@ std::vector<std::string> SchemaNames(const unsigned char* bytes, size_t size) {
     at += n + 2;
   }
   return names;
-}
-
-uint32_t Read32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
 }
 
 }  // namespace
@@ -82,21 +78,21 @@ short CBaseRecordFileImpl::CreateFileA(iidx* const indexes, short numIndexes, sh
                                        unsigned short dataExtent, unsigned short indexExtent, const char* dataExt,
                                        const char* indexExt, bool variable) {
   Describe(indexes, numIndexes, recordLength, dataExtent, indexExtent, dataExt, indexExt, variable);
-  if (m_path.size() >= sizeof m_name) return isam::kNameTooLong;
+  if (m_path.size() >= sizeof m_name) return m_openCode = isam::kNameTooLong;
   const short code = OpenIFIL(&m_description, m_name, m_dataExt, m_indexExt, m_openMode);
   m_description.indexes = nullptr;  // the caller's array is not kept
-  return code;
+  return m_openCode = code;
 }
 
 short CBaseRecordFileImpl::CreateFileA(iidx* const indexes, short numIndexes, DATOBJ* const fields, short numFields,
                                        short recordLength, unsigned short dataExtent, unsigned short indexExtent,
                                        const char* dataExt, const char* indexExt, bool variable) {
   Describe(indexes, numIndexes, recordLength, dataExtent, indexExtent, dataExt, indexExt, variable);
-  if (m_path.size() >= sizeof m_name) return isam::kNameTooLong;
+  if (m_path.size() >= sizeof m_name) return m_openCode = isam::kNameTooLong;
   const short code = OpenIFIL(&m_description, fields, m_name, m_dataExt, m_indexExt, m_openMode,
                               static_cast<unsigned short>(numFields));
   m_description.indexes = nullptr;
-  return code;
+  return m_openCode = code;
 }
 
 short CBaseRecordFileImpl::OpenIFIL(ifil* description, char*, char* dataExt, char* indexExt, short) {
@@ -124,7 +120,7 @@ short CBaseRecordFileImpl::OpenIFIL(ifil* description, DATOBJ* fields, char* pat
   short number = isam::OpenFileByName(-1, fullName, mode);
   short result = 0;
   if (number < 0) {
-    if (IsamFileError() != isam::kFileNotFound) return number;
+    if (IsamFileError() != isam::kFileNotFound) return IsamFileError();
     m_wasNew = 1;
     result = isam::CreateFiles(description, dataExt, indexExt, kPermissionMask, 0, 0);
     if (result == 0) result = isam::StoreSchema(description->resultFileNumber, fields, numFields);
@@ -161,8 +157,7 @@ short CBaseRecordFileImpl::GetTotalIndices() {
   if (isam::StateBlock(isam::CurrentInstance()) == nullptr || IsamFileError() != 0 || size <= 0) return -1;
   std::vector<unsigned char> bytes(static_cast<size_t>(size));
   if (isam::GetFileDescription(m_fileNumber, size, bytes.data()) < isam::kDescriptionIndexCountOffset + 2) return -1;
-  return static_cast<short>(bytes[isam::kDescriptionIndexCountOffset] |
-                            (bytes[isam::kDescriptionIndexCountOffset + 1] << 8));
+  return byteimage::GetI16(bytes.data() + isam::kDescriptionIndexCountOffset);
 }
 
 long CBaseRecordFileImpl::GetDODASize(short mode) { return isam::GetSchema(m_fileNumber, 0, nullptr, mode); }
@@ -198,8 +193,8 @@ std::string CBaseRecordFileImpl::GetDODAMap() {
     return {};
   }
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const uint32_t namesAt = Read32(p + 4);
-  const uint32_t count = Read32(p + 12);
+  const uint32_t namesAt = byteimage::GetU32(p + 4);
+  const uint32_t count = byteimage::GetU32(p + 12);
   if (namesAt > bytes.size()) return {};
   std::string text;
   const auto names = SchemaNames(p + namesAt, bytes.size() - namesAt);
@@ -207,7 +202,7 @@ std::string CBaseRecordFileImpl::GetDODAMap() {
     text += names[i];
     const size_t entry = 16 + 4 * i;
     if (i < count && entry + 4 <= namesAt) {
-      text += mfc::FormatString(" %u bytes", static_cast<unsigned>(p[entry] | (p[entry + 1] << 8)));
+      text += mfc::FormatString(" %u bytes", static_cast<unsigned>(byteimage::GetU16(p + entry)));
     }
     text += "\n";
   }
@@ -223,10 +218,9 @@ CBaseRecordFile::CBaseRecordFile() = default;
 
 CBaseRecordFile::CBaseRecordFile(const char* folder, const char* baseName, bool createFolder)
     : CBaseRecordFileImpl(folder, baseName, 129) {
-  if (createFolder && folder != nullptr) {
-    CString path = folder;
-    CreateDirectoryPath(path);
-  }
+  // Record files hold customers, feet and settings: their folders are the
+  // owner's alone.
+  if (createFolder && folder != nullptr) CreateOwnerOnlyDirectoryPath(folder);
 }
 
 CBaseRecordFile::~CBaseRecordFile() { CloseFiles(); }

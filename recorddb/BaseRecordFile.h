@@ -21,6 +21,9 @@ class CBaseRecordFileImpl {
   CBaseRecordFileImpl& operator=(const CBaseRecordFileImpl&) = delete;
 
   short GetErrorCode() const { return m_errorCode; }
+  // What the last opening (CreateFileA) answered: 0, or why the pair is not
+  // open (also a name too long for the library, found before it is asked).
+  short GetOpenCode() const { return m_openCode; }
   // The data file number, -1 while the pair is not open; index k is this + k.
   short GetBaseFileNo() const { return m_fileNumber; }
   int WasNew() const { return m_wasNew == 1 ? 1 : 0; }
@@ -63,6 +66,7 @@ class CBaseRecordFileImpl {
   char m_indexExt[257] = {};
   short m_fileNumber = -1;
   short m_errorCode = 0;
+  short m_openCode = 0;
   short m_numIndexes = 0;
   short m_openMode = 129;
   bool m_variable = false;

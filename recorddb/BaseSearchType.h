@@ -3,13 +3,17 @@
 // number k, 1 for the first index) and supplies the key bytes and the kind of
 // match wanted.
 
+#include <memory>
+
 class CBaseSearchType {
  public:
   virtual ~CBaseSearchType() = 0;
   // Number of key bytes to match; 0 asks for every record.
   virtual short GetKeyLen() const = 0;
-  // A new array of GetKeyLen() bytes holding the key, owned by the caller, or null.
-  virtual unsigned char* GetKeyBuffer() = 0;
+  // A new array holding the key (at least GetKeyLen() bytes), owned by the
+  // caller; null when the search has no key. Every search hands its key out
+  // so, so no caller can free a search's own bytes or free a key twice.
+  virtual std::unique_ptr<unsigned char[]> GetKeyBuffer() = 0;
   // Retrieve from the first key at or after the search key onwards.
   virtual bool UseGreaterOrEqual() const { return false; }
   // Retrieve from the last key at or before the search key backwards.

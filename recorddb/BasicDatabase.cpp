@@ -32,12 +32,12 @@ bool CBasicDatabase::HoldsRecord(unsigned long bufferSize) const {
 }
 
 bool CBasicDatabase::TakeKey(CBaseSearchType& search, CSmartByteBuffer& key) {
-  CSmartByteBuffer given(search.GetKeyBuffer());
+  const std::unique_ptr<unsigned char[]> given = search.GetKeyBuffer();
   const short length = search.GetKeyLen();
-  if (given.IsNull() || length <= 0) return false;
+  if (given == nullptr || length <= 0) return false;
   key = CSmartByteBuffer(kKeyBufferSize);
   std::memset(key.GetBuffer(), 0, kKeyBufferSize);
-  std::memcpy(key.GetBuffer(), given.GetBuffer(), std::min<size_t>(static_cast<size_t>(length), kKeyBufferSize));
+  std::memcpy(key.GetBuffer(), given.get(), std::min<size_t>(static_cast<size_t>(length), kKeyBufferSize));
   return true;
 }
 

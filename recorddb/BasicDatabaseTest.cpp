@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "recorddb/ClientSearches.h"
 #include "recorddb/TestItemFile.h"
 #include "testsupport/TempDataRoot.h"
 
@@ -53,10 +54,10 @@ class CItemSearch : public CBaseSearchType {
   CItemSearch(short k, const std::string& key, short keyLength, unsigned long bufferSize = kRecordLength)
       : CBaseSearchType(k), key_(key), keyLength_(keyLength), bufferSize_(bufferSize) {}
   short GetKeyLen() const override { return keyLength_; }
-  unsigned char* GetKeyBuffer() override {
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override {
     if (keyLength_ == 0) return nullptr;
-    auto* key = new unsigned char[static_cast<size_t>(keyLength_)]();
-    std::memcpy(key, key_.data(), std::min(key_.size(), static_cast<size_t>(keyLength_)));
+    auto key = std::make_unique<unsigned char[]>(static_cast<size_t>(keyLength_));
+    std::memcpy(key.get(), key_.data(), std::min(key_.size(), static_cast<size_t>(keyLength_)));
     return key;
   }
   bool UseGreaterOrEqual() const override { return greater; }
@@ -125,6 +126,19 @@ class BasicDatabaseTest : public ::testing::TestWithParam<bool> {
   bool variable_ = false;
   std::unique_ptr<CItemDatabase> db_;
 };
+
+// Every search hands its key out the same way: a client database search
+// given to a keyed database is read there and never freed.
+TEST_P(BasicDatabaseTest, AClientSearchServesAKeyedDatabase) {
+  CCustomerByIdSearch byId("b");  // the ID blank-padded to 50 bytes, index 1
+  std::unique_ptr<CDataRecord> found(db_->Retrieve(byId));
+  if (variable_) {
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(static_cast<CItemRecord*>(found.get())->Code(), "B");
+  } else {
+    EXPECT_EQ(found, nullptr);  // its data buffer size (0) cannot take a fixed record
+  }
+}
 
 TEST_P(BasicDatabaseTest, RetrieveMatchingChoosesTheWalkBySearch) {
   CItemSearch every(1, "", 0);

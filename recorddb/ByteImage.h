@@ -1,46 +1,17 @@
 #pragma once
-// Little-endian fields of record images and stored forms. Every layout is
-// written and read field by field through these helpers, never by casting a
-// structure onto the bytes.
+// Fields of record images and stored forms: the little-endian integers of
+// mfc/ByteOrder.h, fixed-width texts, blank-aligned dates and a bounds-checked
+// writer and reader. Every layout is written and read field by field through
+// these helpers, never by casting a structure onto the bytes.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "mfc/ByteOrder.h"
 #include "mfc/MfcTypes.h"
 
 namespace byteimage {
-
-inline void PutU16(unsigned char* p, uint16_t v) {
-  p[0] = static_cast<unsigned char>(v & 0xFF);
-  p[1] = static_cast<unsigned char>(v >> 8);
-}
-inline void PutU32(unsigned char* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-inline void PutI16(unsigned char* p, int16_t v) { PutU16(p, static_cast<uint16_t>(v)); }
-inline void PutI32(unsigned char* p, int32_t v) { PutU32(p, static_cast<uint32_t>(v)); }
-inline uint16_t GetU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t GetU32(const unsigned char* p) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return u;
-}
-inline int16_t GetI16(const unsigned char* p) { return static_cast<int16_t>(GetU16(p)); }
-inline int32_t GetI32(const unsigned char* p) { return static_cast<int32_t>(GetU32(p)); }
-// A double as its eight IEEE bytes, little-endian.
-inline void PutF64(unsigned char* p, double v) {
-  uint64_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  PutU32(p, static_cast<uint32_t>(bits & 0xFFFFFFFFu));
-  PutU32(p + 4, static_cast<uint32_t>(bits >> 32));
-}
-inline double GetF64(const unsigned char* p) {
-  const uint64_t bits = static_cast<uint64_t>(GetU32(p)) | (static_cast<uint64_t>(GetU32(p + 4)) << 32);
-  double v = 0;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
 
 // The text of a fixed-width field: up to its first zero byte, never more
 // than the field's width.

@@ -214,7 +214,7 @@ CCustomer* CClientDatabase::RetrieveExactCustomer(CSearchType& s) {
   CSingleLock hold(lock_);
   unsigned char buffer[kCustomerLength] = {};
   const short key = static_cast<short>(CustomerFile() + s.GetKeyNo());
-  if (db_->ReadEqualRecord(s.GetKeyBuffer(), buffer, key) != 0) return nullptr;
+  if (db_->ReadEqualRecord(s.GetKeyBuffer().get(), buffer, key) != 0) return nullptr;
   CUncorruptCustomerBuffer().FixStringFields(buffer);
   return new CCustomer(buffer, true);
 }
@@ -223,7 +223,7 @@ short CClientDatabase::RetrieveMatchingCustomers(CSearchType& s, CSmartByteRecor
   CSingleLock hold(lock_);
   unsigned char buffer[kCustomerLength] = {};
   const short key = static_cast<short>(CustomerFile() + s.GetKeyNo());
-  short code = db_->FirstInSet(s.GetKeyBuffer(), buffer, s.GetKeyLen(), key);
+  short code = db_->FirstInSet(s.GetKeyBuffer().get(), buffer, s.GetKeyLen(), key);
   while (code == 0) {
     out.AddTail(new CCustomer(buffer, true));
     std::memset(buffer, 0, sizeof buffer);
@@ -237,7 +237,7 @@ short CClientDatabase::RetrieveMatchingCustomers(CSearchType& s, CSmartByteBuffe
   const short key = static_cast<short>(CustomerFile() + s.GetKeyNo());
   CSmartByteBuffer buffer(kCustomerLength);
   std::memset(buffer.GetBuffer(), 0, kCustomerLength);
-  short code = db_->FirstInSet(s.GetKeyBuffer(), buffer.GetBuffer(), s.GetKeyLen(), key);
+  short code = db_->FirstInSet(s.GetKeyBuffer().get(), buffer.GetBuffer(), s.GetKeyLen(), key);
   if (out.GetBufferSize() != kCustomerLength) {
     out.Flush();
     out.SetBufferSize(kCustomerLength);
@@ -257,7 +257,7 @@ short CClientDatabase::DeleteCustomer(CSearchType& s) {
   CSingleLock hold(lock_);
   unsigned char buffer[kCustomerLength] = {};
   const short key = static_cast<short>(CustomerFile() + s.GetKeyNo());
-  const short code = db_->ReadEqualRecord(s.GetKeyBuffer(), buffer, key);
+  const short code = db_->ReadEqualRecord(s.GetKeyBuffer().get(), buffer, key);
   if (code != 0) return code;
   return db_->DeleteRecord(CustomerFile());
 }
@@ -350,7 +350,7 @@ long CClientDatabase::NextAvailableFootNum(CString& id) {
   const short key = static_cast<short>(ComponentFile() + 2);
   for (long n = 1;; ++n) {
     CUniqueFootByNumIdSearch byNumber(id.c_str(), n);
-    if (db_->FindKey(byNumber.GetKeyBuffer(), key) == 0) return n;
+    if (db_->FindKey(byNumber.GetKeyBuffer().get(), key) == 0) return n;
   }
 }
 
@@ -420,10 +420,10 @@ CFoot* CClientDatabase::RetrieveExactFoot(CSearchType& s) {
   const short key = static_cast<short>(ComponentFile() + s.GetKeyNo());
   std::vector<unsigned char> buffer(kFootReadLength, 0);
   int32_t length = kFootReadLength;
-  short code = db_->ReadEqualVariableRecord(s.GetKeyBuffer(), buffer.data(), length, key);
+  short code = db_->ReadEqualVariableRecord(s.GetKeyBuffer().get(), buffer.data(), length, key);
   if (code == isam::kBufferTooSmall && length > kFootReadLength) {
     buffer.assign(static_cast<std::size_t>(length), 0);
-    code = db_->ReadEqualVariableRecord(s.GetKeyBuffer(), buffer.data(), length, key);
+    code = db_->ReadEqualVariableRecord(s.GetKeyBuffer().get(), buffer.data(), length, key);
   }
   if (code != 0) return nullptr;
   const auto available = static_cast<unsigned long>(std::min<int32_t>(length, static_cast<int32_t>(buffer.size())));
@@ -436,7 +436,7 @@ short CClientDatabase::RetrieveFeet(CSearchType& s, CSmartByteRecordList& out, b
   const short file = ComponentFile();
   const short key = static_cast<short>(file + s.GetKeyNo());
   short code = 0;
-  unsigned char* record = db_->FirstInVariableSet(s.GetKeyBuffer(), s.GetKeyLen(), key, file, code);
+  unsigned char* record = db_->FirstInVariableSet(s.GetKeyBuffer().get(), s.GetKeyLen(), key, file, code);
   while (record != nullptr) {
     CSmartByteBuffer owned(record);
     const long length = isam::CurrentVariableLength(file);
@@ -493,7 +493,7 @@ short CClientDatabase::UpdateMatchingFeet(CSearchType& s, const char* newId) {
   const short file = ComponentFile();
   const short key = static_cast<short>(file + s.GetKeyNo());
   short firstCode = 0;
-  delete[] db_->FirstInVariableSet(s.GetKeyBuffer(), s.GetKeyLen(), key, file, firstCode);
+  delete[] db_->FirstInVariableSet(s.GetKeyBuffer().get(), s.GetKeyLen(), key, file, firstCode);
   short result = (firstCode == 0 || firstCode == NO_RECORD) ? 0 : firstCode;
 
   CSmartByteRecordList feet;
@@ -520,12 +520,12 @@ short CClientDatabase::DeleteFoot(CSearchType& s) {
   if (transaction.Status() != 0) return transaction.Status();
   std::vector<unsigned char> buffer(kFootReadLength, 0);
   const short key = static_cast<short>(ComponentFile() + s.GetKeyNo());
-  short code = db_->ReadEqualRecord(s.GetKeyBuffer(), buffer.data(), key);
+  short code = db_->ReadEqualRecord(s.GetKeyBuffer().get(), buffer.data(), key);
   if (code != 0) return code;
   code = db_->DeleteVariableRecord(ComponentFile());
   if (code != 0) return code;
   // A foot stored without a foot-date record (an import may) has none to lose.
-  CFootDateSearch footDate(s.GetKeyBuffer(), s.GetKeyLen());
+  CFootDateSearch footDate(s.GetKeyBuffer().get(), s.GetKeyLen());
   code = DeleteFootDateRecord(footDate);
   return transaction.CommitIf(code == NO_RECORD ? 0 : code);
 }
@@ -536,9 +536,10 @@ short CClientDatabase::FootExists(CSearchType& s) {
   if (n <= 0) return 0;
   std::vector<unsigned char> found(static_cast<std::size_t>(n) + 4, 0);
   const short key = static_cast<short>(ComponentFile() + s.GetKeyNo());
-  if (db_->GreaterOrEqualKey(s.GetKeyBuffer(), found.data(), key) == 0) return 0;
+  if (db_->GreaterOrEqualKey(s.GetKeyBuffer().get(), found.data(), key) == 0) return 0;
   // Both component indexes keep the ID upper-cased: compare the search's ID so.
-  std::vector<unsigned char> wanted(s.GetKeyBuffer(), s.GetKeyBuffer() + n);
+  const std::unique_ptr<unsigned char[]> given = s.GetKeyBuffer();
+  std::vector<unsigned char> wanted(given.get(), given.get() + n);
   const std::size_t idStart = s.GetKeyNo() == 2 ? 4 : 0;
   for (std::size_t i = idStart; i < wanted.size() && i < idStart + kIdWidth; ++i) {
     wanted[i] = static_cast<unsigned char>(mfc::ToUpperAscii(static_cast<char>(wanted[i])));
@@ -576,17 +577,17 @@ short CClientDatabase::OverWriteFootDateNumber(CFootDateNumber& d) {
 short CClientDatabase::DeleteFootDateRecord(CSearchType& s) {
   unsigned char buffer[kFootDateLength] = {};
   const short key = static_cast<short>(FootDateFile() + s.GetKeyNo());
-  const short code = db_->ReadEqualRecord(s.GetKeyBuffer(), buffer, key);
+  const short code = db_->ReadEqualRecord(s.GetKeyBuffer().get(), buffer, key);
   if (code != 0) return code;
   return db_->DeleteVariableRecord(FootDateFile());
 }
 
 CFootDateNumber* CClientDatabase::RetrieveExactFootDateNumber(CSearchType& s) {
   CSingleLock hold(lock_);
-  CFootDateSearch byKey(s.GetKeyBuffer(), s.GetKeyLen());
+  CFootDateSearch byKey(s.GetKeyBuffer().get(), s.GetKeyLen());
   unsigned char buffer[kFootDateLength] = {};
   const short key = static_cast<short>(FootDateFile() + byKey.GetKeyNo());
-  if (db_->ReadEqualRecord(byKey.GetKeyBuffer(), buffer, key) != 0) return nullptr;
+  if (db_->ReadEqualRecord(byKey.GetKeyBuffer().get(), buffer, key) != 0) return nullptr;
   return new CFootDateNumber(buffer);
 }
 
@@ -608,7 +609,7 @@ short CClientDatabase::RetrieveMatchingInsertions(CSearchType& s, CSmartByteReco
   CSingleLock hold(lock_);
   unsigned char buffer[kFootDateLength] = {};
   const short key = static_cast<short>(FootDateFile() + s.GetKeyNo());
-  const short code = db_->ReadGreaterOrEqualRecord(key, s.GetKeyBuffer(), buffer);
+  const short code = db_->ReadGreaterOrEqualRecord(key, s.GetKeyBuffer().get(), buffer);
   if (code != 0) return code;
   do {
     out.AddTail(new CFootDateNumber(buffer));
@@ -621,7 +622,7 @@ short CClientDatabase::RetrieveSpanMatchingInsertions(CSearchType& s, long end, 
   CSingleLock hold(lock_);
   const short key = static_cast<short>(FootDateFile() + s.GetKeyNo());
   std::vector<unsigned char> keyBuffer(static_cast<std::size_t>(s.GetKeyLen()) + 5, 0);
-  long position = db_->GreaterOrEqualKey(s.GetKeyBuffer(), keyBuffer.data(), key);
+  long position = db_->GreaterOrEqualKey(s.GetKeyBuffer().get(), keyBuffer.data(), key);
   CTreeUtilities utilities;
   while (position != 0) {
     // The time is the 16 text bytes of the key; the position bytes follow.

@@ -79,6 +79,23 @@ TEST(ClientDatabaseFilesTest, NewFolderGetsPermanentIndexesAndExactlyOneBackup) 
   EXPECT_NE(report[0].find("Zerud.dtc Existed and Open"), std::string::npos) << report[0];
 }
 
+// The database folder and the backup made in it hold customers' records:
+// only their owner may enter them.
+TEST(ClientDatabaseFilesTest, DatabaseAndBackupFoldersAreOwnerOnly) {
+  DatabaseFolder folder;
+  auto db = folder.Open();
+  ASSERT_EQ(db->GetError(), 0);
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(folder.Folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+  int backups = 0;
+  for (const auto& entry : fs::directory_iterator(folder.Folder())) {
+    if (!entry.is_directory()) continue;
+    ++backups;
+    EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_all) << entry.path();
+  }
+  EXPECT_EQ(backups, 1);
+}
+
 // A customer file of two indexes beside a stale zip-code index file: every
 // permanent index is built, the stale file replaced, and the next opening
 // needs no backup.
@@ -437,7 +454,7 @@ TEST_F(ClientDatabaseTest, FootKeepsItsComponentsAndIsStoredScrambled) {
   short code = 0;
   CAllFeetByIdSearch key("K1");
   std::unique_ptr<unsigned char[]> stored(
-      raw.FirstInVariableSet(key.GetKeyBuffer(), 50, static_cast<short>(file.GetBaseFileNo() + 1),
+      raw.FirstInVariableSet(key.GetKeyBuffer().get(), 50, static_cast<short>(file.GetBaseFileNo() + 1),
                              file.GetBaseFileNo(), code));
   ASSERT_EQ(code, 0);
   EXPECT_EQ(std::memcmp(stored.get(), plain.get(), 82), 0);
@@ -694,9 +711,10 @@ TEST(ClientRecordFilesTest, ComponentKeyText) {
   CComponentRecordFile file(folder.Folder().c_str());
   ASSERT_TRUE(file.IsCreated());
   CUniqueFootByNumIdSearch key("ABC1234", 7);
-  EXPECT_EQ(file.FormatKey(key.GetKeyBuffer(), 2), "(7)(ABC1234" + std::string(43, ' ') + ")");
-  EXPECT_EQ(file.FormatKey(key.GetKeyBuffer() + 4, 1), "ABC1234" + std::string(43, ' '));
-  EXPECT_EQ(file.FormatKey(key.GetKeyBuffer(), 3), "");
+  const std::unique_ptr<unsigned char[]> bytes = key.GetKeyBuffer();
+  EXPECT_EQ(file.FormatKey(bytes.get(), 2), "(7)(ABC1234" + std::string(43, ' ') + ")");
+  EXPECT_EQ(file.FormatKey(bytes.get() + 4, 1), "ABC1234" + std::string(43, ' '));
+  EXPECT_EQ(file.FormatKey(bytes.get(), 3), "");
   EXPECT_EQ(file.GetRecordSize(), 1262);
 }
 

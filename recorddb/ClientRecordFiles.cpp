@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "mfc/ByteOrder.h"
 #include "mfc/StringFormat.h"
 
 namespace {
@@ -90,10 +91,7 @@ struct FootIndexes {
 }  // namespace
 
 long KeyFootNumber(const unsigned char* key) {
-  const std::uint32_t value = static_cast<std::uint32_t>(key[0]) | (static_cast<std::uint32_t>(key[1]) << 8) |
-                              (static_cast<std::uint32_t>(key[2]) << 16) |
-                              (static_cast<std::uint32_t>(key[3]) << 24);
-  return static_cast<std::int32_t>(value);
+  return byteimage::GetI32(key);
 }
 
 CString KeyText(const unsigned char* key, int offset, int width) {

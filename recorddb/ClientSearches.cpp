@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mfc/ByteOrder.h"
 #include "recorddb/ClientDatabase.h"
 #include "recorddb/ClientRecordFiles.h"
 #include "recorddb/Customer.h"
@@ -30,8 +31,7 @@ void PadId(unsigned char* key, const char* id) {
 }
 
 void PutFootNumber(unsigned char* key, long number) {
-  const auto value = static_cast<std::uint32_t>(static_cast<std::int32_t>(number));
-  for (int i = 0; i < 4; ++i) key[i] = static_cast<unsigned char>(value >> (8 * i));
+  byteimage::PutI32(key, static_cast<std::int32_t>(number));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // The searches of the client database: small key objects that name an index
-// of a client file and hold the key bytes for it. The database reads their
-// key in place (GetKeyBuffer lends the search's own key area).
+// of a client file and hold the key bytes for it. Like every search, they
+// hand out a copy of their key (GetKeyBuffer), owned by the caller.
 
 #include <cstring>
+#include <memory>
 
 #include "mfc/MfcTypes.h"
 #include "recorddb/BaseSearchType.h"
@@ -34,7 +35,11 @@ class CSearchType : public CBaseSearchType {
 template <int N>
 class CKeyAreaSearch : public CSearchType {
  public:
-  unsigned char* GetKeyBuffer() override { return key_; }
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override {
+    auto copy = std::make_unique<unsigned char[]>(N);
+    std::memcpy(copy.get(), key_, N);
+    return copy;
+  }
 
  protected:
   CKeyAreaSearch(short keyNo, unsigned char fill) : CSearchType(keyNo) { std::memset(key_, fill, N); }

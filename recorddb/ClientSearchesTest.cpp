@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
 
 std::string Key(CSearchType& search) {
-  return std::string(reinterpret_cast<const char*>(search.GetKeyBuffer()), static_cast<std::size_t>(search.GetKeyLen()));
+  const std::unique_ptr<unsigned char[]> key = search.GetKeyBuffer();
+  return std::string(reinterpret_cast<const char*>(key.get()), static_cast<std::size_t>(search.GetKeyLen()));
 }
 
 TEST(ClientSearchesTest, CustomerKeysAreCutAndPadded) {
@@ -18,7 +20,7 @@ TEST(ClientSearchesTest, CustomerKeysAreCutAndPadded) {
 
   CCustomerByIdSearch shortId("A12");
   EXPECT_EQ(Key(shortId), "A12" + std::string(47, ' '));
-  EXPECT_EQ(shortId.GetKeyBuffer()[50], 0);
+  EXPECT_EQ(shortId.GetKeyBuffer()[50], 0);  // the whole key area comes with it
 
   CAllCustomerByIdSearch empty("");
   EXPECT_EQ(empty.GetKeyLen(), 0);
@@ -67,7 +69,7 @@ TEST(ClientSearchesTest, FootDateKeys) {
   EXPECT_TRUE(byTime.WithFeet());
 
   CUniqueFootByNumIdSearch foot("A12", 3);
-  CFootDateSearch byKey(foot.GetKeyBuffer(), foot.GetKeyLen());
+  CFootDateSearch byKey(foot.GetKeyBuffer().get(), foot.GetKeyLen());
   EXPECT_EQ(byKey.GetKeyNo(), 3);
   EXPECT_EQ(Key(byKey), Key(foot));
   EXPECT_FALSE(byKey.WithFeet());

@@ -1,5 +1,8 @@
 #include "recorddb/FootConverter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -286,9 +289,15 @@ bool CFootConverter::LogToFile(const char* folder) {
   base += "convertrpt";
   const CString name = CreateUniquePath(base.c_str(), ".txt");
   if (name.empty()) return false;
-  // "x": never write into a file that appeared since the name was chosen.
-  std::FILE* file = std::fopen(kabrin::MapPath(name).c_str(), "wbx");
-  if (file == nullptr) return false;
+  // Never into a file that appeared since the name was chosen; the report
+  // lists foot identifiers, so only its owner reads it.
+  const int fd = ::open(kabrin::MapPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    ::close(fd);
+    return false;
+  }
   bool ok = true;
   for (const CString& line : results_) {
     ok &= std::fwrite(line.data(), 1, line.size(), file) == line.size();

@@ -204,6 +204,8 @@ TEST_F(FootConversion, ConvertsReportsAndRetiresTheOldFootFile) {
       }
     }
     EXPECT_EQ(ReportLines("convertrpt_2.txt"), lines);
+    // The report lists foot identifiers: only its owner reads it.
+    EXPECT_EQ(fs::status(Folder() + "convertrpt_1.txt").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
     ASSERT_TRUE(converter.FinishWithBackup());
   }

@@ -3,11 +3,12 @@
 // call: -1 when the library gives no state block.
 
 #include "isam/Isam.h"
+#include "mfc/ByteOrder.h"
 
 inline short IsamErrorAt(int offset) {
   const unsigned char* block = isam::StateBlock(isam::CurrentInstance());
   if (block == nullptr) return -1;
-  return static_cast<short>(block[offset] | (block[offset + 1] << 8));
+  return byteimage::GetI16(block + offset);
 }
 
 // Error of the last file-level call (open, create, start-up, file description).

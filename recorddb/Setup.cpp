@@ -1,13 +1,14 @@
 #include "recorddb/Setup.h"
 
 #include "isam/Isam.h"
+#include "mfc/ByteOrder.h"
 
 short CSetup::Error = 0;
 
 short CSetup::StartError(short code, const unsigned char* stateBlock) {
   if (code == 0) return 0;
   if (stateBlock == nullptr) return -1;
-  return static_cast<short>(stateBlock[isam::kFileErrorOffset] | (stateBlock[isam::kFileErrorOffset + 1] << 8));
+  return byteimage::GetI16(stateBlock + isam::kFileErrorOffset);
 }
 
 CSetup::CSetup() {

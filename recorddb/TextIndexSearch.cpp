@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 CTextIndexSearch::CTextIndexSearch(int keyLength, const char* text, bool useLessOrEqual, bool useGreaterOrEqual)
     : CBaseSearchType(1),
@@ -12,9 +13,9 @@ CTextIndexSearch::CTextIndexSearch(int keyLength, const char* text, bool useLess
 
 CTextIndexSearch::~CTextIndexSearch() = default;
 
-unsigned char* CTextIndexSearch::GetKeyBuffer() {
+std::unique_ptr<unsigned char[]> CTextIndexSearch::GetKeyBuffer() {
   if (m_keyLength == 0) return nullptr;
-  auto* key = new unsigned char[static_cast<size_t>(m_keyLength)]();
-  std::memcpy(key, m_text.data(), std::min(m_text.size(), static_cast<size_t>(m_keyLength)));
+  auto key = std::make_unique<unsigned char[]>(static_cast<size_t>(m_keyLength));
+  std::memcpy(key.get(), m_text.data(), std::min(m_text.size(), static_cast<size_t>(m_keyLength)));
   return key;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Finds records of a text-indexed file by their name (key number 1).
 
+#include <memory>
+
 #include "mfc/MfcTypes.h"
 #include "recorddb/BaseSearchType.h"
 
@@ -14,7 +16,7 @@ class CTextIndexSearch : public CBaseSearchType {
   short GetKeyLen() const override { return static_cast<short>(m_keyLength); }
   // A new zero-filled array of key-length bytes holding the text's first
   // characters (as many as fit); null for key length 0.
-  unsigned char* GetKeyBuffer() override;
+  std::unique_ptr<unsigned char[]> GetKeyBuffer() override;
   bool UseGreaterOrEqual() const override { return m_greaterOrEqual; }
   bool UseLessOrEqual() const override { return m_lessOrEqual; }
   // The fixed part; longer records are read again at their full length.

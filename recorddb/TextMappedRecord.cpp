@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+#include "mfc/ByteOrder.h"
 
-void Put32(unsigned char* p, int32_t value) {
-  const auto v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-int32_t Get32(const unsigned char* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-}  // namespace
+using byteimage::GetI32;
+using byteimage::PutI32;
 
 // ---- CTextKey ----
 
@@ -84,7 +75,7 @@ void CTextMappedRecord::SetData(void* source) { Copy(*static_cast<CTextMappedRec
 void CTextMappedRecord::MakeData(unsigned char* image) {
   m_key.Read(image);
   m_text.reset();
-  const int32_t size = Get32(image + m_key.KeyLength());
+  const int32_t size = GetI32(image + m_key.KeyLength());
   if (size <= 0) return;
   m_text = std::make_unique<char[]>(static_cast<size_t>(size) + 1);
   std::memcpy(m_text.get(), image + m_key.KeyLength() + 4, static_cast<size_t>(size));
@@ -101,7 +92,7 @@ unsigned char* CTextMappedRecord::GetDataBuffer() {
   std::memcpy(image, m_key.Bytes(), n);
   if (m_text) {
     const size_t length = std::strlen(m_text.get());
-    Put32(image + n, static_cast<int32_t>(length));
+    PutI32(image + n, static_cast<int32_t>(length));
     std::memcpy(image + n + 4, m_text.get(), length);
   }
   return image;
@@ -156,13 +147,13 @@ void CTextMappedByteRecord::SetData(void* source) { Copy(*static_cast<CTextMappe
 void CTextMappedByteRecord::MakeData(unsigned char* image) {
   m_key.Read(image);
   const unsigned char* size = image + m_key.KeyLength();
-  const int32_t stored = Get32(size);
+  const int32_t stored = GetI32(size);
   // A size of 1 to 3 cannot hold the item count: damaged, read as empty.
   if (stored < 4) {
     SetData(nullptr, 0, 0);
     return;
   }
-  SetData(const_cast<unsigned char*>(size + 8), stored - 4, Get32(size + 4));
+  SetData(const_cast<unsigned char*>(size + 8), stored - 4, GetI32(size + 4));
 }
 
 long CTextMappedByteRecord::GetBufferSize() const { return m_byteCount + m_key.KeyLength() + 8; }
@@ -172,8 +163,8 @@ unsigned char* CTextMappedByteRecord::GetDataBuffer() {
   auto* image = new unsigned char[static_cast<size_t>(GetBufferSize())]();
   const auto n = static_cast<size_t>(m_key.KeyLength());
   std::memcpy(image, m_key.Bytes(), n);
-  Put32(image + n, m_byteCount + 4);
-  Put32(image + n + 4, m_itemCount);
+  PutI32(image + n, m_byteCount + 4);
+  PutI32(image + n + 4, m_itemCount);
   if (m_bytes) std::memcpy(image + n + 8, m_bytes.get(), static_cast<size_t>(m_byteCount));
   return image;
 }

@@ -327,7 +327,7 @@ CopyHold::CopyHold(const char* dataFileName) {
   }
   sqlite3* db = nullptr;
   const std::string path = MappedPath(dataFileName);
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, OwnerOnlyVfs());
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, Store::LockWait());
     // A read inside an open transaction keeps the shared lock, which every

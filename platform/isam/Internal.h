@@ -60,6 +60,9 @@ struct Library {
   Bracket bracket;
 };
 
+// The name of the file layer every connection opens with (OwnerOnlyVfs.cpp).
+const char* OwnerOnlyVfs();
+
 std::recursive_mutex& Mutex();
 Library& Lib();
 using Guard = std::lock_guard<std::recursive_mutex>;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -786,6 +788,41 @@ TEST_F(IsamTest, BracketOverTwoFilesSettlesThemTogether) {
 
 // SQLite attaches at most ten files to the first one: a write to a twelfth
 // is refused, the others still commit, and the next bracket starts afresh.
+namespace superjournal {
+// SQLite removes a bracket's super-journal at the commit point: its mode is
+// looked at then, while it still exists.
+sqlite3_syscall_ptr realUnlink = nullptr;
+std::vector<mode_t> modes;
+int WatchingUnlink(const char* path) {
+  struct stat info {};
+  if (std::strstr(path, "-mj") != nullptr && ::stat(path, &info) == 0) modes.push_back(info.st_mode & 0777);
+  return reinterpret_cast<int (*)(const char*)>(realUnlink)(path);
+}
+}  // namespace superjournal
+
+// The super-journal that names the files of a bracket is owner-only, like
+// the files themselves, whatever the process's file mode mask.
+TEST_F(IsamTest, BracketSuperJournalIsOwnerOnly) {
+  const isam::FileNumber f = CreateFixed();
+  const isam::FileNumber g = CreateVariable();
+  sqlite3_vfs* unix = sqlite3_vfs_find("unix");
+  ASSERT_NE(unix, nullptr);
+  superjournal::realUnlink = unix->xGetSystemCall(unix, "unlink");
+  ASSERT_EQ(unix->xSetSystemCall(unix, "unlink", reinterpret_cast<sqlite3_syscall_ptr>(superjournal::WatchingUnlink)),
+            SQLITE_OK);
+  const mode_t mask = ::umask(022);
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  auto first = Record("A", "n", 1);
+  auto second = Record("B", "n", 2);
+  ASSERT_EQ(isam::AddRecord(f, first.data()), isam::kOk);
+  ASSERT_EQ(isam::AddVariableRecord(g, second.data(), kRecordLength), isam::kOk);
+  EXPECT_EQ(isam::CommitTransaction(), isam::kOk);
+  ::umask(mask);
+  unix->xSetSystemCall(unix, "unlink", nullptr);
+  ASSERT_EQ(superjournal::modes.size(), 1u);
+  EXPECT_EQ(superjournal::modes[0], 0600u);
+}
+
 TEST_F(IsamTest, BracketWritesToAtMostElevenFiles) {
   std::vector<std::unique_ptr<Description>> pairs;
   std::vector<isam::FileNumber> files;
@@ -905,34 +942,36 @@ TEST_F(IsamTest, CopyHoldKeepsWritersOfOtherProcessesOut) {
   EXPECT_FALSE(isam::FileInUse(name.c_str()));
 
   // The writer starts first: connections are never carried across a fork.
-  int ready[2], go[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(go), 0);
+  // It does not wait for locks, so its attempt under the hold answers at once.
+  int toChild[2], toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     isam::Stop();
     isam::Start(22, 16, 32, 22);
+    isam::SetLockWait(0);
     const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
-    (void)!write(ready[1], "r", 1);
-    char start = 0;
-    (void)!read(go[0], &start, 1);
     auto r = Record("B", "y", 1);
-    const auto begin = std::chrono::steady_clock::now();
-    const isam::Code code = isam::AddRecord(g, r.data());
-    const auto waited = std::chrono::steady_clock::now() - begin;
-    _exit(code == isam::kOk && waited >= std::chrono::milliseconds(200) ? 0 : 1);
+    char step = 0;
+    (void)!read(toChild[0], &step, 1);  // the hold is taken
+    const char underHold = isam::AddRecord(g, r.data()) == isam::kFileLocked ? 'k' : 'w';
+    (void)!write(toParent[1], &underHold, 1);
+    (void)!read(toChild[0], &step, 1);  // the hold is gone
+    _exit(isam::AddRecord(g, r.data()) == isam::kOk ? 0 : 1);
   }
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
   auto hold = std::make_unique<isam::CopyHold>(name.c_str());
   ASSERT_EQ(hold->Result(), isam::kOk);
-  ASSERT_EQ(write(go[1], "g", 1), 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  // The writer waits: the file copied now holds the one record.
+  ASSERT_EQ(write(toChild[1], "h", 1), 1);
+  char underHold = 0;
+  ASSERT_EQ(read(toParent[0], &underHold, 1), 1);
+  EXPECT_EQ(underHold, 'k') << "a write went through while the hold was kept";
+  // The file copied now holds the one record.
   const std::string copy = folder_ + "copy.dat";
   std::filesystem::copy_file(name, copy);
   hold.reset();
+  ASSERT_EQ(write(toChild[1], "r", 1), 1);
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -941,7 +980,7 @@ TEST_F(IsamTest, CopyHoldKeepsWritersOfOtherProcessesOut) {
   EXPECT_EQ(isam::CountRecords(c), 1);
   const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
   EXPECT_EQ(isam::CountRecords(g), 2);
-  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
 }  // namespace

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mfc/ByteOrder.h"
+
 namespace isam::detail {
 namespace {
 
 constexpr uint32_t kLayoutMagic = 0x5A564931;  // "ZVI1"
 
 void Put16(Bytes& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
+  out.resize(out.size() + 2);
+  byteimage::PutU16(out.data() + out.size() - 2, v);
 }
 void Put32(Bytes& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  out.resize(out.size() + 4);
+  byteimage::PutU32(out.data() + out.size() - 4, v);
 }
 void PutText(Bytes& out, const std::string& text) {
   Put16(out, static_cast<uint16_t>(text.size()));
@@ -40,14 +43,13 @@ class Reader {
   explicit Reader(const Bytes& bytes) : bytes_(bytes) {}
   bool Get16(uint16_t& v) {
     if (pos_ + 2 > bytes_.size()) return false;
-    v = static_cast<uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+    v = byteimage::GetU16(bytes_.data() + pos_);
     pos_ += 2;
     return true;
   }
   bool Get32(uint32_t& v) {
     if (pos_ + 4 > bytes_.size()) return false;
-    v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes_[pos_ + i]) << (8 * i);
+    v = byteimage::GetU32(bytes_.data() + pos_);
     pos_ += 4;
     return true;
   }

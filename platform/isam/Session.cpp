@@ -1,5 +1,6 @@
 // Start and stop, the process-wide lock, the error block and the transaction bracket.
 #include "isam/Internal.h"
+#include "mfc/ByteOrder.h"
 
 namespace isam {
 namespace detail {
@@ -23,10 +24,7 @@ struct ErrorBlock {
 thread_local ErrorBlock t_errors;
 thread_local int t_lockDepth = 0;
 
-void PutError(int offset, Code code) {
-  t_errors.bytes[offset] = static_cast<unsigned char>(static_cast<uint16_t>(code) & 0xff);
-  t_errors.bytes[offset + 1] = static_cast<unsigned char>(static_cast<uint16_t>(code) >> 8);
-}
+void PutError(int offset, Code code) { byteimage::PutI16(t_errors.bytes + offset, code); }
 Code Low(Code code) {
   PutError(kLowLevelErrorOffset, code);
   return code;
@@ -126,11 +124,11 @@ const unsigned char* StateBlock(void* instance) {
 }
 
 short LastFileError() {
-  return static_cast<short>(t_errors.bytes[kFileErrorOffset] | (t_errors.bytes[kFileErrorOffset + 1] << 8));
+  return byteimage::GetI16(t_errors.bytes + kFileErrorOffset);
 }
 
 short LastLowLevelError() {
-  return static_cast<short>(t_errors.bytes[kLowLevelErrorOffset] | (t_errors.bytes[kLowLevelErrorOffset + 1] << 8));
+  return byteimage::GetI16(t_errors.bytes + kLowLevelErrorOffset);
 }
 
 Code BeginTransaction() {

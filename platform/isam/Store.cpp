@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "isam/Internal.h"
+
 namespace isam::detail {
 namespace {
 
@@ -148,7 +150,7 @@ void Store::Detach() {
 }
 
 Code Store::Connect() {
-  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, OwnerOnlyVfs());
   if (rc != SQLITE_OK) return FromSqlite(rc);
   sqlite3_busy_timeout(db_, g_lockWaitMs);
   sqlite3_extended_result_codes(db_, 1);

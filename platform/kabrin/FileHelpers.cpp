@@ -1,7 +1,13 @@
 #include "kabrin/FileHelpers.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <system_error>
 
 #include "kabrin/PathMap.h"
@@ -28,6 +34,19 @@ bool CreateDirectoryPath(CString& path) {
   std::error_code error;
   fs::create_directories(local, error);
   return fs::is_directory(local, error);
+}
+
+bool CreateOwnerOnlyDirectoryPath(const CString& folder) {
+  std::string path = kabrin::MapPath(folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty()) return false;
+  for (std::string::size_type slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = slash == std::string::npos ? path : path.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void EnsureBackslash(CString& path, int /*length*/) {
@@ -76,11 +95,11 @@ bool CopyFilesToTimestampedFolder(CStringArray& files, CString* folderOut, bool 
     CString candidate = parent + stamp + (n == 1 ? CString() : mfc::FormatString("_%d", n));
     CString parentCopy = parent.empty() ? CString(".") : parent;
     if (!CreateDirectoryPath(parentCopy)) return false;
-    if (fs::create_directory(kabrin::MapPath(candidate), error)) {
+    if (::mkdir(kabrin::MapPath(candidate).c_str(), 0700) == 0) {
       folder = candidate + separator;
       break;
     }
-    if (error) return false;
+    if (errno != EEXIST) return false;
   }
   if (folder.empty()) return false;
 
@@ -99,6 +118,25 @@ bool CopyFilesToTimestampedFolder(CStringArray& files, CString* folderOut, bool 
   }
   if (folderOut != nullptr) *folderOut = folder;
   return true;
+}
+
+unsigned char* ReadBuffer(const char* path, unsigned& size) {
+  size = 0;
+  if (path == nullptr || *path == '\0') return nullptr;
+  const std::string local = kabrin::MapPath(path);
+  std::error_code error;
+  if (!fs::is_regular_file(local, error)) return nullptr;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(local.c_str(), "rb"), &std::fclose);
+  if (file == nullptr) return nullptr;
+  if (std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
+  const long end = std::ftell(file.get());
+  if (end < 0 || static_cast<unsigned long long>(end) > std::numeric_limits<unsigned>::max()) return nullptr;
+  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return nullptr;
+  const auto length = static_cast<std::size_t>(end);
+  auto bytes = std::make_unique<unsigned char[]>(length == 0 ? 1 : length);
+  if (std::fread(bytes.get(), 1, length, file.get()) != length) return nullptr;
+  size = static_cast<unsigned>(length);
+  return bytes.release();
 }
 
 CString FindEnvironmentVariable(const char* name) {

@@ -16,6 +16,10 @@ int VerifyPath(const char* folder);
 // the folder exists afterwards.
 bool CreateDirectoryPath(CString& path);
 
+// The same with owner-only rights (0700) for every folder it creates; folders
+// that exist keep theirs. For folders of records, settings and backups.
+bool CreateOwnerOnlyDirectoryPath(const CString& path);
+
 // Appends a separator unless the text already ends with one. The separator is
 // '/' when the text uses only forward slashes, else '\'. An empty text stays
 // empty. The length argument is kept for the callers' sake and not needed.
@@ -26,13 +30,19 @@ void EnsureBackslash(CString& path, int length = 0);
 // 9999. The extension includes its dot (".txt").
 CString CreateUniquePath(const char* base, const char* extension);
 
-// Copies the listed files into a new folder beside the first file, named
-// "Backup_YYYYMMDD_HHMMSS" from the local time; when that folder exists
+// Copies the listed files into a new owner-only folder beside the first
+// file, named "Backup_YYYYMMDD_HHMMSS" from the local time; when that folder exists
 // already (two calls in one second), "_2", "_3"... is appended. The folder
 // path is handed back through folderOut when given. False, with nothing
 // left half-copied, when the list is empty, a file cannot be read or written;
 // a missing file is skipped only when skipMissing is set.
 bool CopyFilesToTimestampedFolder(CStringArray& files, CString* folderOut = nullptr, bool skipMissing = false);
+
+// The whole file in a new array (array new; the caller frees it, usually by
+// handing it to a CSmartByteBuffer) and its size. Null, size 0, when the file
+// cannot be opened or read or is larger than 4 GiB - 1. An empty file gives
+// an array (of one byte, not counted) and size 0.
+unsigned char* ReadBuffer(const char* path, unsigned& size);
 
 // The variable's value in the process environment; empty when not set.
 CString FindEnvironmentVariable(const char* name);

@@ -1,12 +1,14 @@
 #include "kabrin/FileHelpers.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "kabrin/PathMap.h"
+#include "kabrin/SmartByteBuffer.h"
 #include "testsupport/TempDataRoot.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +38,24 @@ TEST(FileHelpers, CreateDirectoryPathMakesEveryLevelBelowTheRoot) {
   WriteFile(root.Path() + "/afile", "x");
   CString blocked = root.Path() + "/afile/sub";
   EXPECT_FALSE(CreateDirectoryPath(blocked));
+}
+
+TEST(FileHelpers, CreateOwnerOnlyDirectoryPathKeepsExistingFolders) {
+  testsupport::TempDataRoot root;
+  std::filesystem::create_directories(kabrin::MapPath("c:\\lab\\"));
+  ::chmod(kabrin::MapPath("c:\\lab").c_str(), 0755);
+  ASSERT_TRUE(CreateOwnerOnlyDirectoryPath("c:\\lab\\settings\\deep\\"));
+  struct stat info {};
+  for (const char* made : {"c:\\lab\\settings", "c:\\lab\\settings\\deep"}) {
+    ASSERT_EQ(::stat(kabrin::MapPath(made).c_str(), &info), 0) << made;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+  }
+  ASSERT_EQ(::stat(kabrin::MapPath("c:\\lab").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
+  EXPECT_TRUE(CreateOwnerOnlyDirectoryPath("c:\\lab\\settings\\deep\\"));
+
+  std::ofstream(kabrin::MapPath("c:\\lab\\file")) << "x";
+  EXPECT_FALSE(CreateOwnerOnlyDirectoryPath("c:\\lab\\file\\sub\\"));
 }
 
 TEST(FileHelpers, FileExistsIsCaseExact) {
@@ -94,6 +114,7 @@ TEST(FileHelpers, TimestampedCopiesAreCompleteAndNeverShareAFolder) {
   for (const CString& copy : {first, second}) {
     EXPECT_EQ(ReadFile(kabrin::MapPath(copy + "Zerud.dtc")), "data bytes");
     EXPECT_EQ(ReadFile(kabrin::MapPath(copy + "Zerud.idx")), "index bytes");
+    EXPECT_EQ(fs::status(kabrin::MapPath(copy)).permissions() & fs::perms::all, fs::perms::owner_all) << copy;
   }
 }
 
@@ -113,6 +134,33 @@ TEST(FileHelpers, TimestampedCopyOfAMissingFileFailsAndLeavesNoFolder) {
   EXPECT_TRUE(FileExists((copied + "a").c_str()));
   CStringArray none;
   EXPECT_FALSE(CopyFilesToTimestampedFolder(none));
+}
+
+TEST(FileHelpers, ReadBufferReadsWholeFilesThroughThePathMapping) {
+  testsupport::TempDataRoot root;
+  CString folder = "c:\\in\\";
+  ASSERT_TRUE(CreateDirectoryPath(folder));
+  std::string bytes(70000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  WriteFile(root.Path() + "/c/in/data.bin", bytes);
+  WriteFile(root.Path() + "/c/in/empty.bin", "");
+
+  unsigned size = 99;
+  CSmartByteBuffer whole(ReadBuffer("c:\\in\\data.bin", size));
+  ASSERT_FALSE(whole.IsNull());
+  ASSERT_EQ(size, bytes.size());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(whole.GetBuffer()), size), bytes);
+
+  CSmartByteBuffer empty(ReadBuffer("c:/in/empty.bin", size));
+  EXPECT_FALSE(empty.IsNull());
+  EXPECT_EQ(size, 0U);
+
+  // Missing files, folders and no name give no buffer.
+  for (const char* path : {"c:\\in\\missing.bin", "c:\\in\\", "", static_cast<const char*>(nullptr)}) {
+    size = 5;
+    EXPECT_EQ(ReadBuffer(path, size), nullptr) << (path == nullptr ? "null" : path);
+    EXPECT_EQ(size, 0U);
+  }
 }
 
 TEST(FileHelpers, FindEnvironmentVariable) {

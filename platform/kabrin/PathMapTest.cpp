@@ -65,10 +65,15 @@ TEST(PathMap, RootComesFromTheOverrideOrHome) {
   // Without the variable the root lies in the home folder.
   const char* outer = std::getenv(kabrin::kDataRootVariable);
   const std::string saved = outer == nullptr ? std::string() : std::string(outer);
+  const char* outerHome = std::getenv("HOME");
+  const std::string savedHome = outerHome == nullptr ? std::string() : std::string(outerHome);
   unsetenv(kabrin::kDataRootVariable);
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') {
-    EXPECT_EQ(kabrin::DataRoot(), std::string(home) + "/.zoruvavu");
+  setenv("HOME", "/home/lab", 1);
+  EXPECT_EQ(kabrin::DataRoot(), "/home/lab/.zoruvavu");
+  if (outerHome != nullptr) {
+    setenv("HOME", savedHome.c_str(), 1);
+  } else {
+    unsetenv("HOME");
   }
   if (outer != nullptr) setenv(kabrin::kDataRootVariable, saved.c_str(), 1);
 }

@@ -40,7 +40,9 @@ TEST_F(Time32Test, CalendarConstructorRoundTrips) {
 }
 
 TEST_F(Time32Test, NamesIgnoreTheProcessLocale) {
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
+  // scripts/install-deps generates the locale; without it the test cannot
+  // show anything and fails.
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "no de_DE.UTF-8 locale installed";
   EXPECT_EQ(CTime32(1236421800).Format("%a %b"), "Sat Mar");
   std::setlocale(LC_ALL, "C");
 }

@@ -40,14 +40,18 @@ bool WaitFor(const std::function<bool()>& condition) {
   return condition();
 }
 
-// Loops on the interrupt until it answers true, counting its rounds.
-std::function<bool(CInterrupt&)> LoopUntilStopped(std::atomic<long>& rounds) {
-  return [&rounds](CInterrupt& interrupt) {
-    while (!interrupt.Interrupt(rounds.load())) {
+// Loops on the interrupt until it answers true, counting its rounds; the
+// flag, when given, tells whether the worker is inside its check point.
+std::function<bool(CInterrupt&)> LoopUntilStopped(std::atomic<long>& rounds, std::atomic<bool>* atCheckPoint = nullptr) {
+  return [&rounds, atCheckPoint](CInterrupt& interrupt) {
+    for (;;) {
+      if (atCheckPoint != nullptr) atCheckPoint->store(true);
+      const bool stop = interrupt.Interrupt(rounds.load());
+      if (atCheckPoint != nullptr) atCheckPoint->store(false);
+      if (stop) return false;
       rounds.fetch_add(1);
       std::this_thread::yield();
     }
-    return false;
   };
 }
 
@@ -94,13 +98,16 @@ TEST(WorkerThreadTest, StopRequestEndsTheListAtTheNextInterrupt) {
 
 TEST(WorkerThreadTest, PauseHoldsTheWorkerAtItsCheckPointUntilLifted) {
   std::atomic<long> rounds{0};
+  std::atomic<bool> atCheckPoint{false};
   CWorkerThread worker;
-  worker.AddProcess(new CFuncProcess(LoopUntilStopped(rounds), nullptr, 1));
+  worker.AddProcess(new CFuncProcess(LoopUntilStopped(rounds, &atCheckPoint), nullptr, 1));
   worker.Resume();
   ASSERT_TRUE(WaitFor([&] { return rounds.load() > 0; }));
+  // The pause answers once the worker waits inside its check point, which
+  // only an unpause or a stop ends.
   ASSERT_TRUE(worker.PauseThread());
   const long held = rounds.load();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(atCheckPoint.load());
   EXPECT_EQ(rounds.load(), held);
   EXPECT_TRUE(worker.IsRunning());
   worker.UnpauseThread();

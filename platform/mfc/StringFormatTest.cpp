@@ -41,11 +41,9 @@ TEST(StringFormat, LongOutputIsNotCut) {
 
 TEST(StringFormat, DecimalCommaLocaleChangesNothing) {
   CommaLocale locale;
-  if (!locale.Active()) {
-    // scripts/install-deps generates de_DE.UTF-8; in CI its absence is a fault.
-    if (std::getenv("CI") != nullptr) FAIL() << "no decimal-comma locale installed";
-    GTEST_SKIP() << "no decimal-comma locale installed";
-  }
+  // scripts/install-deps generates de_DE.UTF-8; without it the test cannot
+  // show anything and fails.
+  ASSERT_TRUE(locale.Active()) << "no decimal-comma locale installed";
   char probe[32];
   std::snprintf(probe, sizeof probe, "%3.5f", 2.25);
   ASSERT_EQ(std::string(probe), "2,25000") << "locale did not take effect";
