@@ -26,7 +26,8 @@ set(rules
   "netclient=netclient,${ledgrin_all}"
   "controls=controls,mfcgui,${platform_all}"
   "engine=engine,mill,morvell,${ledgrin_all}"
-  "engine/nctext=engine,containers,kabrin,mfc")
+  "engine/nctext=engine,containers,kabrin,mfc"
+  "output=output,engine,controls,mfcgui,mill,morvell,${ledgrin_all}")
 
 set(failures "")
 foreach(rule IN LISTS rules)

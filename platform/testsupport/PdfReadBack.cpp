@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "testsupport/WidgetImages.h"
 
@@ -44,6 +45,29 @@ QSizeF PdfPageSizePoints(const QString& pdfPath) {
   const QRegularExpressionMatch match =
       QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
   return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+QString PdfTitle(const QString& pdfPath) {
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {pdfPath});
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption).match(info);
+  return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+QImage PdfPageImage(const QString& pdfPath, int page, int dotsPerInch) {
+  QTemporaryDir folder;
+  if (!folder.isValid()) return QImage();
+  const QString prefix = folder.filePath(QStringLiteral("page"));
+  const QString number = QString::number(page);
+  QProcess process;
+  process.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-f"), number, QStringLiteral("-l"), number, QStringLiteral("-r"),
+                 QString::number(dotsPerInch), QStringLiteral("-gray"), QStringLiteral("-png"),
+                 QStringLiteral("-singlefile"), pdfPath, prefix});
+  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    return QImage();
+  }
+  return QImage(prefix + QStringLiteral(".png"));
 }
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 // text (pdftotext). ScopedPdfPrinter installs the provider for one test and
 // puts the one before back.
 
+#include <QImage>
 #include <QPageSize>
 #include <QString>
 #include <QSizeF>
@@ -35,5 +36,10 @@ QString PdfText(const QString& pdfPath);
 // empty size when it cannot be read.
 int PdfPageCount(const QString& pdfPath);
 QSizeF PdfPageSizePoints(const QString& pdfPath);
+// The document's title (pdfinfo); empty when it has none or cannot be read.
+QString PdfTitle(const QString& pdfPath);
+// A page (from 1) rasterised in grey at the resolution (pdftoppm); null
+// when it cannot be made.
+QImage PdfPageImage(const QString& pdfPath, int page, int dotsPerInch);
 
 }  // namespace testsupport
