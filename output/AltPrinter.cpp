@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPrinter>
+#include <cstring>
 #include <vector>
 
 #include "configdb/ApplicationSettings.h"
@@ -31,6 +32,31 @@ const CStringTableRegistration printerStrings(kPrinterStrings);
 
 constexpr int kTestLabels = 3;
 
+// Spooler errors.
+constexpr DWORD kErrorFileNotFound = 2;
+constexpr DWORD kErrorInsufficientBuffer = 122;
+
+// The spooler's default-printer query: copies the default printer's name and
+// its terminating zero when *size bytes hold them; otherwise false with
+// *size the bytes needed and kErrorInsufficientBuffer, or
+// kErrorFileNotFound without a default printer.
+bool SpoolerGetDefaultPrinter(char* buffer, DWORD* size, DWORD* error) {
+  const CString name = CEnumPrinters().GetDefaultPrinterName();
+  if (name.empty()) {
+    *error = kErrorFileNotFound;
+    return false;
+  }
+  const DWORD needed = static_cast<DWORD>(name.size() + 1);
+  if (buffer == nullptr || *size < needed) {
+    *size = needed;
+    *error = kErrorInsufficientBuffer;
+    return false;
+  }
+  std::memcpy(buffer, name.c_str(), needed);
+  *size = needed;
+  return true;
+}
+
 }  // namespace
 
 CString GetApplicationName() { return FromQString(QCoreApplication::applicationName()); }
@@ -41,7 +67,7 @@ CAltPrinter::~CAltPrinter() {
 }
 
 bool CAltPrinter::Select() {
-  const CString name = CEnumPrinters::GetDefaultPrinterName();
+  const CString name = CEnumPrinters().GetDefaultPrinterName();
   if (name.empty()) return false;
   return SelectPrinter(name.c_str());
 }
@@ -52,7 +78,7 @@ bool CAltPrinter::SelectPrinter(const char* name) {
     SetError(kNoPrinter);
     return false;
   }
-  if (!CEnumPrinters::SetNewPrinter(m_hDevMode, m_hDevNames, name)) {
+  if (!CEnumPrinters().SetNewPrinter(m_hDevMode, m_hDevNames, name)) {
     SetError(kSelectFailed);
     return false;
   }
@@ -60,9 +86,7 @@ bool CAltPrinter::SelectPrinter(const char* name) {
   return true;
 }
 
-bool CAltPrinter::IsValid() const {
-  return m_hDevMode != INVALID_HANDLE_VALUE && m_hDevNames != INVALID_HANDLE_VALUE;
-}
+bool CAltPrinter::IsValid() const { return m_hDevMode != nullptr && m_hDevNames != nullptr; }
 
 CString CAltPrinter::GetErrorText() const {
   switch (m_nError) {
@@ -86,8 +110,13 @@ std::unique_ptr<QPrinter> CAltPrinter::CreatePrinterDC() {
     SetError(kNoPrinter);
     return nullptr;
   }
-  std::unique_ptr<QPrinter> printer = CreatePrinterFromBlocks(m_hDevNames, m_hDevMode);
-  if (!printer) SetError(kCannotDraw);
+  std::unique_ptr<QPrinter> printer = CPrinterProvider::Get().CreatePrinter(ToQString(m_hDevNames->printerName));
+  if (!printer || !m_hDevMode->printer) {
+    SetError(kCannotDraw);
+    return nullptr;
+  }
+  printer->setPageLayout(m_hDevMode->printer->pageLayout());
+  printer->setResolution(m_hDevMode->printer->resolution());
   return printer;
 }
 
@@ -216,7 +245,7 @@ CString GetSpoolerDefaultPrinterName() {
   DWORD size = static_cast<DWORD>(buffer.size());
   DWORD error = 0;
   if (SpoolerGetDefaultPrinter(buffer.data(), &size, &error)) return CString(buffer.data());
-  if (error != ERROR_INSUFFICIENT_BUFFER) return CString();
+  if (error != kErrorInsufficientBuffer) return CString();
   buffer.assign(size + 1, '\0');
   size = static_cast<DWORD>(buffer.size());
   if (SpoolerGetDefaultPrinter(buffer.data(), &size, &error)) return CString(buffer.data());

@@ -1,9 +1,10 @@
 #pragma once
 // The printers the workstation prints on, and the print jobs of labels.
 //
-// CAltPrinter holds one chosen printer: its name, the two blocks that
-// describe it (device mode and device names, CEnumPrinters) and the code of
-// the last failing step with the text shown for it:
+// CAltPrinter holds one chosen printer: its name, the two handles that
+// describe it (device mode and device names, CEnumPrinters; null while
+// there is none) and the code of the last failing step with the text shown
+// for it:
 //    0  a selection or a context began         (empty)
 //   -1  the document could not start           string 164
 //   -2  no printer name, or no printer chosen  string 190
@@ -24,7 +25,7 @@
 #include "controls/pannet/DCInfo.h"
 #include "mfc/MfcTypes.h"
 #include "mfcgui/DeviceContext.h"
-#include "mfcgui/EnumPrinters.h"
+#include "workstation/windowservices/EnumPrinters.h"
 
 class CCNCConfig;
 class CLabelPrintRun;
@@ -48,7 +49,8 @@ class CAltPrinter {
   // The default printer; false when there is none.
   virtual bool Select();
   // The named printer; an empty name is -2, a printer that cannot be chosen
-  // -4. The name is kept only when the choice succeeds.
+  // -4 (the printer chosen before stays). The name is kept only when the
+  // choice succeeds.
   bool SelectPrinter(const char* name);
   bool IsValid() const;
   CString GetPrinterName() const { return m_sPrinterName; }
@@ -58,8 +60,10 @@ class CAltPrinter {
   void ClearError() { m_nError = kNoError; }
   CString GetErrorText() const;
 
-  // The printer for a context (our handle of a printer context): -2 and
-  // none while no printer is chosen, -3 and none when it cannot be made.
+  // The printer for a context (our handle of a printer context), made from
+  // the device names and the device mode: the named printer of the printer
+  // provider with the mode's page layout and resolution. -2 and none while
+  // no printer is chosen, -3 and none when it cannot be made.
   std::unique_ptr<QPrinter> CreatePrinterDC();
   // Makes the context a context of the chosen printer; -3 and false
   // whatever made that fail.
@@ -92,8 +96,8 @@ class CAltPrinter {
 
   CString m_sPrinterName;
   CString m_sDocumentName;  // the name a started document's DOCINFO points to
-  HANDLE m_hDevMode = INVALID_HANDLE_VALUE;
-  HANDLE m_hDevNames = INVALID_HANDLE_VALUE;
+  HDEVMODE m_hDevMode = nullptr;    // none until a printer is chosen
+  HDEVNAMES m_hDevNames = nullptr;
   int m_nError = kSelectFailed;
 };
 

@@ -155,7 +155,7 @@ TEST(LabelPrinter, PrintsEveryPageOfTheRunInOneDocument) {
   for (const QString& id : ids) EXPECT_EQ(Occurrences(text, id), 1) << id.toStdString();
 
   // The first page's barcodes read back in label order.
-  const QImage page = testsupport::PdfPageImage(printers.LabelsPdf(), 1, 300);
+  const QImage page = testsupport::PdfPageImage(printers.LabelsPdf(), 300);
   ASSERT_FALSE(page.isNull());
   testsupport::SaveImage(page, QStringLiteral("output_label_page"));
   EXPECT_EQ(outputtest::ReadCode39(page), ids.mid(0, perPage));
@@ -206,7 +206,7 @@ TEST(LabelPrinter, TheTestPageHoldsThreeSampleLabels) {
   EXPECT_EQ(testsupport::PdfPageCount(printers.LabelsPdf()), 1);
   EXPECT_EQ(testsupport::PdfTitle(printers.LabelsPdf()), QString::fromStdString(GetApplicationName()));
   EXPECT_EQ(Occurrences(testsupport::PdfText(printers.LabelsPdf()), QStringLiteral("Dummy Label")), 3);
-  const QImage page = testsupport::PdfPageImage(printers.LabelsPdf(), 1, 300);
+  const QImage page = testsupport::PdfPageImage(printers.LabelsPdf(), 300);
   ASSERT_FALSE(page.isNull());
   // Labels two inches apart at 300 dpi, from the page's margin (3.5 mm).
   const int margin = static_cast<int>(std::lround(3.5 / 25.4 * 300));

@@ -41,7 +41,9 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <cstddef>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 
@@ -66,6 +68,10 @@ inline constexpr UINT DT_EXTERNALLEADING = 0x200;
 inline constexpr UINT DT_CALCRECT = 0x400;
 inline constexpr UINT DT_NOPREFIX = 0x800;
 inline constexpr UINT DT_END_ELLIPSIS = 0x8000;
+
+// Clip region kinds.
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
 
 // Background modes.
 inline constexpr int TRANSPARENT = 1;
@@ -173,6 +179,7 @@ class CDC {
   int GetMapMode() const { return mapMode_; }
   // Logical units to device dots and back, under the current mapping mode
   // (corners converted one by one: a y-up rectangle becomes a y-down one).
+  // The viewport origin is not part of it: drawing adds it.
   void LPtoDP(POINT* points, int count = 1) const;
   void LPtoDP(RECT* rect) const;
   void DPtoLP(POINT* points, int count = 1) const;
@@ -235,9 +242,27 @@ class CDC {
   // Width and height (ascent + descent) of one line.
   CSize GetTextExtent(const CString& text) const;
 
-  // Copies a block of the source context's bitmap or device (only SRCCOPY).
-  // The copy is clipped to the source bitmap; nothing is stretched.
+  // Copies a block of the source context's bitmap or device (only SRCCOPY):
+  // a memory context's bitmap, an image, or what a window shows (its
+  // information context). The copy is clipped to the source; nothing is
+  // stretched.
   bool BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop);
+  // Copies a block of the source onto a rectangle of another size (only
+  // SRCCOPY). The painter scales the block as it draws, at the resolution of
+  // this context's device: a printer gets the source pixels, not an enlarged
+  // copy of them.
+  bool StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, int sourceWidth,
+                  int sourceHeight, DWORD rop);
+
+  // Logical (0, 0) lies at this device point; drawing and clipping take
+  // logical coordinates. Returns the origin before.
+  CPoint SetViewportOrg(int x, int y);
+  CPoint GetViewportOrg() const { return viewportOrg_; }
+  // Narrows the clip area to the rectangle (logical coordinates); answers
+  // NULLREGION when nothing is left to draw into, else SIMPLEREGION.
+  int IntersectClipRect(const CRect& rect);
+  // Removes the clipping: the whole device again.
+  int SelectClipRgn(std::nullptr_t);
 
   // Virtual, so a stand-in device can answer other values.
   virtual int GetDeviceCaps(int index) const;
@@ -252,6 +277,8 @@ class CDC {
   double DotsPerUnitX() const;
   double DotsPerUnitY() const;
   CRect ToDeviceRect(const CRect& rect) const;
+  // The picture a copy reads from the context; null when it has none.
+  QImage SourceImage() const;
 
   QPainter* painter_ = nullptr;
   QPaintDevice* device_ = nullptr;  // information contexts
@@ -268,6 +295,8 @@ class CDC {
   std::unique_ptr<QPainter> printerPainter_;  // while a document is open
   bool pageOpen_ = false;
   int pagesEnded_ = 0;
+  CPoint viewportOrg_;
+  std::optional<CRect> clip_;
 };
 
 // Copies the bitmap's top-left block of that size to (x, y) of the context

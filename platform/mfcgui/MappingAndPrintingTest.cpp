@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "mfcgui/DeviceContext.h"
-#include "mfcgui/EnumPrinters.h"
 #include "mfcgui/PrinterProvider.h"
 #include "testsupport/PdfReadBack.h"
 #include "testsupport/WidgetImages.h"
@@ -138,6 +137,22 @@ struct TwoPdfPrinters {
   std::unique_ptr<CPrinterProvider> previous;
 };
 
+TEST(PdfPrinters, EachPrinterHasItsFileAndOneIsTheDefault) {
+  TwoPdfPrinters printers;
+  CPdfPrinterProvider& provider = printers.Provider();
+  EXPECT_EQ(provider.GetPrinterNames(), QStringList({QStringLiteral("Labels"), QStringLiteral("Reports")}));
+  EXPECT_EQ(provider.GetDefaultPrinterName(), QStringLiteral("Labels")) << "the first printer added";
+  EXPECT_EQ(provider.CreatePrinter(QStringLiteral("Reports"))->outputFileName(), printers.reportsPdf);
+  EXPECT_EQ(provider.CreatePrinter(QStringLiteral("Labels"))->pageLayout().pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(provider.CreatePrinter(QStringLiteral("Other")), nullptr);
+  provider.SetDefaultPrinter(QStringLiteral("Reports"));
+  EXPECT_EQ(provider.GetPdfPath(), printers.reportsPdf);
+  provider.SetDefaultPrinter(QString());
+  EXPECT_EQ(provider.GetDefaultPrinterName(), QString());
+  EXPECT_EQ(provider.CreateDefaultPrinter(), nullptr);
+  EXPECT_TRUE(CPdfPrinterProvider().GetPrinterNames().isEmpty());
+}
+
 TEST(PrinterContext, BracketsPagesOfOneDocument) {
   TwoPdfPrinters printers;
   CDC dc;
@@ -187,64 +202,6 @@ TEST(PrinterContext, ADocumentThatCannotBeginFails) {
   EXPECT_NE(dc.Detach(), nullptr);
   EXPECT_FALSE(dc.HasPrinter());
   CPrinterProvider::Install(std::move(previous));
-}
-
-TEST(EnumPrinters, NamesTheProvidersPrintersAndDescribesOne) {
-  TwoPdfPrinters printers;
-  EXPECT_EQ(CEnumPrinters::GetPrinterCount(), 2);
-  EXPECT_EQ(CEnumPrinters::GetPrinterName(0), "Labels");
-  EXPECT_EQ(CEnumPrinters::GetPrinterName(1), "Reports");
-  EXPECT_EQ(CEnumPrinters::GetPrinterName(2), "");
-  EXPECT_EQ(CEnumPrinters::GetDefaultPrinterName(), "Labels");
-  printers.Provider().SetDefaultPrinter(QStringLiteral("Reports"));
-  EXPECT_EQ(CEnumPrinters::GetDefaultPrinterName(), "Reports");
-
-  HANDLE mode = INVALID_HANDLE_VALUE, names = INVALID_HANDLE_VALUE;
-  ASSERT_TRUE(CEnumPrinters::SetNewPrinter(mode, names, "Labels"));
-  ASSERT_NE(GetDevNames(names), nullptr);
-  EXPECT_EQ(GetDevNames(names)->device, QStringLiteral("Labels"));
-  ASSERT_NE(GetDevMode(mode), nullptr);
-  EXPECT_EQ(GetDevMode(mode)->resolution, 600);
-  EXPECT_EQ(GetDevMode(names), nullptr) << "a block of the other kind";
-  const std::unique_ptr<QPrinter> printer = CreatePrinterFromBlocks(names, mode);
-  ASSERT_NE(printer, nullptr);
-  EXPECT_EQ(printer->outputFileName(), printers.labelsPdf);
-  EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::A4);
-
-  // Choosing another printer frees the blocks first; an unknown one leaves none.
-  EXPECT_FALSE(CEnumPrinters::SetNewPrinter(mode, names, "Gone"));
-  EXPECT_EQ(mode, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(names, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(CreatePrinterFromBlocks(names, mode), nullptr);
-  EXPECT_FALSE(CEnumPrinters::SetNewPrinter(mode, names, ""));
-
-  // Blocks of a printer that has gone make no printer.
-  ASSERT_TRUE(CEnumPrinters::SetNewPrinter(mode, names, "Reports"));
-  {
-    std::unique_ptr<CPrinterProvider> before = CPrinterProvider::Install(std::make_unique<CPdfPrinterProvider>());
-    EXPECT_EQ(CreatePrinterFromBlocks(names, mode), nullptr);
-    CPrinterProvider::Install(std::move(before));
-  }
-  CEnumPrinters::FreeHandle(mode);
-  CEnumPrinters::FreeHandle(names);
-  CEnumPrinters::FreeHandle(names);
-  EXPECT_EQ(names, INVALID_HANDLE_VALUE);
-}
-
-TEST(EnumPrinters, TheSpoolerQueryAsksForALargerBuffer) {
-  TwoPdfPrinters printers;
-  char buffer[16];
-  DWORD size = 3, error = 0;
-  EXPECT_FALSE(SpoolerGetDefaultPrinter(buffer, &size, &error));
-  EXPECT_EQ(error, ERROR_INSUFFICIENT_BUFFER);
-  EXPECT_EQ(size, 7u) << "\"Labels\" and its zero";
-  EXPECT_TRUE(SpoolerGetDefaultPrinter(buffer, &size, &error));
-  EXPECT_STREQ(buffer, "Labels");
-
-  printers.Provider().SetDefaultPrinter(QString());
-  size = sizeof buffer;
-  EXPECT_FALSE(SpoolerGetDefaultPrinter(buffer, &size, &error));
-  EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace

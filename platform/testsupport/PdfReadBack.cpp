@@ -11,10 +11,10 @@
 namespace testsupport {
 
 ScopedPdfPrinter::ScopedPdfPrinter(const QString& fileName, const QString& printerName, QPageSize pageSize,
-                                   int resolution)
+                                   int resolution, QMarginsF marginsMM)
     : pdfPath_(SamplesFolder() + QLatin1Char('/') + fileName) {
   previous_ = CPrinterProvider::Install(
-      std::make_unique<CPdfPrinterProvider>(printerName, pdfPath_, std::move(pageSize), resolution));
+      std::make_unique<CPdfPrinterProvider>(printerName, pdfPath_, std::move(pageSize), resolution, marginsMM));
 }
 
 ScopedPdfPrinter::~ScopedPdfPrinter() { CPrinterProvider::Install(std::move(previous_)); }
@@ -54,20 +54,29 @@ QString PdfTitle(const QString& pdfPath) {
   return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
-QImage PdfPageImage(const QString& pdfPath, int page, int dotsPerInch) {
+QImage PdfPageImage(const QString& pdfPath, int dotsPerInch) {
   QTemporaryDir folder;
   if (!folder.isValid()) return QImage();
-  const QString prefix = folder.filePath(QStringLiteral("page"));
-  const QString number = QString::number(page);
-  QProcess process;
-  process.start(QStringLiteral("pdftoppm"),
-                {QStringLiteral("-f"), number, QStringLiteral("-l"), number, QStringLiteral("-r"),
-                 QString::number(dotsPerInch), QStringLiteral("-gray"), QStringLiteral("-png"),
-                 QStringLiteral("-singlefile"), pdfPath, prefix});
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    return QImage();
+  const QString root = folder.filePath(QStringLiteral("page"));
+  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
+                                       QString::number(dotsPerInch), pdfPath, root});
+  return QImage(root + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+QList<QSize> PdfImageSizes(const QString& pdfPath) {
+  // Rows after the dashed line: page, num, type, width, height, ...
+  const QStringList lines = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfPath}).split(QLatin1Char('\n'));
+  QList<QSize> sizes;
+  bool table = false;
+  for (const QString& line : lines) {
+    if (line.startsWith(QStringLiteral("---"))) {
+      table = true;
+      continue;
+    }
+    const QStringList columns = line.simplified().split(QLatin1Char(' '));
+    if (table && columns.size() > 4) sizes.append(QSize(columns[3].toInt(), columns[4].toInt()));
   }
-  return QImage(prefix + QStringLiteral(".png"));
+  return sizes;
 }
 
 }  // namespace testsupport

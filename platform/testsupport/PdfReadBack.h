@@ -5,9 +5,12 @@
 // puts the one before back.
 
 #include <QImage>
+#include <QList>
+#include <QMarginsF>
 #include <QPageSize>
-#include <QString>
+#include <QSize>
 #include <QSizeF>
+#include <QString>
 #include <memory>
 
 #include "mfcgui/PrinterProvider.h"
@@ -18,7 +21,8 @@ class ScopedPdfPrinter {
  public:
   // The default printer prints to <build>/samples/<fileName>.
   explicit ScopedPdfPrinter(const QString& fileName, const QString& printerName = QStringLiteral("Test PDF Printer"),
-                            QPageSize pageSize = QPageSize(QPageSize::Letter), int resolution = 600);
+                            QPageSize pageSize = QPageSize(QPageSize::Letter), int resolution = 600,
+                            QMarginsF marginsMM = QMarginsF(6.35, 6.35, 6.35, 6.35));
   ~ScopedPdfPrinter();
   ScopedPdfPrinter(const ScopedPdfPrinter&) = delete;
   ScopedPdfPrinter& operator=(const ScopedPdfPrinter&) = delete;
@@ -38,8 +42,10 @@ int PdfPageCount(const QString& pdfPath);
 QSizeF PdfPageSizePoints(const QString& pdfPath);
 // The document's title (pdfinfo); empty when it has none or cannot be read.
 QString PdfTitle(const QString& pdfPath);
-// A page (from 1) rasterised in grey at the resolution (pdftoppm); null
-// when it cannot be made.
-QImage PdfPageImage(const QString& pdfPath, int page, int dotsPerInch);
+// The first page rendered at the resolution (pdftoppm); null when it cannot
+// be read.
+QImage PdfPageImage(const QString& pdfPath, int dotsPerInch);
+// The pixel sizes of the images the PDF holds, as stored (pdfimages -list).
+QList<QSize> PdfImageSizes(const QString& pdfPath);
 
 }  // namespace testsupport
