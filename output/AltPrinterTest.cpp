@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QPrinter>
 
-#include "configdb/ApplicationSettings.h"
 #include "mfc/StringFormat.h"
 #include "output/LabelPrintRun.h"
 #include "output/TestBarcodeReader.h"
@@ -20,22 +19,11 @@
 namespace {
 
 using outputtest::FakePrinters;
+using outputtest::ScopedLabelPrinter;
 using outputtest::TestCNCConfig;
 
 const CString kNoAccess = "Error creating access to selected printer";
 const CString kCannotDraw = "Unable to draw document on this printer";
-
-// The label printer of the application settings, put back at the end.
-class ScopedLabelPrinter {
- public:
-  explicit ScopedLabelPrinter(const char* name) : before_(CApplicationSettings::GetReference().GetLabelPrinterName()) {
-    CApplicationSettings::GetReference().SetLabelPrinterName(name);
-  }
-  ~ScopedLabelPrinter() { CApplicationSettings::GetReference().SetLabelPrinterName(before_.c_str()); }
-
- private:
-  CString before_;
-};
 
 // A snapshot to fill later.
 struct Snapshot : CDCInfo {
