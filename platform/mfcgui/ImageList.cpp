@@ -10,7 +10,7 @@ namespace {
 
 // The one drag image of the program.
 struct DragState {
-  QPixmap image;
+  QImage image;
   CPoint hotSpot;
   QPointer<QLabel> window;
 };
@@ -61,21 +61,20 @@ int CImageList::Add(const QImage& image, COLORREF mask) {
     for (int y = 0; y < part.height(); ++y) {
       std::copy_n(reinterpret_cast<const QRgb*>(part.constScanLine(y)), width_, reinterpret_cast<QRgb*>(piece.scanLine(y)));
     }
-    images_.push_back(QPixmap::fromImage(piece));
+    images_.push_back(piece);
   }
   return first;
 }
 
 QPixmap CImageList::GetImage(int index) const {
   if (index < 0 || index >= GetImageCount()) return QPixmap();
-  return images_[static_cast<size_t>(index)];
+  return QPixmap::fromImage(images_[static_cast<size_t>(index)]);
 }
 
 bool CImageList::BeginDrag(int index, CPoint hotSpot) {
-  const QPixmap image = GetImage(index);
-  if (image.isNull()) return false;
+  if (index < 0 || index >= GetImageCount()) return false;
   EndDrag();
-  Drag().image = image;
+  Drag().image = images_[static_cast<size_t>(index)];
   Drag().hotSpot = hotSpot;
   return true;
 }
@@ -88,7 +87,7 @@ bool CImageList::DragEnter(QWidget* /*lock*/, CPoint screenPoint) {
                                           Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     drag.window->setAttribute(Qt::WA_TranslucentBackground);
     drag.window->setAttribute(Qt::WA_ShowWithoutActivating);
-    drag.window->setPixmap(drag.image);
+    drag.window->setPixmap(QPixmap::fromImage(drag.image));
     drag.window->resize(drag.image.size());
   }
   drag.window->show();
@@ -112,7 +111,7 @@ bool CImageList::DragLeave(QWidget* /*lock*/) {
 void CImageList::EndDrag() {
   DragState& drag = Drag();
   delete drag.window;
-  drag.image = QPixmap();
+  drag.image = QImage();
   drag.hotSpot = CPoint();
 }
 

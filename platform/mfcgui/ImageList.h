@@ -9,6 +9,7 @@
 // is shown in a frameless window of its own above every other window, its
 // hot spot at the screen point given, from DragEnter until DragLeave.
 
+#include <QImage>
 #include <QPixmap>
 #include <vector>
 
@@ -65,5 +66,7 @@ class CImageList {
   bool created_ = false;
   int width_ = 0;
   int height_ = 0;
-  std::vector<QPixmap> images_;
+  // Images, not pixmaps: a list may outlive the application (a process-wide
+  // list), and only images may be destroyed without one.
+  std::vector<QImage> images_;
 };
