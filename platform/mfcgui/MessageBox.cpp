@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kAnswerOk = 1;
-constexpr int kAnswerCancel = 2;
-
 MessageBoxAnswerer& Answerer() {
   static MessageBoxAnswerer answerer;
   return answerer;
@@ -42,13 +39,13 @@ struct ButtonAnswer {
 std::vector<ButtonAnswer> ButtonsOfStyle(UINT style) {
   switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL:
-      return {{QMessageBox::Ok, kAnswerOk}, {QMessageBox::Cancel, kAnswerCancel}};
+      return {{QMessageBox::Ok, static_cast<int>(IDOK)}, {QMessageBox::Cancel, static_cast<int>(IDCANCEL)}};
     case MB_YESNOCANCEL:
-      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, kAnswerCancel}};
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, static_cast<int>(IDCANCEL)}};
     case MB_YESNO:
       return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
     default:
-      return {{QMessageBox::Ok, kAnswerOk}};
+      return {{QMessageBox::Ok, static_cast<int>(IDOK)}};
   }
 }
 
@@ -63,6 +60,11 @@ CScopedMessageBoxAnswerer::~CScopedMessageBoxAnswerer() { Answerer() = std::move
 std::optional<MessageBoxAnswer> AnswerByScript(const MessageBoxRequest& request) {
   if (!Answerer()) return std::nullopt;
   return Answerer()(request);
+}
+
+QPixmap MessageBoxIcon(UINT style) {
+  const QMessageBox box(IconOfStyle(style), QString(), QString());
+  return box.iconPixmap();
 }
 
 int MessageBox(QWidget* owner, const CString& text, const CString& caption, UINT style) {
@@ -94,5 +96,5 @@ int MessageBox(QWidget* owner, const CString& text, const CString& caption, UINT
   for (const ButtonAnswer& button : buttons) {
     if (button.button == escape) return button.answer;
   }
-  return kAnswerCancel;
+  return static_cast<int>(IDCANCEL);
 }

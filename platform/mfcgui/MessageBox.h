@@ -16,12 +16,14 @@
 // showing a window, and the answerer's answer is the result. Tests install
 // one (testsupport/MessageBoxScript.h records and answers from a script).
 
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "mfc/MfcTypes.h"
 #include "mfcgui/Gdi.h"
+#include "mfcgui/WindowStyles.h"
 
 inline constexpr UINT MB_OK = 0x0;
 inline constexpr UINT MB_OKCANCEL = 0x1;
@@ -75,6 +77,9 @@ class CScopedMessageBoxAnswerer {
 // The installed answerer's answer; nullopt when none is installed (the
 // caller shows its window).
 std::optional<MessageBoxAnswer> AnswerByScript(const MessageBoxRequest& request);
+
+// The icon a message box of the style shows (null for a style without one).
+QPixmap MessageBoxIcon(UINT style);
 
 // Shows the message box (owned by the owner, or by the main window when
 // null) and answers the button pressed.

@@ -49,12 +49,12 @@ class MessageBoxScript {
       case MB_OKCANCEL:
       case MB_YESNOCANCEL:
         ++unansweredQuestions_;
-        return {2, false};
+        return {static_cast<int>(IDCANCEL), false};
       case MB_YESNO:
         ++unansweredQuestions_;
         return {IDNO, false};
       default:
-        return {1, false};
+        return {static_cast<int>(IDOK), false};
     }
   }
 
