@@ -2,7 +2,9 @@
 
 #include "mfcgui/DialogTemplate.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <algorithm>
@@ -35,6 +37,11 @@ QWidget* MakeControl(QWidget& parent, const DialogItemTemplate& item) {
     auto* control = new QLineEdit(ToQString(text), &parent);
     return control;
   }
+  if (IsClass(item.windowClass, "BUTTON") &&
+      ((item.style & 0xF) == BS_CHECKBOX || (item.style & 0xF) == BS_AUTOCHECKBOX)) {
+    auto* control = new QCheckBox(ToQString(text), &parent);
+    return control;
+  }
   if (IsClass(item.windowClass, "BUTTON")) {
     auto* control = new CButton(&parent);
     control->setText(ToQString(text));
@@ -45,6 +52,13 @@ QWidget* MakeControl(QWidget& parent, const DialogItemTemplate& item) {
   if (IsClass(item.windowClass, "msctls_trackbar32")) {
     auto* control = new QSlider(Qt::Horizontal, &parent);
     control->setTickPosition((item.style & TBS_NOTICKS) ? QSlider::NoTicks : QSlider::TicksBelow);
+    return control;
+  }
+  if (IsClass(item.windowClass, "msctls_progress32")) {
+    auto* control = new QProgressBar(&parent);
+    control->setTextVisible(false);
+    control->setRange(0, 100);
+    control->setValue(0);
     return control;
   }
   return nullptr;
@@ -74,9 +88,9 @@ CSize BuildDialogItems(QWidget& window, const DialogTemplate& dialogTemplate,
     SetControlId(*control, item.id);
     control->setGeometry(ToQRect(units.ToPixels(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy))));
     control->setVisible((item.style & WS_VISIBLE) != 0);
-    if (auto* button = qobject_cast<QPushButton*>(control); button != nullptr && buttonClicked) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control); button != nullptr && buttonClicked) {
       const UINT id = item.id;
-      QObject::connect(button, &QPushButton::clicked, &window, [buttonClicked, id] { buttonClicked(id); });
+      QObject::connect(button, &QAbstractButton::clicked, &window, [buttonClicked, id] { buttonClicked(id); });
     }
   }
   return units.ToPixels(CSize(dialogTemplate.cx, dialogTemplate.cy));

@@ -35,6 +35,8 @@ inline constexpr DWORD DS_CENTER = 0x800;
 
 // Control styles of dialog templates.
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
+inline constexpr DWORD BS_CHECKBOX = 0x2;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x3;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x80;
 inline constexpr DWORD TBS_NOTICKS = 0x10;
 
