@@ -110,9 +110,10 @@ class SqliteCustomers {
     sqlite3_open(path.c_str(), &db_);
     sqlite3_exec(db_, settings, nullptr, nullptr, nullptr);
     sqlite3_exec(db_,
-                 "CREATE TABLE c(pos INTEGER PRIMARY KEY, body BLOB NOT NULL, id BLOB, name BLOB, phone BLOB, "
-                 "zip BLOB, city BLOB); CREATE UNIQUE INDEX c_id ON c(id); CREATE INDEX c_name ON c(name); "
-                 "CREATE INDEX c_phone ON c(phone); CREATE INDEX c_zip ON c(zip); CREATE INDEX c_city ON c(city)",
+                 "CREATE TABLE IF NOT EXISTS c(pos INTEGER PRIMARY KEY, body BLOB NOT NULL, id BLOB, name BLOB, phone BLOB, "
+                 "zip BLOB, city BLOB); CREATE UNIQUE INDEX IF NOT EXISTS c_id ON c(id); "
+                 "CREATE INDEX IF NOT EXISTS c_name ON c(name); CREATE INDEX IF NOT EXISTS c_phone ON c(phone); "
+                 "CREATE INDEX IF NOT EXISTS c_zip ON c(zip); CREATE INDEX IF NOT EXISTS c_city ON c(city)",
                  nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(db_, "INSERT INTO c(body, id, name, phone, zip, city) VALUES(?1, ?2, ?3, ?4, ?5, ?6)", -1,
                        &insert_, nullptr);
@@ -156,7 +157,7 @@ class SqliteCustomers {
 };
 
 // The settings the library gives every data file (platform/isam/Store.cpp).
-constexpr const char* kLibrarySettings = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA";
+constexpr const char* kLibrarySettings = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL";
 constexpr const char* kWalSettings = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL";
 
 // The database is made inside the static's constructor, after the library's
@@ -169,17 +170,22 @@ struct Built {
   std::unique_ptr<SqliteCustomers> wal, same;
 };
 
+// Each side is closed after its build and opened again, as a workstation
+// finds its files.
 Built::Built() {
   db = std::make_unique<CClientDatabase>(folder.c_str(), "Zerud", new CBaseBufferer());
   long insertTime = kFirstInsertTime;
   Fill(*db, 0, kCustomers, insertTime);
+  db.reset();
+  db = std::make_unique<CClientDatabase>(folder.c_str(), "Zerud", new CBaseBufferer());
+  for (const char* name : {"wal.db", "same.db"}) {
+    SqliteCustomers raw(folder + name, kWalSettings);
+    raw.Exec("BEGIN");
+    for (int i = 0; i < kCustomers; ++i) raw.Insert(StoredCustomer(i));
+    raw.Exec("COMMIT");
+  }
   wal = std::make_unique<SqliteCustomers>(folder + "wal.db", kWalSettings);
   same = std::make_unique<SqliteCustomers>(folder + "same.db", kLibrarySettings);
-  for (SqliteCustomers* raw : {wal.get(), same.get()}) {
-    raw->Exec("BEGIN");
-    for (int i = 0; i < kCustomers; ++i) raw->Insert(StoredCustomer(i));
-    raw->Exec("COMMIT");
-  }
 }
 
 Built& Database() {

@@ -29,7 +29,7 @@ constexpr int kPrefill = 10000;
 constexpr int kGroup = 1000;
 
 // The settings the library gives every data file (platform/isam/Store.cpp).
-constexpr const char* kLibrarySettings = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA";
+constexpr const char* kLibrarySettings = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL";
 constexpr const char* kWalSettings = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL";
 
 std::string TempFolder() {

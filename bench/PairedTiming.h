@@ -1,7 +1,8 @@
 #pragma once
 // Paired measurements: the same work done through our library and directly in
 // SQLite, timed in alternating batches inside one benchmark, so that a busy
-// machine slows both sides alike. Each side's time per operation and the
+// machine slows both sides alike; the side that goes first turns with each
+// batch. Each side's time per operation and the
 // ratios are reported as counters:
 //   lib_us    our library, microseconds per operation
 //   wal_us    raw SQLite in WAL mode with synchronous=FULL (the baseline)
@@ -19,9 +20,19 @@ class PairedTiming {
   // Times one batch of each side; each callable does `operations` operations.
   template <class Lib, class Wal, class Same>
   void Batch(long operations, Lib&& lib, Wal&& wal, Same&& same) {
-    lib_ += Seconds(lib);
-    wal_ += Seconds(wal);
-    same_ += Seconds(same);
+    for (int i = 0; i < 3; ++i) {
+      switch ((i + batches_) % 3) {
+        case 0:
+          lib_ += Seconds(lib);
+          break;
+        case 1:
+          wal_ += Seconds(wal);
+          break;
+        default:
+          same_ += Seconds(same);
+      }
+    }
+    ++batches_;
     operations_ += operations;
   }
 
@@ -46,6 +57,7 @@ class PairedTiming {
 
   double lib_ = 0, wal_ = 0, same_ = 0;
   long operations_ = 0;
+  int batches_ = 0;
 };
 
 }  // namespace bench
