@@ -37,6 +37,7 @@ set(rules
   "workstation/services=workstation/services,workstation/scramblers,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/windowservices=workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/ui=workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/batchtree=workstation/batchtree,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "output=output,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
 
 set(failures "")
