@@ -32,6 +32,7 @@ set(rules
   "engine/nctext=engine,containers,kabrin,mfc"
   "workstation/scramblers=workstation/scramblers,recorddb,configdb,${platform_all}"
   "workstation/services=workstation/services,workstation/scramblers,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/startup=workstation/startup,workstation/services,workstation/scramblers,engine,mill,morvell,${ledgrin_all}"
   "workstation/windowservices=workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
 
 set(failures "")
