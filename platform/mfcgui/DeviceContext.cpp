@@ -153,16 +153,36 @@ bool CDC::CanDraw() const { return painter_ != nullptr || (memory_ && bitmap_ !=
 
 template <class Draw>
 bool CDC::Paint(Draw draw) {
-  if (painter_ != nullptr) {
-    draw(*painter_);
-    return true;
+  std::optional<QPainter> own;
+  QPainter* painter = painter_;
+  if (painter == nullptr) {
+    if (!memory_ || bitmap_ == nullptr || bitmap_->IsEmpty()) return false;
+    painter = &own.emplace(&bitmap_->GetImage());
   }
-  if (memory_ && bitmap_ != nullptr && !bitmap_->IsEmpty()) {
-    QPainter painter(&bitmap_->GetImage());
-    draw(painter);
-    return true;
+  const bool transformed = viewportOrg_.x != 0 || viewportOrg_.y != 0 || clip_.has_value();
+  if (transformed) {
+    painter->save();
+    painter->translate(viewportOrg_.x, viewportOrg_.y);
+    if (clip_) painter->setClipRect(ToQRect(*clip_), Qt::IntersectClip);
   }
-  return false;
+  draw(*painter);
+  if (transformed) painter->restore();
+  return true;
+}
+
+CPoint CDC::SetViewportOrg(int x, int y) { return std::exchange(viewportOrg_, CPoint(x, y)); }
+
+int CDC::IntersectClipRect(const CRect& rect) {
+  CRect narrowed = rect;
+  if (clip_) narrowed.IntersectRect(*clip_, rect);
+  if (narrowed.IsRectEmpty()) narrowed.SetRectEmpty();
+  clip_ = narrowed;
+  return narrowed.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
+int CDC::SelectClipRgn(std::nullptr_t) {
+  clip_.reset();
+  return SIMPLEREGION;
 }
 
 CFont* CDC::SelectObject(CFont* font) {
@@ -326,17 +346,20 @@ CSize CDC::GetTextExtent(const CString& text) const {
   return CSize(metrics.horizontalAdvance(ToQString(text)), metrics.height());
 }
 
+QImage CDC::SourceImage() const {
+  if (memory_) return bitmap_ != nullptr ? bitmap_->GetImage() : QImage();
+  if (auto* image = dynamic_cast<QImage*>(GetDevice())) return *image;
+  // A window's information context reads what the window shows.
+  if (auto* window = dynamic_cast<QWidget*>(device_); window != nullptr && painter_ == nullptr) {
+    return window->grab().toImage();
+  }
+  return QImage();
+}
+
 bool CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop) {
   if (rop != SRCCOPY || source == nullptr || width <= 0 || height <= 0) return false;
-  QImage sourceImage;
-  if (source->memory_) {
-    if (source->bitmap_ == nullptr || source->bitmap_->IsEmpty()) return false;
-    sourceImage = source->bitmap_->GetImage();
-  } else if (auto* image = dynamic_cast<QImage*>(source->GetDevice())) {
-    sourceImage = *image;
-  } else {
-    return false;
-  }
+  const QImage sourceImage = source->SourceImage();
+  if (sourceImage.isNull()) return false;
   QRect from(sourceX, sourceY, width, height);
   from = from.intersected(sourceImage.rect());
   if (from.isEmpty()) return CanDraw();
@@ -348,6 +371,26 @@ bool CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
     painter.drawImage(QPoint(x + from.x() - sourceX, y + from.y() - sourceY), block);
     painter.restore();
   });
+}
+
+bool CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, int sourceWidth,
+                     int sourceHeight, DWORD rop) {
+  if (rop != SRCCOPY || source == nullptr || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) {
+    return false;
+  }
+  const QImage sourceImage = source->SourceImage();
+  if (sourceImage.isNull()) return false;
+  const QRect from(sourceX, sourceY, sourceWidth, sourceHeight);
+  const QRect inside = from.intersected(sourceImage.rect());
+  if (inside.isEmpty()) return CanDraw();
+  // The part of the block outside the source maps to the same part of the
+  // destination, which stays as it was.
+  const double scaleX = static_cast<double>(width) / sourceWidth;
+  const double scaleY = static_cast<double>(height) / sourceHeight;
+  const QRectF to(x + (inside.x() - sourceX) * scaleX, y + (inside.y() - sourceY) * scaleY, inside.width() * scaleX,
+                  inside.height() * scaleY);
+  const QImage block = sourceImage.copy(inside).convertToFormat(QImage::Format_RGB32);
+  return Paint([&](QPainter& painter) { painter.drawImage(to, block); });
 }
 
 bool CopyBitmapInto(CDC& dc, CBitmap& image, int x, int y, int width, int height) {

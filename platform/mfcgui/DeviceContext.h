@@ -24,7 +24,9 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "mfc/Geometry.h"
 #include "mfcgui/ColorRef.h"
@@ -47,6 +49,10 @@ inline constexpr UINT DT_EXTERNALLEADING = 0x200;
 inline constexpr UINT DT_CALCRECT = 0x400;
 inline constexpr UINT DT_NOPREFIX = 0x800;
 inline constexpr UINT DT_END_ELLIPSIS = 0x8000;
+
+// Clip region kinds.
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
 
 // Background modes.
 inline constexpr int TRANSPARENT = 1;
@@ -167,9 +173,27 @@ class CDC {
   // Width and height (ascent + descent) of one line.
   CSize GetTextExtent(const CString& text) const;
 
-  // Copies a block of the source context's bitmap or device (only SRCCOPY).
-  // The copy is clipped to the source bitmap; nothing is stretched.
+  // Copies a block of the source context's bitmap or device (only SRCCOPY):
+  // a memory context's bitmap, an image, or what a window shows (its
+  // information context). The copy is clipped to the source; nothing is
+  // stretched.
   bool BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop);
+  // Copies a block of the source onto a rectangle of another size (only
+  // SRCCOPY). The painter scales the block as it draws, at the resolution of
+  // this context's device: a printer gets the source pixels, not an enlarged
+  // copy of them.
+  bool StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, int sourceWidth,
+                  int sourceHeight, DWORD rop);
+
+  // Logical (0, 0) lies at this device point; drawing and clipping take
+  // logical coordinates. Returns the origin before.
+  CPoint SetViewportOrg(int x, int y);
+  CPoint GetViewportOrg() const { return viewportOrg_; }
+  // Narrows the clip area to the rectangle (logical coordinates); answers
+  // NULLREGION when nothing is left to draw into, else SIMPLEREGION.
+  int IntersectClipRect(const CRect& rect);
+  // Removes the clipping: the whole device again.
+  int SelectClipRgn(std::nullptr_t);
 
   // Virtual, so a stand-in device can answer other values.
   virtual int GetDeviceCaps(int index) const;
@@ -179,6 +203,8 @@ class CDC {
  private:
   template <class Draw>
   bool Paint(Draw draw);
+  // The picture a copy reads from the context; null when it has none.
+  QImage SourceImage() const;
 
   QPainter* painter_ = nullptr;
   QPaintDevice* device_ = nullptr;  // information contexts
@@ -190,6 +216,8 @@ class CDC {
   COLORREF textColor_ = RGB(0, 0, 0);
   COLORREF bkColor_ = RGB(255, 255, 255);
   int bkMode_ = OPAQUE;
+  CPoint viewportOrg_;
+  std::optional<CRect> clip_;
 };
 
 // Copies the bitmap's top-left block of that size to (x, y) of the context
