@@ -2,7 +2,11 @@
 // Finding the running workstation from a second start.
 //
 // The running workstation listens on its activation channel: a local socket
-// of the user (owner access only) named after a registered message name.
+// of the user (owner access only) below the data root
+// (<root>/run/activation-<message id in hex>), so programs on different data
+// roots never meet. A data root whose path is too long for a socket address
+// gets a socket in the system's temporary folder named after the user, a
+// hash of the root and the message.
 // A client sends the message's id and a command; the channel answers with
 // the id when its window answers that message (the main window answers its
 // show message with the message's own id), and on the show command brings
@@ -27,7 +31,8 @@ class QLocalServer;
 // every process of the user (0xC000 to 0xFFFF).
 UINT RegisterWindowMessage(const char* name);
 
-// The local socket name of a registered message's channel for this user.
+// The local socket of a registered message's channel for this user and the
+// current data root: a path, or a name in the temporary folder.
 QString ActivationChannelName(UINT message);
 
 class CActivationChannel {
