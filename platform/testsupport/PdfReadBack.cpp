@@ -3,8 +3,8 @@
 #include "testsupport/PdfReadBack.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "testsupport/WidgetImages.h"
 
@@ -45,6 +45,13 @@ QSizeF PdfPageSizePoints(const QString& pdfPath) {
   const QRegularExpressionMatch match =
       QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
   return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+QString PdfTitle(const QString& pdfPath) {
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {pdfPath});
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption).match(info);
+  return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
 QImage PdfPageImage(const QString& pdfPath, int dotsPerInch) {

@@ -40,6 +40,8 @@ QString PdfText(const QString& pdfPath);
 // empty size when it cannot be read.
 int PdfPageCount(const QString& pdfPath);
 QSizeF PdfPageSizePoints(const QString& pdfPath);
+// The document's title (pdfinfo); empty when it has none or cannot be read.
+QString PdfTitle(const QString& pdfPath);
 // The first page rendered at the resolution (pdftoppm); null when it cannot
 // be read.
 QImage PdfPageImage(const QString& pdfPath, int dotsPerInch);
