@@ -149,6 +149,11 @@ TEST(DialogTemplate, ChoicesListsPasswordsAndIcons) {
   EXPECT_TRUE(box->isChecked());
   EXPECT_TRUE(radio->isChecked());
   EXPECT_EQ(clicked, (std::vector<UINT>{1101, 1102}));
+
+  // Without a default button Enter is OK.
+  dialog.events.clear();
+  QTest::keyClick(password, Qt::Key_Return);
+  EXPECT_EQ(dialog.events, std::vector<std::string>{"ok"});
 }
 
 TEST(Dialog, ButtonsKeysAndTheCloseButtonReachOkCancelAndCommands) {

@@ -19,7 +19,11 @@
 #include "mfcgui/Resources.h"
 #include "mfcgui/StringTable.h"
 #include "mfcgui/Window.h"
+#include "workstation/shell/AboutDlg.h"
+#include "workstation/shell/NetworkDialogs.h"
 #include "workstation/shell/ProductViews.h"
+#include "workstation/shell/SerialTaskDlg.h"
+#include "workstation/shell/ShellMessages.h"
 #include "workstation/shell/ShellResources.h"
 #include "workstation/shell/TessaranApp.h"
 #include "workstation/shell/WorkspacePane.h"
@@ -84,6 +88,9 @@ int CMainFrame::OnCreate() {
   // Idle updates of the pane's tool bar after the operator's input.
   qApp->installEventFilter(this);
 
+  OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+  OnCommand(ID_VERIFY_APPLICATION, [this] { OnVerifyApplication(); });
+  OnCommand(ID_NETWORK_SETTINGS, [this] { OnNetworkSettings(); });
   OnCommand(ID_CLOSE_ALL, [this] { OnCloseAll(); });
   OnCommand(ID_WINDOW_ARRANGE, [this] { OnWindowArrange(); });
   OnCommand(ID_WINDOW_CASCADE, [this] { mdiClient_->cascadeSubWindows(); });
@@ -105,6 +112,25 @@ QMdiSubWindow* CMainFrame::MDIGetActive() const {
   if (QMdiSubWindow* current = mdiClient_->currentSubWindow()) return current;
   const QList<QMdiSubWindow*> children = mdiClient_->subWindowList(QMdiArea::StackingOrder);
   return children.isEmpty() ? nullptr : children.back();
+}
+
+void CMainFrame::OnAppAbout() {
+  CAboutDlg about(this);
+  if (about.DoModal() != static_cast<int>(IDOK)) return;
+  CPasswordDlg password(this);
+  if (password.DoModal() != static_cast<int>(IDOK)) return;
+  OnNetworkSettings();
+}
+
+void CMainFrame::OnNetworkSettings() {
+  CConfigDlg settings(this);
+  settings.DoModal();
+}
+
+void CMainFrame::OnVerifyApplication() {
+  if (ShowShellMessage(this, CStringTable::Load(IDS_VERIFY_NOW), CStringTable::Load(IDS_START), 36) != 6) return;
+  CVerifyConnectionsDlg verify(CStringTable::Load(IDS_VERIFY_TITLE), this);
+  verify.DoModal();
 }
 
 void CMainFrame::OnCloseAll() {

@@ -72,6 +72,9 @@ class CMainFrame : public QMainWindow, public CCmdTarget {
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  void OnAppAbout();
+  void OnVerifyApplication();
+  void OnNetworkSettings();
   void OnCloseAll();
   void OnWindowArrange();
   void OnWindowTile(Qt::Orientation orientation);

@@ -7,7 +7,24 @@
 #include "mfcgui/QtText.h"
 #include "mfcgui/Window.h"
 
+namespace {
+
+std::function<int(const ShellMessage&)>& Answerer() {
+  static std::function<int(const ShellMessage&)> answerer;
+  return answerer;
+}
+
+}  // namespace
+
+CScopedShellMessageAnswerer::CScopedShellMessageAnswerer(std::function<int(const ShellMessage&)> answerer)
+    : previous_(std::move(Answerer())) {
+  Answerer() = std::move(answerer);
+}
+
+CScopedShellMessageAnswerer::~CScopedShellMessageAnswerer() { Answerer() = std::move(previous_); }
+
 int ShowShellMessage(QWidget* owner, const CString& text, const CString& caption, unsigned style) {
+  if (Answerer()) return Answerer()({text, caption, style});
   QMessageBox box(owner != nullptr ? owner : GetMainWindow());
   box.setWindowTitle(ToQString(caption));
   box.setText(ToQString(text));
