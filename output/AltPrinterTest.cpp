@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QPrinter>
 
-#include "configdb/ApplicationSettings.h"
 #include "mfc/StringFormat.h"
 #include "output/LabelPrintRun.h"
 #include "output/TestBarcodeReader.h"
@@ -20,22 +19,11 @@
 namespace {
 
 using outputtest::FakePrinters;
+using outputtest::ScopedLabelPrinter;
 using outputtest::TestCNCConfig;
 
 const CString kNoAccess = "Error creating access to selected printer";
 const CString kCannotDraw = "Unable to draw document on this printer";
-
-// The label printer of the application settings, put back at the end.
-class ScopedLabelPrinter {
- public:
-  explicit ScopedLabelPrinter(const char* name) : before_(CApplicationSettings::GetReference().GetLabelPrinterName()) {
-    CApplicationSettings::GetReference().SetLabelPrinterName(name);
-  }
-  ~ScopedLabelPrinter() { CApplicationSettings::GetReference().SetLabelPrinterName(before_.c_str()); }
-
- private:
-  CString before_;
-};
 
 // A snapshot to fill later.
 struct Snapshot : CDCInfo {
@@ -197,6 +185,49 @@ TEST(LabelPrinter, FailedStepsGiveTheirCodes) {
   EXPECT_EQ(info.lpszOutput, nullptr);
   EXPECT_FALSE(unwritable.PrintLabels(run, nullptr));
   EXPECT_EQ(unwritable.GetError(), CAltPrinter::kStartDocFailed);
+}
+
+// A printer that cannot start a second page.
+class OnePagePrinter : public QPrinter {
+ public:
+  OnePagePrinter() : QPrinter(QPrinter::HighResolution) {}
+  bool newPage() override { return false; }
+};
+
+class OnePagePrinterProvider : public CPrinterProvider {
+ public:
+  explicit OnePagePrinterProvider(QString pdfPath) : pdfPath_(std::move(pdfPath)) {}
+  QStringList GetPrinterNames() const override { return {QStringLiteral("One Page")}; }
+  QString GetDefaultPrinterName() const override { return QStringLiteral("One Page"); }
+  std::unique_ptr<QPrinter> CreatePrinter(const QString& name) const override {
+    if (name != QStringLiteral("One Page")) return nullptr;
+    auto printer = std::make_unique<OnePagePrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdfPath_);
+    printer->setResolution(600);
+    return printer;
+  }
+
+ private:
+  QString pdfPath_;
+};
+
+TEST(LabelPrinter, APageThatCannotStartEndsTheJobAndItsDocument) {
+  const QString pdf = testsupport::SamplesFolder() + QStringLiteral("/output_one_page_printer.pdf");
+  QFile::remove(pdf);
+  std::unique_ptr<CPrinterProvider> before = CPrinterProvider::Install(std::make_unique<OnePagePrinterProvider>(pdf));
+  CLabelPrinter printer("One Page");
+  CLabelPrintRun run;
+  LABEL_STRUCT sample;
+  sample.SetDummy();
+  for (int i = 0; i < 200; ++i) run.AddBarcodeLabel(sample);
+  const bool printed = printer.PrintLabels(run, nullptr);
+  CPrinterProvider::Install(std::move(before));
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(printer.GetError(), CAltPrinter::kStartPageFailed);
+  EXPECT_EQ(printer.GetErrorText(), "The printer could not start the page");
+  EXPECT_FALSE(run.IsFinished());
+  EXPECT_EQ(testsupport::PdfPageCount(pdf), 1) << "the first page, in a finished document";
 }
 
 TEST(LabelPrinter, TheTestPageHoldsThreeSampleLabels) {

@@ -3,12 +3,14 @@
 // (Letter, the default printer) and "Fake Labels" (A4 with 3.5 mm margins, a
 // printable page of 203 x 290 mm), each printing at 600 dpi into a PDF of its
 // own in the samples folder: <name>_default.pdf and <name>_labels.pdf.
-// Also a CNC configuration of the test's own over the configuration folder.
+// Also the label printer of the settings for a test, and a CNC configuration
+// of the test's own over the configuration folder.
 
 #include <QFile>
 #include <QPrinter>
 #include <memory>
 
+#include "configdb/ApplicationSettings.h"
 #include "engine/CNCConfig.h"
 #include "mfcgui/PrinterProvider.h"
 #include "testsupport/WidgetImages.h"
@@ -46,6 +48,20 @@ class FakePrinters {
   QString labelsPdf_;
   CPdfPrinterProvider* provider_ = nullptr;
   std::unique_ptr<CPrinterProvider> previous_;
+};
+
+// The label printer of the application settings, put back at the end.
+class ScopedLabelPrinter {
+ public:
+  explicit ScopedLabelPrinter(const char* name) : before_(CApplicationSettings::GetReference().GetLabelPrinterName()) {
+    CApplicationSettings::GetReference().SetLabelPrinterName(name);
+  }
+  ~ScopedLabelPrinter() { CApplicationSettings::GetReference().SetLabelPrinterName(before_.c_str()); }
+  ScopedLabelPrinter(const ScopedLabelPrinter&) = delete;
+  ScopedLabelPrinter& operator=(const ScopedLabelPrinter&) = delete;
+
+ private:
+  CString before_;
 };
 
 class TestCNCConfig : public CCNCConfig {

@@ -118,11 +118,12 @@ TEST(MappingMode, FillsTakeLogicalRectangles) {
 }
 
 // A provider with two PDF printers, "Labels" (the default) and "Reports".
+// Each test names its own files: tests run in parallel processes.
 struct TwoPdfPrinters {
-  TwoPdfPrinters() {
+  explicit TwoPdfPrinters(const QString& prefix = QStringLiteral("mfcgui")) {
     auto provider = std::make_unique<CPdfPrinterProvider>();
-    labelsPdf = testsupport::SamplesFolder() + QStringLiteral("/mfcgui_labels_printer.pdf");
-    reportsPdf = testsupport::SamplesFolder() + QStringLiteral("/mfcgui_reports_printer.pdf");
+    labelsPdf = testsupport::SamplesFolder() + QLatin1Char('/') + prefix + QStringLiteral("_labels_printer.pdf");
+    reportsPdf = testsupport::SamplesFolder() + QLatin1Char('/') + prefix + QStringLiteral("_reports_printer.pdf");
     QFile::remove(labelsPdf);
     QFile::remove(reportsPdf);
     provider->AddPrinter(QStringLiteral("Labels"), labelsPdf, QPageSize(QPageSize::A4), 600,
@@ -138,7 +139,7 @@ struct TwoPdfPrinters {
 };
 
 TEST(PdfPrinters, EachPrinterHasItsFileAndOneIsTheDefault) {
-  TwoPdfPrinters printers;
+  TwoPdfPrinters printers(QStringLiteral("mfcgui_provider"));
   CPdfPrinterProvider& provider = printers.Provider();
   EXPECT_EQ(provider.GetPrinterNames(), QStringList({QStringLiteral("Labels"), QStringLiteral("Reports")}));
   EXPECT_EQ(provider.GetDefaultPrinterName(), QStringLiteral("Labels")) << "the first printer added";
