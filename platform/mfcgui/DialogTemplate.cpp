@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -71,6 +72,13 @@ QWidget* MakeControl(QWidget& parent, const DialogItemTemplate& item) {
   if (IsClass(item.windowClass, "msctls_trackbar32")) {
     auto* control = new QSlider(Qt::Horizontal, &parent);
     control->setTickPosition((item.style & TBS_NOTICKS) ? QSlider::NoTicks : QSlider::TicksBelow);
+    return control;
+  }
+  if (IsClass(item.windowClass, "msctls_progress32")) {
+    auto* control = new QProgressBar(&parent);
+    control->setTextVisible(false);
+    control->setRange(0, 100);
+    control->setValue(0);
     return control;
   }
   return nullptr;

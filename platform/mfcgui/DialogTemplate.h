@@ -14,9 +14,10 @@
 // "BUTTON" (a CButton, BS_DEFPUSHBUTTON making it the default button of a
 // dialog; BS_(AUTO)CHECKBOX a check box, BS_(AUTO)RADIOBUTTON a radio
 // button, BS_GROUPBOX a group box), "msctls_trackbar32" (a horizontal
-// slider; TBS_NOTICKS without ticks). Every control takes its id as object
-// name; a click on a push button, check box or radio button reaches the
-// window as its id.
+// slider; TBS_NOTICKS without ticks), "msctls_progress32" (a progress bar
+// without text, range 0 to 100). Every control takes its id as object name;
+// a click on a push button, check box or radio button reaches the window as
+// its id.
 
 #include <QFont>
 #include <QWidget>

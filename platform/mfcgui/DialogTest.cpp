@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -26,6 +27,7 @@ namespace {
 constexpr UINT kTestDialog = 64000;
 constexpr UINT kHiddenEdit = 64010;
 constexpr UINT kApplyButton = 700;
+constexpr UINT kCheckBox = 701;
 constexpr UINT kToolBar = 920;  // its bitmap is a test resource: red, green and blue buttons
 constexpr UINT kNoBitmapToolBar = 921;
 
@@ -37,6 +39,8 @@ constexpr DialogItemTemplate kItems[] = {
     {"BUTTON", IDOK, "Accept", 120, 7, 50, 14, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON},
     {"BUTTON", IDCANCEL, "Cancel", 120, 24, 50, 14, WS_CHILD | WS_VISIBLE},
     {"BUTTON", kApplyButton, "Apply", 120, 41, 50, 14, WS_CHILD | WS_VISIBLE},
+    {"BUTTON", kCheckBox, "Remember", 120, 58, 55, 10, WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX},
+    {"msctls_progress32", 1043, "", 120, 70, 55, 8, WS_CHILD | WS_VISIBLE},
 };
 constexpr UINT kChoicesDialog = 64001;
 constexpr DialogItemTemplate kChoices[] = {
@@ -67,6 +71,7 @@ class RecordingDialog : public CDialog {
   using CDialog::OnCommand;
   explicit RecordingDialog(UINT templateId = kTestDialog) : CDialog(templateId) {
     OnCommand(kApplyButton, [this] { events.push_back("apply"); });
+    OnCommand(kCheckBox, [this] { events.push_back("check"); });
   }
   void OnOK() override {
     events.push_back("ok");
@@ -113,6 +118,13 @@ TEST(DialogTemplate, BuildsTheControlsInDialogUnitsOfTheTemplatesFont) {
   auto* accept = qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK));
   ASSERT_NE(accept, nullptr);
   EXPECT_TRUE(accept->isDefault());
+  auto* check = qobject_cast<QCheckBox*>(dialog.GetDlgItem(kCheckBox));
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->text(), QStringLiteral("Remember"));
+  EXPECT_FALSE(check->isChecked());
+  auto* progress = qobject_cast<QProgressBar*>(dialog.GetDlgItem(1043));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_FALSE(progress->isTextVisible());
   EXPECT_EQ(dialog.GetDlgItem(4711), nullptr);
 
   RecordingDialog unknown(1);
@@ -163,9 +175,11 @@ TEST(Dialog, ButtonsKeysAndTheCloseButtonReachOkCancelAndCommands) {
   dialog.events.clear();
 
   QTest::mouseClick(dialog.GetDlgItem(kApplyButton), Qt::LeftButton);
+  QTest::mouseClick(dialog.GetDlgItem(kCheckBox), Qt::LeftButton);
+  EXPECT_TRUE(qobject_cast<QCheckBox*>(dialog.GetDlgItem(kCheckBox))->isChecked());
   QTest::keyClick(&dialog, Qt::Key_Escape);
   dialog.close();
-  EXPECT_EQ(dialog.events, (std::vector<std::string>{"apply", "cancel", "cancel"}));
+  EXPECT_EQ(dialog.events, (std::vector<std::string>{"apply", "check", "cancel", "cancel"}));
   EXPECT_TRUE(dialog.isVisible());  // a Cancel that does not end leaves it open
 
   dialog.GetDlgItem(1006)->setFocus();

@@ -6,9 +6,9 @@
 
 #include "configdb/ApplicationSettings.h"
 #include "engine/CNCConfig.h"
+#include "mfcgui/MessageBox.h"
 #include "mfcgui/StringTable.h"
 #include "workstation/shell/MainFrame.h"
-#include "workstation/shell/ShellMessages.h"
 #include "workstation/shell/ShellResources.h"
 #include "workstation/shell/TessaranApp.h"
 #include "workstation/windowservices/DialogControls.h"
@@ -62,7 +62,7 @@ bool CAdminAboutDlg::RunAndRestart(QWidget* parent) {
   CAdminAboutDlg box(parent);
   const int result = box.DoModal();
   if (result != static_cast<int>(IDOK) && CCNCConfig::GetReference().GetUseLocalDatabase() == before) return false;
-  ShowShellMessage(parent, "Reconfiguration has occurred ... Application will restart.", "Restart", 64);
+  MessageBox(parent, "Reconfiguration has occurred ... Application will restart.", "Restart", MB_ICONINFORMATION);
   CTessaranApp* app = CTessaranApp::Get();
   if (app == nullptr || !app->Restart()) return false;
   if (CMainFrame* frame = app->GetMainFrame()) frame->close();

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/MessageBoxScript.h"
 #include "testsupport/TempDataRoot.h"
 #include "testsupport/WidgetImages.h"
 #include "workstation/shell/MainFrame.h"
@@ -64,9 +65,12 @@ TEST(TessaranApp, StartsTheFrameAndRestartsWithTheWholeSwitchesButNotTheLogon) {
   setenv("ZV_PROBE_HANDOVER", waiting.c_str(), 1);
   const std::string folder = "-startdb=c:\\Lab Data\\" + std::string(270, 'f') + "\\";
 
+  testsupport::MessageBoxScript messages;
   auto app = std::make_unique<CTessaranApp>();
   const char* argv[] = {"tessaran", "-log=Opal-7", folder.c_str(), "/LOCALDB"};
   ASSERT_TRUE(app->InitInstance(4, argv));
+  // A fresh data root has no stored insole outlines: the batch says so once.
+  EXPECT_EQ(messages.Texts(), std::vector<CString>{"c:\\zoruvavu\\data\\ did not contain a valid insole database"});
   CMainFrame* frame = app->GetMainFrame();
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->isVisible());
@@ -101,6 +105,24 @@ TEST(TessaranApp, StartsTheFrameAndRestartsWithTheWholeSwitchesButNotTheLogon) {
   while (waitpid(-1, nullptr, WNOHANG) > 0) {
   }
   unsetenv("ZV_PROBE_HANDOVER");
+}
+
+TEST(TessaranApp, MissingBoundaryMapFoldersAreReportedAndTheStartGoesOn) {
+  testsupport::TempDataRoot root;
+  // A file where the default folder would be: neither folder can exist.
+  std::filesystem::create_directories(root.Path() + "/c");
+  std::ofstream(root.Path() + "/c/zoruvavu") << "not a folder";
+  testsupport::MessageBoxScript messages;
+  CTessaranApp app;
+  const char* argv[] = {"tessaran", "-boundarymap=e:\\maps"};
+  ASSERT_TRUE(app.InitInstance(2, argv));
+  ASSERT_FALSE(messages.Shown().empty());
+  EXPECT_EQ(messages.Shown()[0].text, "Directory 'c:\\zoruvavu\\data\\' does not exist");
+  EXPECT_EQ(messages.Shown()[0].caption, "Boundary Maps");
+  EXPECT_EQ(messages.Shown()[0].style, static_cast<UINT>(MB_ICONINFORMATION));
+  EXPECT_EQ(messages.Shown()[0].owner, nullptr);
+  ASSERT_NE(app.GetMainFrame(), nullptr);
+  EXPECT_TRUE(app.GetMainFrame()->isVisible());
 }
 
 }  // namespace

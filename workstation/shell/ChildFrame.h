@@ -7,6 +7,9 @@
 // handle them. The frame is made in its constructor; it is deleted when it
 // is closed, and deletes its view.
 //
+// CChildFrameSheet is the frame of a sheet picture window; it keeps the
+// sheet's index in the batch.
+//
 // CChildView is the plain drawing window all child views derive from: it
 // fills its client area with RGB(100, 200, 200) unless a derived view draws
 // something else.
@@ -82,4 +85,16 @@ class CChildFrame : public QMdiSubWindow, public CCmdTarget {
 
   std::unique_ptr<CChildView> view_;
   bool created_ = false;
+};
+
+class CChildFrameSheet : public CChildFrame {
+  Q_OBJECT
+
+ public:
+  CChildFrameSheet(std::unique_ptr<CChildView> view, int sheetIndex)
+      : CChildFrame(std::move(view)), sheetIndex_(sheetIndex) {}
+  int GetSheetIndex() const { return sheetIndex_; }
+
+ private:
+  int sheetIndex_;
 };

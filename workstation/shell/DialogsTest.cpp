@@ -13,37 +13,17 @@
 #include "engine/CNCConfig.h"
 #include "mfcgui/QtText.h"
 #include "netclient/ServiceTestSupport.h"
+#include "testsupport/MessageBoxScript.h"
 #include "testsupport/WidgetImages.h"
 #include "workstation/shell/AboutDlg.h"
 #include "workstation/shell/NetworkDialogs.h"
 #include "workstation/shell/SerialTaskDlg.h"
-#include "workstation/shell/ShellMessages.h"
 #include "workstation/shell/ShellResources.h"
 #include "workstation/windowservices/DialogControls.h"
 
 namespace {
 
 using namespace shell;
-
-// Records every message and answers from a list (then No, else OK).
-class MessageScript {
- public:
-  explicit MessageScript(std::vector<int> answers = {})
-      : answers_(std::move(answers)), installation_([this](const ShellMessage& message) {
-          shown.push_back(message);
-          if (!answers_.empty()) {
-            const int answer = answers_.front();
-            answers_.erase(answers_.begin());
-            return answer;
-          }
-          return (message.style & 0xF) == 4 ? 7 : 1;
-        }) {}
-  std::vector<ShellMessage> shown;
-
- private:
-  std::vector<int> answers_;
-  CScopedShellMessageAnswerer installation_;
-};
 
 class DialogsTest : public corvane_test::ServiceTest {
  protected:
@@ -186,16 +166,16 @@ TEST_F(DialogsTest, ApplyIsEnabledWhileTheFieldsDifferAndEnterAppliesWithoutClos
   EXPECT_EQ(request[4] | (request[5] << 8), 240);
 
   // Closing with fields not applied asks; No keeps the dialog open.
-  MessageScript messages({7, 6});
+  testsupport::MessageBoxScript messages({IDNO, IDYES});
   port->setText("9");
   dialog.reject();
   EXPECT_TRUE(dialog.isVisible());
   dialog.reject();
   EXPECT_FALSE(dialog.isVisible());
-  ASSERT_EQ(messages.shown.size(), 2u);
-  EXPECT_EQ(messages.shown[0].text, "Settings have not been saved ... close anyway?");
-  EXPECT_EQ(messages.shown[0].caption, "Configuration");
-  EXPECT_EQ(messages.shown[0].style, 36u);
+  ASSERT_EQ(messages.Shown().size(), 2u);
+  EXPECT_EQ(messages.Shown()[0].text, "Settings have not been saved ... close anyway?");
+  EXPECT_EQ(messages.Shown()[0].caption, "Configuration");
+  EXPECT_EQ(messages.Shown()[0].style, 36u);
 }
 
 TEST_F(DialogsTest, ApplyRefusesWhatTheTransportCannotTake) {
@@ -210,18 +190,18 @@ TEST_F(DialogsTest, ApplyRefusesWhatTheTransportCannotTake) {
   const Case refused[] = {{"lab-server", "80"},  {"10.1.2", "80"},     {"10.1.2.256", "80"}, {"010.1.2.3", "80"},
                           {"10.1.2.3 ", "80"},   {"10.1.2.3", "0"},    {"10.1.2.3", "65536"}, {"10.1.2.3", "8o"},
                           {"10.1.2.3", "-80"},   {"10.1.2.3", ""}};
-  MessageScript messages;
+  testsupport::MessageBoxScript messages;
   for (const Case& c : refused) {
     SetText(dialog, IDC_SERVER_ADDRESS, c.address);
     SetText(dialog, IDC_SERVER_PORT, c.port);
     dialog.OnApply();
-    ASSERT_FALSE(messages.shown.empty()) << c.address << ":" << c.port;
-    EXPECT_EQ(messages.shown.back().caption, "Invalid Entry");
-    EXPECT_EQ(messages.shown.back().style, 16u);
+    ASSERT_FALSE(messages.Shown().empty()) << c.address << ":" << c.port;
+    EXPECT_EQ(messages.Shown().back().caption, "Invalid Entry");
+    EXPECT_EQ(messages.Shown().back().style, 16u);
     EXPECT_EQ(settings.RetrieveServerAddress(), "10.1.2.3");
     EXPECT_EQ(settings.RetrieveServerPortNum(), 80u);
   }
-  EXPECT_EQ(messages.shown.size(), std::size(refused));
+  EXPECT_EQ(messages.Shown().size(), std::size(refused));
   SetText(dialog, IDC_SERVER_PORT, " 65535 ");
   dialog.OnApply();
   EXPECT_EQ(settings.RetrieveServerPortNum(), 65535u);

@@ -10,13 +10,18 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "engine/CNCConfig.h"
+#include "engine/batch/BatchedSheetsController.h"
+#include "mfcgui/Dialog.h"
 #include "mfcgui/QtGeometry.h"
 #include "mfcgui/QtText.h"
 #include "mfcgui/Window.h"
+#include "testsupport/MessageBoxScript.h"
 #include "testsupport/TempDataRoot.h"
 #include "testsupport/WidgetImages.h"
 #include "workstation/shell/ChildFrame.h"
@@ -197,6 +202,93 @@ TEST_F(FrameTest, LandscapeTwiceReturnsAndTheMenuTextFollows) {
   QAction* options = Item(printing, ID_PRINTING_OPTIONS);
   ASSERT_NE(options, nullptr);
   EXPECT_FALSE(options->isEnabled());
+}
+
+// An observer that records the batch notices it hears.
+class RecordingObserver : public CBatchObserver {
+ public:
+  void OnBatchChanged(CBatchObserver* sender) override { senders.push_back(sender); }
+  std::vector<CBatchObserver*> senders;
+};
+
+TEST_F(FrameTest, ABatchChangeClosesSheetsAndAsksOnlyWithOtherWindowsOpen) {
+  CBatchedSheetsController& controller = CBatchedSheetsController::GetReference();
+  CCNCConfig::GetReference().ClearDoNotShowList();
+  testsupport::MessageBoxScript messages;
+  controller.NotifyBatchChanged(nullptr);  // no window: nothing
+  EXPECT_TRUE(messages.Shown().empty());
+
+  // Sheet pictures alone close without a question.
+  new CChildFrameSheet(std::make_unique<CChildView>(), 0);
+  new CChildFrameSheet(std::make_unique<CChildView>(), 1);
+  controller.NotifyBatchChanged(nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(frame_->GetChildCount(), 0);
+  EXPECT_TRUE(messages.Shown().empty());
+
+  // With a 3-D view open: the question; No keeps the view, Yes closes it.
+  auto* sheet = new CChildFrameSheet(std::make_unique<CChildView>(), 0);
+  QPointer<CChildFrame> view(new CChildFrame(std::make_unique<CChildView>()));
+  QPointer<CChildFrame> sheetWindow(sheet);
+  messages.Then(IDNO);
+  controller.NotifyBatchChanged(nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(sheetWindow.isNull());
+  ASSERT_FALSE(view.isNull());
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].text, "Data has changed .... close all associated Views?");
+  EXPECT_EQ(messages.Shown()[0].caption, "Attention");
+  EXPECT_EQ(messages.Shown()[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+  EXPECT_TRUE(messages.Shown()[0].offersDoNotShowAgain);
+
+  messages.Then(IDYES, true);  // and remember it
+  controller.NotifyBatchChanged(nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(view.isNull());
+  EXPECT_EQ(frame_->GetChildCount(), 0);
+
+  // The remembered Yes is used without asking.
+  QPointer<CChildFrame> again(new CChildFrame(std::make_unique<CChildView>()));
+  controller.NotifyBatchChanged(nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(again.isNull());
+  EXPECT_EQ(messages.Shown().size(), 2u);
+  CCNCConfig::GetReference().ClearDoNotShowList();
+}
+
+TEST_F(FrameTest, TheClientAreaIsADropTargetForOthers) {
+  CBatchedSheetsController& controller = CBatchedSheetsController::GetReference();
+  const CRect client = GetWindowRect(frame_->GetMDIClient());
+  const CPoint inside = client.CenterPoint();
+  EXPECT_EQ(frame_->HitTest(nullptr, inside.x, inside.y), frame_.get());
+  EXPECT_EQ(frame_->HitTest(frame_.get(), inside.x, inside.y), nullptr);
+  const CRect pane = GetWindowRect(*frame_->GetWorkspacePane());
+  EXPECT_EQ(frame_->HitTest(nullptr, pane.CenterPoint().x, pane.CenterPoint().y), nullptr);
+  EXPECT_EQ(controller.FindDropTarget(nullptr, inside.x, inside.y), frame_.get());
+}
+
+TEST_F(FrameTest, NetworkSettingsThatChangedASwitchRebuildTheBatch) {
+  CBatchedSheetsController& controller = CBatchedSheetsController::GetReference();
+  RecordingObserver observer;
+  controller.AddBatchObserver(&observer);
+  const bool local = CCNCConfig::GetReference().GetUseLocalDatabase();
+  for (const bool click : {false, true}) {
+    observer.senders.clear();
+    QTimer::singleShot(0, [click] {
+      auto* dialog = qobject_cast<CDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      if (click) QTest::mouseClick(dialog->GetDlgItem(IDC_LOCAL_DB), Qt::LeftButton);
+      dialog->reject();
+    });
+    frame_->ExecuteCommand(ID_NETWORK_SETTINGS);
+    if (click) {
+      EXPECT_EQ(observer.senders, std::vector<CBatchObserver*>{frame_.get()});
+    } else {
+      EXPECT_TRUE(observer.senders.empty());
+    }
+  }
+  EXPECT_NE(CCNCConfig::GetReference().GetUseLocalDatabase(), local);
+  controller.RemoveBatchObserver(&observer);
 }
 
 TEST_F(FrameTest, OnlyTheWindowStateIsKeptInTheRegistryFile) {

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "engine/batch/BatchedSheetsController.h"
 #include "kabrin/FileHelpers.h"
 #include "kabrin/PathMap.h"
 #include "mfcgui/QtText.h"
@@ -20,12 +21,14 @@
 #include "mfcgui/StringTable.h"
 #include "mfcgui/Window.h"
 #include "workstation/shell/AboutDlg.h"
+#include "workstation/shell/ChildFrame.h"
 #include "workstation/shell/NetworkDialogs.h"
 #include "workstation/shell/ProductViews.h"
 #include "workstation/shell/SerialTaskDlg.h"
-#include "workstation/shell/ShellMessages.h"
 #include "workstation/shell/ShellResources.h"
 #include "workstation/shell/TessaranApp.h"
+#include "workstation/ui/MsgBoxDlg.h"
+#include "workstation/ui/ShowMessageBox.h"
 #include "workstation/shell/WorkspacePane.h"
 
 using namespace shell;
@@ -39,6 +42,7 @@ CMainFrame::CMainFrame(const PaneViewFactory& views)
 }
 
 CMainFrame::~CMainFrame() {
+  CBatchedSheetsController::GetReference().RemoveBatchObserver(this);
   qApp->removeEventFilter(this);
   if (GetMainWindow() == this) SetMainWindow(nullptr);
 }
@@ -96,6 +100,9 @@ int CMainFrame::OnCreate() {
   OnCommand(ID_WINDOW_CASCADE, [this] { mdiClient_->cascadeSubWindows(); });
   OnCommand(ID_WINDOW_TILE_HORZ, [this] { OnWindowTile(Qt::Vertical); });
   OnCommand(ID_WINDOW_TILE_VERT, [this] { OnWindowTile(Qt::Horizontal); });
+
+  // The batch controller comes to life here; the frame watches it until it closes.
+  CBatchedSheetsController::GetReference().AddBatchObserver(this);
   return 0;
 }
 
@@ -125,10 +132,33 @@ void CMainFrame::OnAppAbout() {
 void CMainFrame::OnNetworkSettings() {
   CConfigDlg settings(this);
   settings.DoModal();
+  // The record search's store follows the local-database switch.
+  if (settings.SettingsChanged()) RebuildBatch();
+}
+
+void CMainFrame::OnBatchChanged(CBatchObserver* /*sender*/) {
+  if (GetChildCount() == 0) return;
+  // Sheet pictures never outlive their sheets.
+  for (QMdiSubWindow* child : mdiClient_->subWindowList()) {
+    if (dynamic_cast<CChildFrameSheet*>(child) != nullptr) child->close();
+  }
+  QList<QMdiSubWindow*> others;
+  for (QMdiSubWindow* child : mdiClient_->subWindowList()) {
+    if (dynamic_cast<CChildFrameSheet*>(child) == nullptr && child->isVisible()) others.push_back(child);
+  }
+  if (others.isEmpty()) return;
+  CMsgBoxDlg question(this, IDS_DATA_CHANGED, CStringTable::Load(IDS_ATTENTION), IDI_QUESTION);
+  if (question.DoModal() == IDNO) return;
+  for (QMdiSubWindow* child : others) child->close();
+}
+
+CBatchObserver* CMainFrame::HitTest(CBatchObserver* sender, int x, int y) {
+  if (sender == this) return nullptr;
+  return GetWindowRect(*mdiClient_).PtInRect(CPoint(x, y)) ? this : nullptr;
 }
 
 void CMainFrame::OnVerifyApplication() {
-  if (ShowShellMessage(this, CStringTable::Load(IDS_VERIFY_NOW), CStringTable::Load(IDS_START), 36) != 6) return;
+  if (ShowMessageBox(this, IDS_VERIFY_NOW, IDS_START, MB_YESNO | MB_ICONQUESTION) == IDNO) return;
   CVerifyConnectionsDlg verify(CStringTable::Load(IDS_VERIFY_TITLE), this);
   verify.DoModal();
 }
@@ -249,6 +279,7 @@ void CMainFrame::changeEvent(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  CBatchedSheetsController::GetReference().RemoveBatchObserver(this);
   SaveWindowState();
   QMainWindow::closeEvent(event);
 }

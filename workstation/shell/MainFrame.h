@@ -11,6 +11,13 @@
 // updated through the same routing when it opens; an item nobody handles is
 // disabled.
 //
+// The frame watches the batch: a change of the batch closes the sheet
+// picture windows and, when other windows are open, asks "Data has changed
+// .... close all associated Views?" (a remembered answer is used) and closes
+// them unless the answer is No; the client area is a drop target for sheets
+// dragged out of the batch tree. A change the network settings report
+// rebuilds the batch.
+//
 // The frame answers the registered show message through the application's
 // activation channel. Its window state (placement, docking) is kept in the
 // application's registry file; nothing of the program's own is saved when
@@ -20,6 +27,7 @@
 #include <QMdiArea>
 #include <memory>
 
+#include "engine/batch/BatchObservers.h"
 #include "mfc/Geometry.h"
 #include "mfcgui/CmdTarget.h"
 #include "workstation/shell/PaneView.h"
@@ -27,7 +35,7 @@
 class QMdiSubWindow;
 class CWorkspacePane;
 
-class CMainFrame : public QMainWindow, public CCmdTarget {
+class CMainFrame : public QMainWindow, public CCmdTarget, public CBatchSheetObserver {
   Q_OBJECT
 
  public:
@@ -56,6 +64,9 @@ class CMainFrame : public QMainWindow, public CCmdTarget {
 
   // Updates every item of the menu through the command routing.
   void UpdateMenu(QMenu& menu);
+
+  void OnBatchChanged(CBatchObserver* sender) override;
+  CBatchObserver* HitTest(CBatchObserver* sender, int x, int y) override;
 
   bool ExecuteCommand(UINT id) override;
   bool HasCommandHandler(UINT id) const override;

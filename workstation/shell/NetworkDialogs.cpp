@@ -16,8 +16,8 @@
 #include "netclient/StatusTasks.h"
 #include "workstation/services/RemoteTaskExecutorMC.h"
 #include "workstation/services/UiHelpers.h"
-#include "workstation/shell/ShellMessages.h"
 #include "workstation/shell/ShellResources.h"
+#include "workstation/ui/ShowMessageBox.h"
 #include "workstation/windowservices/DialogControls.h"
 
 using namespace shell;
@@ -114,11 +114,11 @@ void CConfigDlg::OnApply() {
   const CString address = GetText(*this, IDC_SERVER_ADDRESS);
   unsigned port = 0;
   if (!IsDottedAddress(address)) {
-    ShowShellMessage(this, kTextBadAddress, CStringTable::Load(IDS_INVALID_ENTRY), 16);
+    ShowMessageBox(this, CString(kTextBadAddress), IDS_INVALID_ENTRY, MB_ICONERROR);
     return;
   }
   if (!ParsePort(GetText(*this, IDC_SERVER_PORT), port)) {
-    ShowShellMessage(this, kTextBadPort, CStringTable::Load(IDS_INVALID_ENTRY), 16);
+    ShowMessageBox(this, CString(kTextBadPort), IDS_INVALID_ENTRY, MB_ICONERROR);
     return;
   }
   settings.SetServerAddress(settings.EncodeString(address.c_str()));
@@ -126,13 +126,13 @@ void CConfigDlg::OnApply() {
   if (settings.SaveBounds()) {
     if (QWidget* apply = GetDlgItem(IDC_APPLY)) apply->setEnabled(IsServerChanged(settings));
   } else {
-    ShowShellMessage(this, CStringTable::Load(IDS_ERROR_UPDATING_SETTINGS), CStringTable::Load(IDS_DATABASE_ERROR), 16);
+    ShowMessageBox(this, IDS_ERROR_UPDATING_SETTINGS, IDS_DATABASE_ERROR, MB_ICONSTOP);
   }
 }
 
 void CConfigDlg::OnCancel() {
   if (IsServerChanged(CApplicationSettings::GetReference()) &&
-      ShowShellMessage(this, CStringTable::Load(IDS_NOT_SAVED_CLOSE), CStringTable::Load(IDS_CONFIGURATION), 36) == 7) {
+      ShowMessageBox(this, IDS_NOT_SAVED_CLOSE, IDS_CONFIGURATION, MB_YESNO | MB_ICONQUESTION) == IDNO) {
     return;
   }
   CDialog::OnCancel();

@@ -8,6 +8,7 @@
 #include "workstation/services/RemoteTaskExecutorMC.h"
 #include "workstation/services/WaitCursor.h"
 #include "workstation/shell/ShellResources.h"
+#include "workstation/ui/ControlHelpers.h"
 #include "workstation/windowservices/DialogControls.h"
 
 using namespace shell;
@@ -30,10 +31,7 @@ QListWidget* CSerialTaskDlg::GetList() const { return qobject_cast<QListWidget*>
 void CSerialTaskDlg::resizeEvent(QResizeEvent* event) {
   CDialog::resizeEvent(event);
   // The list keeps its left and top margins and takes the rest.
-  if (QListWidget* list = GetList()) {
-    const CRect place = GetRectInParent(*list);
-    MoveWindow(*list, CRect(place.left, place.top, width() - place.left, height()));
-  }
+  if (QListWidget* list = GetList()) StretchControl(*this, *list, width(), height());
 }
 
 void CVerifyConnectionsDlg::RunStep() {

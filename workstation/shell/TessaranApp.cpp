@@ -8,12 +8,13 @@
 #include "mfcgui/Window.h"
 #include "workstation/services/PathHelpers.h"
 #include "workstation/shell/MainFrame.h"
-#include "workstation/shell/ShellMessages.h"
 #include "workstation/shell/ShellResources.h"
 #include "workstation/startup/CmdLine.h"
 #include "workstation/startup/NamedLock.h"
 #include "workstation/startup/ProcessStart.h"
 #include "workstation/startup/StartupSettings.h"
+#include "workstation/ui/ShowMessageBox.h"
+#include "workstation/ui/WorkstationNotifier.h"
 #include "workstation/windowservices/PrinterDefaults.h"
 #include "workstation/windowservices/WaitCursorDisplay.h"
 #include "workstation/windowservices/WindowSearch.h"
@@ -57,22 +58,26 @@ bool CTessaranApp::InitInstance(int argc, const char* const* argv) {
   ApplyCommandLine(cmdLine);
 
   waitCursor_ = std::make_unique<CApplicationWaitCursorInstallation>();
+  notifier_ = std::make_unique<CWorkstationNotifierInstallation>();
   CPrinterDefaults::Get().UpdatePrinterSelection();
   CString missing;
   if (!SetupBoundaryMapFolder(missing)) {
-    ShowShellMessage(nullptr, missing, CStringTable::Load(IDS_BOUNDARY_MAPS), 64);
+    ShowMessageBox(missing, IDS_BOUNDARY_MAPS, MB_ICONINFORMATION);
   }
   landscape_ = CPrinterDefaults::Get().IsLandscape();
 
+  // The frame answers the show message from the moment it exists (a message
+  // its creation shows keeps it from being shown for a while).
   mainFrame_ = std::make_unique<CMainFrame>(views_);
   SetMainWindow(mainFrame_.get());
+  channel_ = std::make_unique<CActivationChannel>(mainFrame_.get(), WM_REG_SHOW);
+  channel_->Listen();
   if (!mainFrame_->LoadFrame(IDR_MAINFRAME)) {
+    channel_.reset();
     SetMainWindow(nullptr);
     mainFrame_.reset();
     return false;
   }
-  channel_ = std::make_unique<CActivationChannel>(mainFrame_.get(), WM_REG_SHOW);
-  channel_->Listen();
   if (!mainFrame_->isVisible()) mainFrame_->showMaximized();
   mainFrame_->update();
   return true;

@@ -12,7 +12,7 @@
 //   3. parse the command line; apply the folders, the settings, the logon
 //      and the local-database switch (workstation/startup);
 //   4. the registry file is named by the product title (window state only);
-//      the wait cursor and the message reports go to the windows;
+//      the wait cursor and the libraries' reports go to the windows;
 //   5. select the default printer; check the boundary-map folder ("Directory
 //      '%s' does not exist" / "Boundary Maps" when neither it nor the default
 //      exists; start-up goes on); landscape := the default printer's
@@ -34,6 +34,7 @@
 
 class CActivationChannel;
 class CApplicationWaitCursorInstallation;
+class CWorkstationNotifierInstallation;
 class CMainFrame;
 class CNamedLock;
 
@@ -82,6 +83,7 @@ class CTessaranApp : public QObject, public CCmdTarget {
   std::unique_ptr<CNamedLock> instanceLock_;
   std::unique_ptr<CNamedLock> handOverLock_;
   std::unique_ptr<CApplicationWaitCursorInstallation> waitCursor_;
+  std::unique_ptr<CWorkstationNotifierInstallation> notifier_;
   std::unique_ptr<CMainFrame> mainFrame_;
   std::unique_ptr<CActivationChannel> channel_;
   bool landscape_ = false;

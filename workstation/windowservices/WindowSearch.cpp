@@ -118,9 +118,9 @@ void CActivationChannel::Serve() {
       const bool answers = asked == message_ && window_ != nullptr;
       client->write(U32(answers ? message_ : 0));
       client->flush();
-      if (answers && static_cast<unsigned char>(request[4]) == kShow) {
+      // A window not shown yet (still starting) is left to its start-up.
+      if (answers && static_cast<unsigned char>(request[4]) == kShow && window_->isVisible()) {
         if (window_->isMinimized()) window_->showNormal();
-        window_->show();
         window_->raise();
         window_->activateWindow();
       }

@@ -10,7 +10,8 @@
 // A client sends the message's id and a command; the channel answers with
 // the id when its window answers that message (the main window answers its
 // show message with the message's own id), and on the show command brings
-// the window to the front, restoring it when minimised.
+// the window to the front, restoring it when minimised (a window not shown
+// yet is left alone).
 //
 //   request: u32 message id, u8 command (0 ask, 1 show), little-endian
 //   reply:   u32 the id when the window answers the message, else 0
