@@ -2,7 +2,6 @@
 
 #include "workstation/shell/ShellResources.h"
 
-#include "mfcgui/ControlBars.h"
 #include "mfcgui/DialogTemplate.h"
 #include "mfcgui/Static.h"
 #include "mfcgui/StringTable.h"
@@ -34,7 +33,8 @@ constexpr StringTableEntry kStrings[] = {
     {IDS_INVALID_ENTRY, "Invalid Entry"},
     {IDS_DATA_CHANGED, "Data has changed .... close all associated Views?"},
     {IDS_ATTENTION, "Attention"},
-    // The pane's tool bar: each command's prompt and tooltip.
+    // The pane's tool bar (the batch tree's commands): each button's prompt
+    // and tooltip.
     {32841, "Save the batch to G-code files\nSave Batch"},
     {32852, "Print the manifest report of every sheet\nPrint Report for Batch"},
     {32851, "Print the labels of every item\nPrint Labels for Batch"},
@@ -95,12 +95,6 @@ constexpr DialogTemplate kTemplates[] = {
     {IDD_PASSWORD, "Credential Entry", kModal, 172, 54, "MS Sans Serif", 8, kPassword},
 };
 const CDialogTemplateRegistration templates(kTemplates);
-
-// The pane's tool bar: Save Batch, the two batch prints, Print Sheet Layout,
-// Show Batch Layout, Visualize Sheet G-code and Close Batch, separated.
-constexpr UINT kWorkspaceButtons[] = {32841, 0, 32852, 0, 32851, 0, 32864, 0, 32783, 0, 32815, 0, 32831};
-constexpr ToolBarTemplate kToolBars[] = {{IDR_WORKSPACE_TOOLBAR, 26, 24, kWorkspaceButtons}};
-const CToolBarTemplateRegistration toolBars(kToolBars);
 
 constexpr MenuItemTemplate kConfigurationMenu[] = {{ID_VERIFY_APPLICATION, "&Verify Application"},
                                                    {0, nullptr},

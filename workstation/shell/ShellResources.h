@@ -1,8 +1,8 @@
 #pragma once
 // The numbered resources of the workstation's shell: string ids, dialog
-// templates and control ids, the tool bar of the workspace pane, the icons,
-// and the menu bar (menu 128), kept in code (ShellResources.cpp adds them
-// when the program loads).
+// templates and control ids, the icons, and the menu bar (menu 128), kept in
+// code (ShellResources.cpp adds them when the program loads). The pane's
+// tool bar (163) is the batch tree's.
 
 #include <span>
 
@@ -33,11 +33,10 @@ inline constexpr UINT IDS_INVALID_ENTRY = 61282;
 inline constexpr UINT IDS_DATA_CHANGED = 233;
 inline constexpr UINT IDS_ATTENTION = 61252;
 
-// Icons, the pane's tool bar (template and bitmap of the same id), menus.
+// Icons and the menu bar.
 inline constexpr UINT IDR_MAINFRAME = 128;
 inline constexpr UINT IDI_APPLICATION_ICON = 156;
 inline constexpr UINT IDI_CHILD_FRAME = 128;
-inline constexpr UINT IDR_WORKSPACE_TOOLBAR = 163;
 
 // Commands of the frame, the application and the pane's tool bar.
 inline constexpr UINT ID_APP_ABOUT = 57664;

@@ -12,6 +12,7 @@
 #include "mfcgui/QtGeometry.h"
 #include "mfcgui/QtText.h"
 #include "mfcgui/Window.h"
+#include "workstation/batchtree/BatchCommands.h"
 #include "workstation/shell/ShellResources.h"
 
 CBlankPaneView::CBlankPaneView() : window_(std::make_unique<QFrame>()) {}
@@ -50,8 +51,9 @@ bool CWorkspacePane::Create(const CString& caption, QWidget* parent, const CRect
   SetControlId(*this, id);
   if (rect.Width() > 0) resize(rect.Width(), std::max(rect.Height(), kMinimumSize));
 
+  batchtree::InstallWorkspaceToolBar();
   if (!toolBar_.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, AFX_IDW_TOOLBAR) ||
-      !toolBar_.LoadToolBar(shell::IDR_WORKSPACE_TOOLBAR)) {
+      !toolBar_.LoadToolBar(batchtree::IDR_WORKSPACE_TOOLBAR)) {
     return false;
   }
   if (!upper_->Create(*this, AFX_IDW_PANE_FIRST)) return false;

@@ -38,7 +38,8 @@ class CWorkspacePane : public QWidget, public CCmdTarget {
   explicit CWorkspacePane(const PaneViewFactory& views);
   ~CWorkspacePane() override;
 
-  // Makes the pane: the tool bar (163), the upper view, the lower view (id
+  // Makes the pane: the tool bar (163, the batch tree's commands), the upper
+  // view, the lower view (id
   // pane id + 1), the desktop size as the largest layout, the divider at the
   // ratio. False when any of them cannot be made.
   bool Create(const CString& caption, QWidget* parent, const CRect& rect, UINT id);
