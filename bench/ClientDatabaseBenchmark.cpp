@@ -220,7 +220,7 @@ BENCHMARK(BM_ClientDbBuild)->Iterations(3)->Unit(benchmark::kMillisecond);
 void BM_ClientDbNameSearch50(benchmark::State& state) {
   Built& built = Database();
   bench::PairedTiming timing;
-  constexpr int kBatch = 50;
+  constexpr int kBatch = 10;
   for (auto _ : state) {
     const int first = static_cast<int>(state.iterations() * kBatch);
     auto lib = [&] {
@@ -246,7 +246,7 @@ void BM_ClientDbNameSearch50(benchmark::State& state) {
   }
   timing.Report(state);
 }
-BENCHMARK(BM_ClientDbNameSearch50)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientDbNameSearch50)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // One durable customer insert (customer file with its five keys).
 void BM_ClientDbDurableCustomerInsert(benchmark::State& state) {
