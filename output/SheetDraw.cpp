@@ -11,9 +11,11 @@
 #include "mfc/StringFormat.h"
 #include "mfcgui/ColorRef.h"
 #include "mfcgui/PrinterProvider.h"
+#include "mfcgui/QtText.h"
 #include "mfcgui/StringTable.h"
 #include "output/AltPrinter.h"
 #include "output/LabelFonts.h"
+#include "workstation/windowservices/PrinterDefaults.h"
 
 namespace {
 
@@ -167,8 +169,14 @@ bool CPrinterSheetDraw::Print(CString& error) {
     // A context that cannot be made shows as a document that does not start.
     printer.AttachPrinterDC(dc);
   } else {
-    // The application's own printer: the default printer of the provider.
-    std::unique_ptr<QPrinter> fallback = CPrinterProvider::Get().CreateDefaultPrinter();
+    // The application's own printer: the one chosen at start-up, in the
+    // orientation the operator set.
+    const CPrinterDefaults& defaults = CPrinterDefaults::Get();
+    std::unique_ptr<QPrinter> fallback;
+    if (!defaults.GetPrinterName().empty()) {
+      fallback = CPrinterProvider::Get().CreatePrinter(ToQString(defaults.GetPrinterName()));
+    }
+    if (fallback) defaults.ApplyTo(*fallback);
     if (!fallback || !dc.Attach(std::move(fallback))) {
       error = CStringTable::Load(kNoDefaultPrinter);
       return false;

@@ -19,6 +19,7 @@
 #include "output/TestPrinters.h"
 #include "testsupport/PdfReadBack.h"
 #include "testsupport/WidgetImages.h"
+#include "workstation/windowservices/PrinterDefaults.h"
 
 namespace {
 
@@ -249,6 +250,27 @@ TEST_F(SheetDrawTest, WithoutAPrinterTheLayoutSaysSo) {
   CPrinterProvider::Install(std::move(before));
   EXPECT_FALSE(printed);
   EXPECT_EQ(error, "Error finding default printer");
+}
+
+TEST_F(SheetDrawTest, WithoutADefaultPrinterTheApplicationsPrinterPrintsIt) {
+  CBasePackedSheet sheet(9900, 15240, 1, 7);
+  FillSheet(sheet);
+  {
+    outputtest::FakePrinters printers(QStringLiteral("output_sheet_layout_fallback"));
+    // Chosen at start-up and turned to landscape by the operator; the
+    // default printer gone since.
+    ASSERT_TRUE(CPrinterDefaults::Get().UpdatePrinterSelection());
+    CPrinterDefaults::Get().SetOrientation(CPrinterDefaults::DMORIENT_LANDSCAPE);
+    printers.Provider().SetDefaultPrinter(QString());
+    CString error;
+    EXPECT_TRUE(CPrinterSheetDraw(&sheet).Print(error)) << error;
+    EXPECT_EQ(testsupport::PdfPageCount(printers.DefaultPdf()), 1);
+    EXPECT_EQ(testsupport::PdfPageSizePoints(printers.DefaultPdf()), QSizeF(792, 612));
+  }
+  // Back to no printer chosen.
+  std::unique_ptr<CPrinterProvider> before = CPrinterProvider::Install(std::make_unique<CPdfPrinterProvider>());
+  EXPECT_FALSE(CPrinterDefaults::Get().UpdatePrinterSelection());
+  CPrinterProvider::Install(std::move(before));
 }
 
 TEST(CreateTahomaFont, MakesTheFaceAtTheHeightAndWeight) {
