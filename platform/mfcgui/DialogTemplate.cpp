@@ -3,7 +3,9 @@
 #include "mfcgui/DialogTemplate.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -37,6 +39,8 @@ QWidget* MakeControl(QWidget& parent, const DialogItemTemplate& item) {
     auto* control = new QLineEdit(ToQString(text), &parent);
     return control;
   }
+  if (IsClass(item.windowClass, "LISTBOX")) return new QListWidget(&parent);
+  if (IsClass(item.windowClass, "COMBOBOX")) return new QComboBox(&parent);
   if (IsClass(item.windowClass, "BUTTON") &&
       ((item.style & 0xF) == BS_CHECKBOX || (item.style & 0xF) == BS_AUTOCHECKBOX)) {
     auto* control = new QCheckBox(ToQString(text), &parent);

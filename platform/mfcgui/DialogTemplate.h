@@ -9,9 +9,10 @@
 //   static const CDialogTemplateRegistration registration(kTemplates);  // CodeResources.h
 //
 // Control classes: "STATIC" (a CStatic: SS_ alignment and SS_NOTIFY kept),
-// "EDIT" (a line edit), "BUTTON" (a CButton; BS_DEFPUSHBUTTON makes it the
-// default button of a dialog; BS_CHECKBOX and BS_AUTOCHECKBOX make a check
-// box), "msctls_trackbar32" (a horizontal slider; TBS_NOTICKS without ticks),
+// "EDIT" (a line edit), "LISTBOX" (a list widget), "COMBOBOX" (a drop-down
+// list, cy its closed height), "BUTTON" (a CButton; BS_DEFPUSHBUTTON makes
+// it the default button of a dialog; BS_CHECKBOX and BS_AUTOCHECKBOX make a
+// check box), "msctls_trackbar32" (a horizontal slider; TBS_NOTICKS without ticks),
 // "msctls_progress32" (a progress bar without text, range 0 to 100). Every
 // control takes its id as object name; a click on a button or check box is
 // reported with its id.
