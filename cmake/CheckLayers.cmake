@@ -27,6 +27,9 @@ set(rules
   "mill=mill,morvell,${ledgrin_all}"
   "netclient=netclient,${ledgrin_all}"
   "output/labelserver=output,netclient,${ledgrin_all}"
+  "output/gcodepoints=output/gcodepoints,engine/nctext,containers,kabrin,mfc"
+  "output/glprimitives=output/glprimitives,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
+  "output/glscene=output/glscene,output/glprimitives,output/gcodepoints,mfcgui,engine,mill,morvell,${ledgrin_all}"
   "controls=controls,mfcgui,${platform_all}"
   "engine=engine,mill,morvell,${ledgrin_all}"
   "engine/nctext=engine,containers,kabrin,mfc"
@@ -34,6 +37,7 @@ set(rules
   "workstation/services=workstation/services,workstation/scramblers,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/windowservices=workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/ui=workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/batchtree=workstation/batchtree,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/forms=workstation/forms,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "output=output,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
 

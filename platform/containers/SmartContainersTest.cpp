@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "containers/SmartMatrix.h"
 #include "containers/SmartPtrArray.h"
 #include "containers/SmartPtrList.h"
 #include "containers/SmartStringToPtrMap.h"
@@ -186,6 +187,29 @@ TEST_F(SmartContainers, MapWalksInKeyOrder) {
   EXPECT_EQ(keys, (std::vector<std::string>{"A-1", "B-2", "C-3", "b-2"}));
   map.Flush();
   EXPECT_EQ(map.Count(), 0);
+}
+
+TEST(SmartMatrix, CellsStartAtZeroAndACopiedMatrixOwnsItsOwnRows) {
+  CSmartMatrix<double> source(3, 2);
+  EXPECT_EQ(source.GetColumns(), 3);
+  EXPECT_EQ(source.GetRows(), 2);
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(source[r][c], 0.0);
+      source[r][c] = r * 10 + c;
+    }
+  }
+  CSmartMatrix<double> copy(3, 2, source.GetRowTable());
+  source[1][2] = -1;
+  EXPECT_EQ(copy[1][2], 12.0);
+  EXPECT_EQ(copy.GetRowTable()[0][1], 1.0);
+
+  // Allocate replaces the cells; a negative count is an empty matrix.
+  copy.Allocate(-4, 5);
+  EXPECT_EQ(copy.GetColumns(), 0);
+  EXPECT_EQ(copy.GetRows(), 5);
+  CSmartMatrix<float> empty(4, 0);
+  EXPECT_EQ(empty.GetRowTable(), nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QUrl>
 
 #include "mfcgui/Window.h"
 #include "testsupport/MessageBoxScript.h"
+#include "testsupport/UrlCatcher.h"
 #include "testsupport/TempDataRoot.h"
 #include "workstation/ui/ControlHelpers.h"
 #include "workstation/ui/ShellHelpers.h"
@@ -102,25 +102,13 @@ TEST_F(TreeHelpersTest, DeleteChildItemsLeavesTheItem) {
   EXPECT_EQ(tree.GetCount(), 9u);
 }
 
-class UrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  std::vector<QUrl> opened;
-
- public slots:
-  void Open(const QUrl& url) { opened.push_back(url); }
-};
-
 TEST(ShellHelpers, AFolderOpensThroughTheDesktopAtItsMappedPath) {
   testsupport::TempDataRoot root;
-  UrlCatcher catcher;
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+  testsupport::UrlCatcher catcher;
   ExploreFolder("c:\\zoruvavu\\data\\LAST_SAVED\\GCode\\Batch_12_Sheet_0");
   ExploreFolder("");
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-  ASSERT_EQ(catcher.opened.size(), 1u);
-  EXPECT_EQ(catcher.opened[0].toLocalFile(),
+  ASSERT_EQ(catcher.Opened().size(), 1u);
+  EXPECT_EQ(catcher.Opened()[0].toLocalFile(),
             QString::fromStdString(root.Path() + "/c/zoruvavu/data/LAST_SAVED/GCode/Batch_12_Sheet_0"));
 }
 
@@ -178,5 +166,3 @@ TEST(ShellHelpers, AFileThatCannotBeOpenedIsReportedAndAnswersNothing) {
 }
 
 }  // namespace
-
-#include "HelpersTest.moc"

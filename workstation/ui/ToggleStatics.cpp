@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 
+#include "mfcgui/ControlBars.h"
 #include "mfcgui/Resources.h"
 #include "mfcgui/Window.h"
 
@@ -29,6 +30,10 @@ void CToggleTextBitmapStatic::Toggle() {
 void CToggleTextBitmapStatic::SetOnColor(COLORREF color) {
   onColor_ = color;
   RepaintNow();
+}
+
+void CToggleTextBitmapStatic::OnClicked() {
+  if (CCmdTarget* target = FindCommandTarget(parentWidget())) target->ExecuteCommand(GetControlId(*this));
 }
 
 void CToggleTextBitmapStatic::RepaintNow() {

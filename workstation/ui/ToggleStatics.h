@@ -9,7 +9,9 @@
 //    the batch tree's header shows the contour kinds.
 //
 // The toggles repaint at once when their state or on colour changes; a
-// state set to the value it has repaints nothing.
+// state set to the value it has repaints nothing. A click on a toggle with
+// SS_NOTIFY is sent as its control id to the nearest command target above
+// it, as the platform's click notice reached the form.
 
 #include <QCursor>
 #include <optional>
@@ -66,6 +68,7 @@ class CToggleTextBitmapStatic : public CSetableCursorControl<CTextBitmapStatic> 
   void DrawTextA(CDC& dc) override;
 
  protected:
+  void OnClicked() override;
   // Invalidates the whole static and paints it at once.
   void RepaintNow();
 
