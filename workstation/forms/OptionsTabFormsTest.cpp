@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/WidgetImages.h"
+#include "workstation/batchtree/WorkOrderView.h"
 #include "workstation/forms/CNCParamsForm.h"
 #include "workstation/forms/FormsTestFixture.h"
 
@@ -197,11 +198,15 @@ TEST_F(OptionsFormTest, LoadsAndAppliesTheSameInADecimalCommaLocale) {
   EXPECT_EQ(Record().GetSheetTop(), 28.25f);
 }
 
-TEST_F(OptionsFormTest, ApplySavesRebuildsAndTheOtherPageReloads) {
+TEST_F(OptionsFormTest, ApplySavesRebuildsAndTheBatchTreeAndTheOtherPageReload) {
   AddFeet(3);
+  CWorkOrderView tree(*controller_);
+  tree.OnInitialUpdate();
   CCNCParamsForm params(*controller_);
   params.OnInitialUpdate();
   auto form = MakeForm();
+  const auto rootText = [&] { return tree.GetTree().GetItemText(tree.GetTree().GetRootItem()); };
+  EXPECT_NE(rootText().find("1524.00 L x 990.00 W MM Sheets"), CString::npos) << rootText();
   Type(params, CCNCParamsForm::IDC_X_OFFSET, "20");  // unapplied on the other page
   ASSERT_TRUE(Enabled(params, CCNCParamsForm::IDC_APPLY));
 
@@ -217,6 +222,8 @@ TEST_F(OptionsFormTest, ApplySavesRebuildsAndTheOtherPageReloads) {
   // The items went in again (sender null), then the form told of its change.
   EXPECT_EQ(observer_.senders, (std::vector<CBatchObserver*>{nullptr, form.get()}));
   EXPECT_EQ(controller_->GetBatchObserver(controller_->GetBatchObserverCount() - 1), form.get());
+  EXPECT_NE(rootText().find("1524.00 L x 800.00 W MM Sheets"), CString::npos) << rootText();
+  EXPECT_NE(tree.GetHeader().GetInfoString().find("(3 items)"), CString::npos);
   // The other page dropped its unapplied edit.
   EXPECT_EQ(GetText(params, CCNCParamsForm::IDC_X_OFFSET), "15.0");
   EXPECT_FALSE(Enabled(params, CCNCParamsForm::IDC_APPLY));
