@@ -139,9 +139,14 @@ inline std::string ReadBytes(const std::string& path) {
 // tests' own holding three feet, and a recording observer registered first.
 class FormsTest : public batchtest::BatchTest {
  protected:
+  static constexpr const char* kConfigFolder = "c:\\zoruvavu\\forms\\";
+
   void SetUp() override {
     BatchTest::SetUp();
-    ResetFormSettings();
+    ResetFormSettings();  // the process-wide record exists from here on
+    // A folder nothing has opened yet: its settings file appears only when
+    // a form saves.
+    CCNCConfig::SetConfigFolder(kConfigFolder);
     controller_ = std::make_unique<TestController>();
     controller_->AddBatchObserver(&observer_);
   }
@@ -161,7 +166,7 @@ class FormsTest : public batchtest::BatchTest {
   }
   // Whether the settings file of the configuration folder exists.
   bool SettingsSaved() const {
-    return std::filesystem::exists(kabrin::MapPath(CString(CCNCConfig::kDefaultConfigFolder) + "CNCConfig.dst"));
+    return std::filesystem::exists(kabrin::MapPath(CString(kConfigFolder) + "CNCConfig.dst"));
   }
   // Puts a file where the configuration folder would be, so no settings
   // can be saved.
