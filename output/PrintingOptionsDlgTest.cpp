@@ -82,7 +82,9 @@ class PrintingOptionsTest : public batchtest::BatchTest {
   void Click(Dlg& dialog, UINT id) { qobject_cast<QAbstractButton*>(dialog.GetDlgItem(id))->click(); }
   CString Selected(Dlg& dialog, UINT id) { return FromQString(Combo(dialog, id).currentText()); }
 
-  FakePrinters printers_{QStringLiteral("output_printing_options")};
+  // Each test prints into files of its own (tests run side by side).
+  FakePrinters printers_{QStringLiteral("output_printing_options_") +
+                         QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())};
 
  private:
   struct Saved {
