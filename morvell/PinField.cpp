@@ -28,13 +28,19 @@ void Locate(double u, int lastPin, int& cell, double& t, bool& outside) {
   t = u - cell;
 }
 
+// The pin height with both indices pulled back onto the field. Kept beside
+// the evaluation (not a call into the library's exported members) because
+// the grids and the engine evaluate the surface hundreds of thousands of
+// times per foot.
+double PinAt(const CPinField::Pins& pins, int i, int j) {
+  i = std::clamp(i, 0, CPinField::kPinsX - 1);
+  j = std::clamp(j, 0, CPinField::kPinsY - 1);
+  return pins[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+}
+
 }  // namespace
 
-double CPinField::Pin(int i, int j) const {
-  i = std::clamp(i, 0, kPinsX - 1);
-  j = std::clamp(j, 0, kPinsY - 1);
-  return pins_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-}
+double CPinField::Pin(int i, int j) const { return PinAt(pins_, i, j); }
 
 double CPinField::Height(double x, double y) const {
   double dzdx = 0.0;
@@ -64,7 +70,7 @@ double CPinField::HeightAndSlope(double x, double y, double& dzdx, double& dzdy)
     double row = 0.0;
     double rowDy = 0.0;
     for (int b = 0; b < 4; ++b) {
-      const double p = Pin(ci - 1 + a, cj - 1 + b);
+      const double p = PinAt(pins_, ci - 1 + a, cj - 1 + b);
       row += wy[b] * p;
       rowDy += dwy[b] * p;
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "containers/SmartMatrix.h"
 #include "containers/SmartPtrArray.h"
 #include "containers/SmartPtrList.h"
 #include "containers/SmartStringToPtrMap.h"
@@ -186,6 +187,25 @@ TEST_F(SmartContainers, MapWalksInKeyOrder) {
   EXPECT_EQ(keys, (std::vector<std::string>{"A-1", "B-2", "C-3", "b-2"}));
   map.Flush();
   EXPECT_EQ(map.Count(), 0);
+}
+
+TEST(SmartMatrix, RowsStartZeroedCopiesAreDeepAndBadSizesGiveTheEmptyMatrix) {
+  CSmartMatrix<short> matrix(3, 2);  // 3 columns, 2 rows
+  ASSERT_EQ(matrix.GetColumnCount(), 3);
+  ASSERT_EQ(matrix.GetRowCount(), 2);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(matrix[i][j], 0);
+  matrix[1][2] = 7;
+  CSmartMatrix<short> copy(matrix);
+  copy[1][2] = 9;
+  EXPECT_EQ(matrix[1][2], 7);
+  EXPECT_EQ(copy.GetRows()[1][2], 9);
+  matrix.Allocate(0, 4);
+  EXPECT_TRUE(matrix.IsEmpty());
+  EXPECT_EQ(matrix.GetColumnCount(), 0);
+  EXPECT_EQ(matrix.GetRows(), nullptr);
+  copy.Flush();
+  EXPECT_EQ(copy.GetRowCount(), 0);
 }
 
 }  // namespace
