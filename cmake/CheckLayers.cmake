@@ -4,7 +4,9 @@
 #
 #   cmake -DZV_REPO_ROOT=<repository> -P CheckLayers.cmake
 #
-# Each rule: folder = include prefixes it may use besides its own.
+# Each rule: folder = include prefixes it may use besides its own. A prefix
+# is an include's first folder ("engine") or its first two ("workstation/services"),
+# so layers inside one folder can be told apart.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -24,9 +26,19 @@ set(rules
   "morvell=morvell,${ledgrin_all}"
   "mill=mill,morvell,${ledgrin_all}"
   "netclient=netclient,${ledgrin_all}"
+  "output/labelserver=output,netclient,${ledgrin_all}"
+  "output/gcodepoints=output/gcodepoints,engine/nctext,containers,kabrin,mfc"
+  "output/glprimitives=output/glprimitives,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
+  "output/glscene=output/glscene,output/glprimitives,output/gcodepoints,mfcgui,engine,mill,morvell,${ledgrin_all}"
   "controls=controls,mfcgui,${platform_all}"
   "engine=engine,mill,morvell,${ledgrin_all}"
-  "engine/nctext=engine,containers,kabrin,mfc")
+  "engine/nctext=engine,containers,kabrin,mfc"
+  "workstation/scramblers=workstation/scramblers,recorddb,configdb,${platform_all}"
+  "workstation/services=workstation/services,workstation/scramblers,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/windowservices=workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/ui=workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/batchtree=workstation/batchtree,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
+  "output=output,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
 
 set(failures "")
 foreach(rule IN LISTS rules)
@@ -45,7 +57,8 @@ foreach(rule IN LISTS rules)
       if(prefix STREQUAL line)
         continue()  # an include without a folder
       endif()
-      if(NOT prefix IN_LIST allowed)
+      string(REGEX REPLACE "^#include \"([^\"/]+/[^\"/]+)/.*" "\\1" prefix2 "${line}")
+      if(NOT prefix IN_LIST allowed AND NOT prefix2 IN_LIST allowed)
         file(RELATIVE_PATH relative "${ZV_REPO_ROOT}" "${source}")
         string(APPEND failures "  ${relative}: ${line}\n")
       endif()

@@ -140,6 +140,11 @@ bool CApplicationSettings::SetText(CString& field, const CString& value, int wid
   return true;
 }
 
+CString CApplicationSettings::EncodeString(const char* text) const {
+  if (text == nullptr) return CString();
+  return m_pVS ? m_pVS->EncodeString(text) : CString(text);
+}
+
 CString CApplicationSettings::Decoded(const CString& held) const {
   return m_pVS ? m_pVS->DecodeString(held.c_str()) : held;
 }

@@ -184,7 +184,10 @@ class CApplicationSettings {
   bool GetShowClientServer() const { return m_v.clientServerMode >= 1 && !GetIsSatelliteSend(); }
   unsigned int RetrieveServerPortNum() const { return m_v.serverPort; }
   void SetServerPortNum(unsigned int v) { m_v.serverPort = v; }
-  // The Set accessors of encoded texts take the encoded form.
+  // The Set accessors of encoded texts take the encoded form, which
+  // EncodeString gives: the installed encoder's form of a plain text (the
+  // text itself while none is installed).
+  CString EncodeString(const char* text) const;
   CString RetrieveServerAddress() const { return Decoded(m_v.serverAddress); }
   bool SetServerAddress(const CString& v) { return SetText(m_v.serverAddress, v, configdb::kAddressWidth); }
   unsigned int RetrieveQueryServerPortNum() const { return m_v.queryServerPort; }

@@ -226,8 +226,10 @@ class CCNCConfig {
   void SetNextBatchNum(uint32_t v) { m_nNextBatchNum = v; }
   uint8_t GetGCodeUnits() const { return m_nGCodeUnits; }
   void SetGCodeUnits(uint8_t v) { m_nGCodeUnits = v; }
-  bool GetShowSheetTop() const { return m_bShowSheetTop != 0; }
-  void SetShowSheetTop(bool show) { m_bShowSheetTop = show ? 1 : 0; }
+  // The sheet-top mode of the 3-D views (0 none, 1 transparent, 2 solid);
+  // kept in memory only, never saved.
+  int GetShowSheetTop() const { return m_bShowSheetTop; }
+  void SetShowSheetTop(int mode) { m_bShowSheetTop = static_cast<uint8_t>(mode); }
 
   // ---- feature bits --------------------------------------------------------------
   bool GetUseZeroOffsets() const { return HasFeature(FEATURE_ZERO_OFFSETS); }

@@ -36,7 +36,7 @@ TEST_F(CNCConfigTest, ANewRecordHoldsTheDefaultsAndMakesTheDefaultFolders) {
   EXPECT_EQ(config.GetLabelOptions(), 4294967295u);
   EXPECT_EQ(config.GetUseFeatures(), 10u);
   EXPECT_EQ(config.GetNextBatchNum(), 1u);
-  EXPECT_TRUE(config.GetShowSheetTop());
+  EXPECT_EQ(config.GetShowSheetTop(), 1);
   short x = 0, y = 0;
   config.GetInsets(x, y);
   EXPECT_EQ(x, 63);

@@ -1,7 +1,7 @@
 // The starting corpus of the reply fuzz targets: <root>/standard_header,
-// customer_reply, report_reply and short_reply, made afresh. Replies are
-// framed by the test data service's own builder; the selector byte of a
-// target comes first where it has one.
+// customer_reply, report_reply, short_reply and small_frame, made afresh.
+// Replies are framed by the test data service's own builder; the selector
+// byte of a target comes first where it has one.
 
 #include <cstdio>
 #include <cstring>
@@ -85,5 +85,14 @@ bool seeds::WriteReplySeeds(const fs::path& root) {
     ok &= Write(shortReplies, "bare_" + std::to_string(selector), Selected(selector, BuildReply(64, "", {})));
   }
   ok &= Write(shortReplies, "foot_numbers", Selected(1, BuildReply(52, "Feet stored", {1, 0, 0, 0, 2, 0, 0, 0})));
+
+  // Query-server and label-server frames (a 4-byte head) and lookup pages.
+  const fs::path small = FreshFolder(root, "small_frame");
+  ok &= Write(small, "query_text", Selected(0, {0x40, 0x00, 0x02, 0x00, 'o', 'k'}));
+  ok &= Write(small, "query_bare", Selected(1, {0x12, 0x00, 0x00, 0x00}));
+  ok &= Write(small, "label_text", Selected(2, {0xA1, 0x00, 0x03, 0x00, 'y', 'e', 's'}));
+  ok &= Write(small, "label_bare", Selected(3, {0x41, 0x00, 0x00, 0x00}));
+  const std::string page("10.0.0.7\0" "5400", 13);
+  ok &= Write(small, "lookup_page", Selected(4, Bytes(page.begin(), page.end())));
   return ok;
 }

@@ -7,7 +7,9 @@ set(ZV_REPLY_PARSER_SOURCE_NAMES
   netclient/CustomerTasks.cpp
   netclient/FootReportTasks.cpp
   netclient/RecordWriteTasks.cpp
-  netclient/StatusTasks.cpp)
+  netclient/StatusTasks.cpp
+  netclient/QueryTasks.cpp
+  netclient/LookupPage.cpp)
 get_filename_component(_zv_repo_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(ZV_REPLY_PARSER_SOURCES)
 foreach(_name IN LISTS ZV_REPLY_PARSER_SOURCE_NAMES)

@@ -89,6 +89,8 @@ class CSocketTask {
   ReplyCheck ParseReply(unsigned char* buffer, unsigned long length);
 
   CProtocolHeader* Header() const { return header_.get(); }
+  // Keeps a reply code read by a task that frames its replies itself.
+  void SetResult(uint16_t code) { result_ = code; }
   void SetInfoString(const CString& text) { infoText_ = text; }
   void SetOwnsList(bool owns) { ownsList_ = owns; }
 

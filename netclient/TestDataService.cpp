@@ -61,37 +61,6 @@ TestDataService::TestDataService(const std::string& databaseFolder) {
 
 TestDataService::~TestDataService() { Stop(); }
 
-bool TestDataService::Start() {
-  if (listener_ >= 0) return true;
-  if (pipe2(wake_, O_CLOEXEC) != 0) return false;
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t size = sizeof address;
-  if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener_, 16) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    Stop();
-    return false;
-  }
-  port_ = ntohs(address.sin_port);
-  thread_ = std::thread([this] { Serve(); });
-  return true;
-}
-
-void TestDataService::Stop() {
-  if (wake_[1] >= 0) {
-    const char byte = 1;
-    (void)!write(wake_[1], &byte, 1);
-  }
-  if (thread_.joinable()) thread_.join();
-  for (int* fd : {&listener_, &wake_[0], &wake_[1]}) {
-    if (*fd >= 0) close(*fd);
-    *fd = -1;
-  }
-}
-
 void TestDataService::SetMisbehaviour(Misbehaviour mode, std::size_t chunkBytes, int pauseMs) {
   std::lock_guard<std::mutex> hold(lock_);
   mode_ = mode;
@@ -124,23 +93,12 @@ Bytes TestDataService::LastReply() const {
   return lastReply_;
 }
 
-void TestDataService::Serve() {
-  for (;;) {
-    pollfd waiting[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    if (poll(waiting, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (waiting[1].revents != 0) return;
-    const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) continue;
-    Exchange(connection);
-    close(connection);
-    ++exchanges_;
-  }
+void TestDataService::Exchange(int connection) {
+  Converse(connection);
+  ++exchanges_;
 }
 
-void TestDataService::Exchange(int connection) {
+void TestDataService::Converse(int connection) {
   Misbehaviour mode;
   std::size_t chunkBytes;
   int pauseMs;
@@ -164,7 +122,7 @@ void TestDataService::Exchange(int connection) {
   }
   if (!whole || mode == Misbehaviour::kAcceptAndClose) return;
   if (mode == Misbehaviour::kStall) {
-    WaitForStop();
+    Pause(-1);
     return;
   }
 
@@ -206,12 +164,7 @@ bool TestDataService::ReadRequest(int connection, Bytes& request, Misbehaviour m
 bool TestDataService::ReadExactly(int connection, unsigned char* out, std::size_t count) {
   std::size_t got = 0;
   while (got < count) {
-    pollfd waiting[2] = {{connection, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    if (poll(waiting, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (waiting[1].revents != 0) return false;
+    if (!WaitReadable(connection)) return false;
     const ssize_t n = recv(connection, out + got, count - got, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
@@ -232,17 +185,10 @@ bool TestDataService::SendAll(int connection, const Bytes& reply, std::size_t ch
       sent += static_cast<std::size_t>(n);
     }
     if (chunkBytes != 0 && sent < reply.size()) {
-      pollfd wake{wake_[0], POLLIN, 0};
-      if (poll(&wake, 1, pauseMs) != 0) return false;
+      if (!Pause(pauseMs)) return false;
     }
   }
   return true;
-}
-
-void TestDataService::WaitForStop() {
-  pollfd wake{wake_[0], POLLIN, 0};
-  while (poll(&wake, 1, -1) < 0 && errno == EINTR) {
-  }
 }
 
 }  // namespace corvane_test

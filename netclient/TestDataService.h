@@ -42,8 +42,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "netclient/TestLoopbackServer.h"
 
 class CClientDatabase;
 
@@ -64,21 +65,12 @@ Bytes BuildRequest(uint16_t taskCode, const Bytes& payload);
 
 enum class Misbehaviour { kNone, kStall, kResetWhileReceiving, kSlowChunks, kAcceptAndClose };
 
-class TestDataService {
+class TestDataService : public TestLoopbackServer {
  public:
   // Opens (creating when missing) the client database "Zerud" in the POSIX
   // folder, which ends with a slash.
   explicit TestDataService(const std::string& databaseFolder);
-  ~TestDataService();
-  TestDataService(const TestDataService&) = delete;
-  TestDataService& operator=(const TestDataService&) = delete;
-
-  // Listens at a free port of 127.0.0.1 and serves on a thread of its own;
-  // false when no socket could be bound.
-  bool Start();
-  // Ends an exchange in progress (a stall too), closes the port and joins.
-  void Stop();
-  unsigned short Port() const { return port_; }
+  ~TestDataService() override;
 
   // The database behind the service, for a test to fill and inspect between
   // exchanges.
@@ -97,21 +89,16 @@ class TestDataService {
   int Exchanges() const { return exchanges_.load(); }
 
  private:
-  void Serve();
-  void Exchange(int connection);
+  void Exchange(int connection) override;
+  void Converse(int connection);
   // Reads the whole request; false when the connection ended or Stop came first.
   bool ReadRequest(int connection, Bytes& request, Misbehaviour mode);
   bool ReadExactly(int connection, unsigned char* out, std::size_t count);
   bool SendAll(int connection, const Bytes& reply, std::size_t chunkBytes, int pauseMs);
-  void WaitForStop();
   // The answer of the database (TestDataServiceRequests.cpp).
   Bytes Answer(uint16_t taskCode, const Bytes& payload);
 
   std::unique_ptr<CClientDatabase> database_;
-  int listener_ = -1;
-  int wake_[2] = {-1, -1};
-  unsigned short port_ = 0;
-  std::thread thread_;
   std::atomic<int> exchanges_{0};
 
   mutable std::mutex lock_;

@@ -24,6 +24,8 @@ namespace {
 
 using corvane_test::Bytes;
 using corvane_test::BuildReply;
+using corvane_test::ClosedPort;
+using corvane_test::SteeredPing;
 using corvane_test::Misbehaviour;
 using Clock = std::chrono::steady_clock;
 
@@ -34,39 +36,6 @@ Bytes Pattern(std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<unsigned char>(i % 251);
   return out;
 }
-
-// A port of 127.0.0.1 on which nothing listens.
-unsigned short ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
-// A ping whose endpoint and lookup the test decides.
-class SteeredPing : public CPingTask {
- public:
-  SteeredPing(unsigned port, unsigned portAfterLookup, bool lookupWorks, int& lookups)
-      : port_(port), after_(portAfterLookup), works_(lookupWorks), lookups_(lookups) {}
-  CString GetServerAddress() override { return "127.0.0.1"; }
-  unsigned GetServerPortNumber() override { return port_; }
-  bool GetServerUpdate() override {
-    ++lookups_;
-    if (works_) port_ = after_;
-    return works_;
-  }
-
- private:
-  unsigned port_;
-  unsigned after_;
-  bool works_;
-  int& lookups_;
-};
 
 TEST_F(Transport, PingExchangesOneRequestAndOneReply) {
   CRemoteTaskExecutor executor;
@@ -197,25 +166,13 @@ TEST_F(Transport, ConnectGivesUpAfterItsTimeOut) {
 }
 
 TEST_F(Transport, FailedConnectAsksForOneLookupAndRetriesOnce) {
-  struct Case {
-    const char* name;
-    bool lookupWorks;
-    bool retryReachesService;
-    int result;
-    int code;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"lookup finds the service", true, true, CRemoteTaskExecutor::kSucceeded, 0, "Data service ready"},
-      {"lookup fails", false, false, CRemoteTaskExecutor::kFailed, -2, "Error connecting to Server"},
-      {"retry fails too", true, false, CRemoteTaskExecutor::kFailed, -2, "Error connecting to Server"},
-  };
-  for (const Case& c : cases) {
+  for (const corvane_test::LookupRetryCase& c : corvane_test::kLookupRetryCases) {
     SCOPED_TRACE(c.name);
     int lookups = 0;
     const unsigned after = c.retryReachesService ? Service().Port() : ClosedPort();
     CRemoteTaskExecutor executor;
-    EXPECT_EQ(executor.DoTask(new SteeredPing(ClosedPort(), after, c.lookupWorks, lookups), nullptr), c.result);
+    EXPECT_EQ(executor.DoTask(new SteeredPing(ClosedPort(), after, c.lookupWorks, lookups), nullptr),
+              c.succeeds ? CRemoteTaskExecutor::kSucceeded : CRemoteTaskExecutor::kFailed);
     EXPECT_EQ(lookups, 1);
     EXPECT_EQ(executor.GetErrorCode(), c.code);
     EXPECT_EQ(executor.GetResultString(), c.text);

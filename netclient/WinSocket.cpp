@@ -3,21 +3,19 @@
 #include "netclient/WinSocket.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <new>
 
 #include "configdb/ApplicationSettings.h"
 #include "mfc/StringFormat.h"
+#include "netclient/SocketConnect.h"
 #include "netclient/SocketStartup.h"
 #include "netclient/SocketTask.h"
 
@@ -38,29 +36,6 @@ bool SetTimeout(int fd, int option, int milliseconds) {
   tv.tv_sec = milliseconds / 1000;
   tv.tv_usec = static_cast<suseconds_t>((milliseconds % 1000) * 1000);
   return setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv) == 0;
-}
-
-// Connects the blocking socket, waiting at most the time-out.
-bool ConnectWithin(int fd, const sockaddr_in& target, int milliseconds) {
-  const int flags = fcntl(fd, F_GETFL, 0);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return false;
-  bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0;
-  if (!connected && errno == EINPROGRESS) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd waiting{fd, POLLOUT, 0};
-      const int ready = poll(&waiting, 1, static_cast<int>(std::max<long long>(0, left.count())));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready == 1) {
-        int error = 0;
-        socklen_t size = sizeof error;
-        connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
-      }
-      break;
-    }
-  }
-  return connected && fcntl(fd, F_SETFL, flags) == 0;
 }
 
 }  // namespace
@@ -107,19 +82,8 @@ bool CWinSocket::Connect() {
 
 bool CWinSocket::OpenSocket(const char* address, unsigned port) {
   CloseSocket();
-  sockaddr_in target{};
-  target.sin_family = AF_INET;
-  // Dotted decimal only: no name resolution, no short or octal forms.
-  if (address == nullptr || port > 0xFFFF || inet_pton(AF_INET, address, &target.sin_addr) != 1) return false;
-  target.sin_port = htons(static_cast<uint16_t>(port));
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-  if (fd < 0) return false;
-  if (!ConnectWithin(fd, target, timeouts_.connectMs)) {
-    close(fd);
-    return false;
-  }
-  socket_ = fd;
-  return true;
+  socket_ = corvane::ConnectTcp(address, port, timeouts_.connectMs);
+  return socket_ >= 0;
 }
 
 bool CWinSocket::CheckPeerSocket(const char* address, unsigned port) {
@@ -151,7 +115,8 @@ CString CWinSocket::GetWinsockDescription() {
 int CWinSocket::Send() {
   unsigned long length = 0;
   std::unique_ptr<unsigned char[]> bytes(GetSendBuffer(length));
-  if (bytes == nullptr) length = 0;
+  // A request that could not be made is never sent.
+  if (bytes == nullptr || length == 0) return -4;
   if (!SetTimeout(socket_, SO_SNDTIMEO, timeouts_.sendMs)) return -4;
   unsigned long sent = 0;
   while (sent < length) {
@@ -190,16 +155,25 @@ int CWinSocket::Receive() {
   }
 }
 
-bool CWinSocket::Reserve(unsigned long needed) {
-  if (needed <= capacity_) return true;
-  const unsigned long grown = std::min(std::max(capacity_ * 2, needed), kMaxReplyBytes + 1);
+bool CWinSocket::Reserve(unsigned long needed) { return corvane::GrowReplyBuffer(buffer_, capacity_, received_, needed); }
+
+namespace corvane {
+
+bool GrowReplyBuffer(std::unique_ptr<unsigned char[]>& buffer, unsigned long& capacity, unsigned long kept,
+                     unsigned long needed) {
+  if (needed <= capacity) return true;
+  const unsigned long limit = CWinSocket::kMaxReplyBytes + 1;
+  if (needed > limit) return false;
+  const unsigned long grown = std::min(std::max(capacity * 2, needed), limit);
   std::unique_ptr<unsigned char[]> bigger(new (std::nothrow) unsigned char[grown]);
   if (bigger == nullptr) return false;
-  if (received_ > 0) std::memcpy(bigger.get(), buffer_.get(), received_);
-  buffer_ = std::move(bigger);
-  capacity_ = grown;
+  if (kept > 0) std::memcpy(bigger.get(), buffer.get(), kept);
+  buffer = std::move(bigger);
+  capacity = grown;
   return true;
 }
+
+}  // namespace corvane
 
 unsigned char* CClientWinSocket::GetSendBuffer(unsigned long& length) {
   length = 0;

@@ -8,7 +8,8 @@
 // started; -2 the address is not dotted-decimal, or the socket, the
 // connection or the peer check failed; -3 reading the reply failed (a
 // receive time-out, a reset, a reply larger than kMaxReplyBytes, no memory);
-// -4 sending the request failed (a send time-out or a reset).
+// -4 sending the request failed (a send time-out, a reset, or no request
+// could be made).
 //
 // CClientWinSocket sends the request of a bound task and hands the reply to
 // it. The receive buffer belongs to the socket object and lives until it is
@@ -105,3 +106,14 @@ class CClientWinSocket : public CWinSocket {
  private:
   CSocketTask* task_;
 };
+
+namespace corvane {
+
+// Room for needed bytes in a reply buffer that holds kept bytes: the buffer
+// at least doubles when it grows, and never beyond one byte past the largest
+// reply (which shows that a reply is too large). False, the buffer as it
+// was, when more is needed or memory runs out.
+bool GrowReplyBuffer(std::unique_ptr<unsigned char[]>& buffer, unsigned long& capacity, unsigned long kept,
+                     unsigned long needed);
+
+}  // namespace corvane

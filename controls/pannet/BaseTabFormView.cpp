@@ -2,9 +2,6 @@
 
 #include "controls/pannet/BaseTabFormView.h"
 
-#include <QHelpEvent>
-#include <QToolTip>
-
 #include "controls/pannet/TabWndCtrl.h"
 #include "mfcgui/QtText.h"
 
@@ -36,36 +33,17 @@ int CBaseTabFormView::ToolTipHandler(UINT /*id*/, NMTTDISPINFO* request, LRESULT
 }
 
 CString CBaseTabFormView::ToolTipTextAt(const QPoint& point) {
-  // The control under the point: the child itself or its nearest parent
-  // with a control id, below the form.
-  QWidget* control = childAt(point);
-  for (QWidget* widget = control; widget != nullptr && widget != this; widget = widget->parentWidget()) {
-    if (GetControlId(*widget) != 0) {
-      control = widget;
-      break;
-    }
-  }
-  if (control == nullptr) return CString();
-  NMTTDISPINFO request;
-  request.hdr = NMHDR{this, 0, TTN_NEEDTEXT};
-  request.uFlags = TTF_IDISHWND;
-  request.tool = control;
-  LRESULT result = 0;
-  return ToolTipHandler(0, &request, &result) != 0 ? ResolveToolTipText(request) : CString();
+  return ControlToolTipText(*this, point, [this](NMTTDISPINFO* request) {
+    LRESULT result = 0;
+    return ToolTipHandler(0, request, &result);
+  });
 }
 
 bool CBaseTabFormView::event(QEvent* event) {
-  if (event->type() != QEvent::ToolTip || !toolTips_) return QFrame::event(event);
-  auto* help = static_cast<QHelpEvent*>(event);
-  const CString text = ToolTipTextAt(help->pos());
-  if (text.empty()) {
-    QToolTip::hideText();
-    event->ignore();
+  if (toolTips_ && HandleToolTipEvent(*this, event, [this](const QPoint& point) { return ToolTipTextAt(point); })) {
     return true;
   }
-  QToolTip::showText(help->globalPos(), ToQString(text), childAt(help->pos()));
-  event->accept();
-  return true;
+  return QFrame::event(event);
 }
 
 void CBaseTabFormView::Resize(QWidget& child, CRect& rect, int clientWidth, int /*unused*/, int left, int /*unused*/) {

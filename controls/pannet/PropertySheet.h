@@ -13,25 +13,14 @@
 
 #include "controls/pannet/TabWndCtrl.h"
 
-using LPARAM = intptr_t;
-
 inline constexpr DWORD PSH_USEHICON = 0x2;
 inline constexpr DWORD PSH_NOAPPLYNOW = 0x80;
 inline constexpr DWORD PSH_USECALLBACK = 0x100;
 inline constexpr DWORD PSH_HASHELP = 0x200;
 inline constexpr UINT PSCB_INITIALIZED = 1;
 inline constexpr UINT PSCB_PRECREATE = 2;
-inline constexpr UINT IDOK = 1;
-inline constexpr UINT IDCANCEL = 2;
 inline constexpr UINT IDHELP = 9;
 inline constexpr UINT ID_APPLY_NOW = 0x3021;
-inline constexpr DWORD WS_POPUP = 0x80000000;
-inline constexpr DWORD WS_CAPTION = 0x00C00000;
-inline constexpr DWORD WS_SYSMENU = 0x00080000;
-inline constexpr DWORD WS_THICKFRAME = 0x00040000;
-inline constexpr DWORD DS_MODALFRAME = 0x80;
-inline constexpr DWORD DS_SETFONT = 0x40;
-inline constexpr DWORD DS_3DLOOK = 0x4;
 
 using PFNPROPSHEETCALLBACK = int (*)(QWidget* sheet, UINT message, LPARAM lParam);
 

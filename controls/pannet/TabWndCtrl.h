@@ -17,15 +17,11 @@
 
 #include "mfc/Geometry.h"
 #include "mfcgui/Gdi.h"
+#include "mfcgui/WindowStyles.h"
 
 class QTabBar;
 
-// Window and tab control styles.
-inline constexpr DWORD WS_CHILD = 0x40000000;
-inline constexpr DWORD WS_VISIBLE = 0x10000000;
-inline constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
-inline constexpr DWORD WS_BORDER = 0x00800000;
-inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+// Tab control styles.
 inline constexpr DWORD TCS_BOTTOM = 0x0002;
 inline constexpr DWORD TCS_RIGHT = 0x0002;
 inline constexpr DWORD TCS_HOTTRACK = 0x0040;

@@ -189,23 +189,27 @@ TEST_F(SmartContainers, MapWalksInKeyOrder) {
   EXPECT_EQ(map.Count(), 0);
 }
 
-TEST(SmartMatrix, RowsStartZeroedCopiesAreDeepAndBadSizesGiveTheEmptyMatrix) {
-  CSmartMatrix<short> matrix(3, 2);  // 3 columns, 2 rows
-  ASSERT_EQ(matrix.GetColumnCount(), 3);
-  ASSERT_EQ(matrix.GetRowCount(), 2);
-  for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(matrix[i][j], 0);
-  matrix[1][2] = 7;
-  CSmartMatrix<short> copy(matrix);
-  copy[1][2] = 9;
-  EXPECT_EQ(matrix[1][2], 7);
-  EXPECT_EQ(copy.GetRows()[1][2], 9);
-  matrix.Allocate(0, 4);
-  EXPECT_TRUE(matrix.IsEmpty());
-  EXPECT_EQ(matrix.GetColumnCount(), 0);
-  EXPECT_EQ(matrix.GetRows(), nullptr);
-  copy.Flush();
-  EXPECT_EQ(copy.GetRowCount(), 0);
+TEST(SmartMatrix, CellsStartAtZeroAndACopiedMatrixOwnsItsOwnRows) {
+  CSmartMatrix<double> source(3, 2);
+  EXPECT_EQ(source.GetColumns(), 3);
+  EXPECT_EQ(source.GetRows(), 2);
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(source[r][c], 0.0);
+      source[r][c] = r * 10 + c;
+    }
+  }
+  CSmartMatrix<double> copy(3, 2, source.GetRowTable());
+  source[1][2] = -1;
+  EXPECT_EQ(copy[1][2], 12.0);
+  EXPECT_EQ(copy.GetRowTable()[0][1], 1.0);
+
+  // Allocate replaces the cells; a negative count is an empty matrix.
+  copy.Allocate(-4, 5);
+  EXPECT_EQ(copy.GetColumns(), 0);
+  EXPECT_EQ(copy.GetRows(), 5);
+  CSmartMatrix<float> empty(4, 0);
+  EXPECT_EQ(empty.GetRowTable(), nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #pragma once
-// A matrix of T that owns its rows: a row count, a column count and a table
-// of row buffers, each holding one value per column. Values start zeroed (T
-// value-initialised); copies are deep. Emptying or destroying the matrix
-// frees every row.
+// A matrix of T that owns its cells: a column count, a row count and a table
+// of row pointers, each row holding columns values. The rows lie in one
+// block, so the whole matrix is one allocation besides its row table.
+//
+// Every constructor value-initialises the cells (0 for numbers, a zero
+// point for point structures), also Allocate. A negative count counts as 0.
+// The destructor frees the rows and the table and leaves both counts 0.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -11,53 +15,45 @@
 template <class T>
 class CSmartMatrix {
  public:
-  CSmartMatrix() = default;
-  // rows x columns zeroed values; a count below 1 gives the empty matrix.
+  // columns x rows cells, all value-initialised.
   CSmartMatrix(int columns, int rows) { Allocate(columns, rows); }
-  CSmartMatrix(const CSmartMatrix& other) { *this = other; }
-  CSmartMatrix& operator=(const CSmartMatrix& other) {
-    if (this == &other) return *this;
-    Allocate(other.columns_, other.rows_);
-    for (int i = 0; i < rows_; ++i) {
-      for (int j = 0; j < columns_; ++j) rowTable_[static_cast<std::size_t>(i)][j] = other.rowTable_[static_cast<std::size_t>(i)][j];
-    }
-    return *this;
+  // The same, then each row copied from the source table (columns values per
+  // row).
+  CSmartMatrix(int columns, int rows, const T* const* sourceRows) {
+    Allocate(columns, rows);
+    for (int r = 0; r < m_nRows; ++r) std::copy(sourceRows[r], sourceRows[r] + m_nColumns, m_rows[r]);
   }
-  CSmartMatrix(CSmartMatrix&&) noexcept = default;
-  CSmartMatrix& operator=(CSmartMatrix&&) noexcept = default;
-  ~CSmartMatrix() = default;
+  virtual ~CSmartMatrix() { Free(); }
+  CSmartMatrix(const CSmartMatrix&) = delete;
+  CSmartMatrix& operator=(const CSmartMatrix&) = delete;
 
-  // Frees what the matrix holds and makes rows x columns zeroed values.
+  // Frees what the matrix holds and allocates columns x rows new cells.
   void Allocate(int columns, int rows) {
-    Flush();
-    if (columns < 1 || rows < 1) return;
-    columns_ = columns;
-    rows_ = rows;
-    storage_.reserve(static_cast<std::size_t>(rows));
-    rowTable_.reserve(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) {
-      storage_.push_back(std::make_unique<T[]>(static_cast<std::size_t>(columns)));
-      rowTable_.push_back(storage_.back().get());
-    }
-  }
-  // Frees every row; both counts become 0.
-  void Flush() {
-    rowTable_.clear();
-    storage_.clear();
-    columns_ = rows_ = 0;
+    Free();
+    m_nColumns = std::max(columns, 0);
+    m_nRows = std::max(rows, 0);
+    const std::size_t count = static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows);
+    m_cells = std::make_unique<T[]>(count);
+    m_rows.resize(static_cast<std::size_t>(m_nRows));
+    for (int r = 0; r < m_nRows; ++r) m_rows[r] = m_cells.get() + static_cast<std::size_t>(r) * m_nColumns;
   }
 
-  int GetColumnCount() const { return columns_; }
-  int GetRowCount() const { return rows_; }
-  bool IsEmpty() const { return rows_ == 0; }
-  // The row table (null when empty); the matrix keeps owning the rows.
-  T** GetRows() { return rowTable_.empty() ? nullptr : rowTable_.data(); }
-  T* operator[](int row) { return rowTable_[static_cast<std::size_t>(row)]; }
-  const T* operator[](int row) const { return rowTable_[static_cast<std::size_t>(row)]; }
+  int GetColumns() const { return m_nColumns; }
+  int GetRows() const { return m_nRows; }
+  // The row table: GetRowTable()[row][column]; null when there is no row.
+  T* const* GetRowTable() const { return m_rows.empty() ? nullptr : m_rows.data(); }
+  T* operator[](int row) const { return m_rows[static_cast<std::size_t>(row)]; }
 
  private:
-  std::vector<std::unique_ptr<T[]>> storage_;
-  std::vector<T*> rowTable_;
-  int columns_ = 0;
-  int rows_ = 0;
+  void Free() {
+    m_rows.clear();
+    m_cells.reset();
+    m_nColumns = 0;
+    m_nRows = 0;
+  }
+
+  int m_nColumns = 0;
+  int m_nRows = 0;
+  std::unique_ptr<T[]> m_cells;  // rows x columns, row by row
+  std::vector<T*> m_rows;        // into m_cells
 };

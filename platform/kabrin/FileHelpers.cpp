@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <system_error>
 
 #include "kabrin/PathMap.h"
@@ -115,6 +118,25 @@ bool CopyFilesToTimestampedFolder(CStringArray& files, CString* folderOut, bool 
   }
   if (folderOut != nullptr) *folderOut = folder;
   return true;
+}
+
+unsigned char* ReadBuffer(const char* path, unsigned& size) {
+  size = 0;
+  if (path == nullptr || *path == '\0') return nullptr;
+  const std::string local = kabrin::MapPath(path);
+  std::error_code error;
+  if (!fs::is_regular_file(local, error)) return nullptr;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(local.c_str(), "rb"), &std::fclose);
+  if (file == nullptr) return nullptr;
+  if (std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
+  const long end = std::ftell(file.get());
+  if (end < 0 || static_cast<unsigned long long>(end) > std::numeric_limits<unsigned>::max()) return nullptr;
+  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return nullptr;
+  const auto length = static_cast<std::size_t>(end);
+  auto bytes = std::make_unique<unsigned char[]>(length == 0 ? 1 : length);
+  if (std::fread(bytes.get(), 1, length, file.get()) != length) return nullptr;
+  size = static_cast<unsigned>(length);
+  return bytes.release();
 }
 
 CString FindEnvironmentVariable(const char* name) {

@@ -38,5 +38,11 @@ CString CreateUniquePath(const char* base, const char* extension);
 // a missing file is skipped only when skipMissing is set.
 bool CopyFilesToTimestampedFolder(CStringArray& files, CString* folderOut = nullptr, bool skipMissing = false);
 
+// The whole file in a new array (array new; the caller frees it, usually by
+// handing it to a CSmartByteBuffer) and its size. Null, size 0, when the file
+// cannot be opened or read or is larger than 4 GiB - 1. An empty file gives
+// an array (of one byte, not counted) and size 0.
+unsigned char* ReadBuffer(const char* path, unsigned& size);
+
 // The variable's value in the process environment; empty when not set.
 CString FindEnvironmentVariable(const char* name);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "kabrin/PathMap.h"
+#include "kabrin/SmartByteBuffer.h"
 #include "testsupport/TempDataRoot.h"
 
 namespace fs = std::filesystem;
@@ -133,6 +134,33 @@ TEST(FileHelpers, TimestampedCopyOfAMissingFileFailsAndLeavesNoFolder) {
   EXPECT_TRUE(FileExists((copied + "a").c_str()));
   CStringArray none;
   EXPECT_FALSE(CopyFilesToTimestampedFolder(none));
+}
+
+TEST(FileHelpers, ReadBufferReadsWholeFilesThroughThePathMapping) {
+  testsupport::TempDataRoot root;
+  CString folder = "c:\\in\\";
+  ASSERT_TRUE(CreateDirectoryPath(folder));
+  std::string bytes(70000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  WriteFile(root.Path() + "/c/in/data.bin", bytes);
+  WriteFile(root.Path() + "/c/in/empty.bin", "");
+
+  unsigned size = 99;
+  CSmartByteBuffer whole(ReadBuffer("c:\\in\\data.bin", size));
+  ASSERT_FALSE(whole.IsNull());
+  ASSERT_EQ(size, bytes.size());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(whole.GetBuffer()), size), bytes);
+
+  CSmartByteBuffer empty(ReadBuffer("c:/in/empty.bin", size));
+  EXPECT_FALSE(empty.IsNull());
+  EXPECT_EQ(size, 0U);
+
+  // Missing files, folders and no name give no buffer.
+  for (const char* path : {"c:\\in\\missing.bin", "c:\\in\\", "", static_cast<const char*>(nullptr)}) {
+    size = 5;
+    EXPECT_EQ(ReadBuffer(path, size), nullptr) << (path == nullptr ? "null" : path);
+    EXPECT_EQ(size, 0U);
+  }
 }
 
 TEST(FileHelpers, FindEnvironmentVariable) {

@@ -1,6 +1,7 @@
 #include "mfc/StringFormat.h"
 
 #include <charconv>
+#include <cstdint>
 #include <clocale>
 #include <cstdio>
 #include <locale.h>
@@ -82,6 +83,17 @@ double ParseLeadingDouble(const char* text) {
   if (text == nullptr) return 0.0;
   return strtod_l(text, nullptr, ClassicLocale());
 }
+
+namespace detail {
+
+bool ParseDecimalDigits(const char* begin, const char* end, double& value) {
+  // from_chars reads the same grammar without the sign and never looks at
+  // the locale.
+  const auto [stop, error] = std::from_chars(begin, end, value);
+  return error == std::errc() && stop == end;
+}
+
+}  // namespace detail
 
 long long ParseLeadingInteger(const char* text) {
   if (text == nullptr) return 0;

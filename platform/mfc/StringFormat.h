@@ -2,7 +2,9 @@
 // printf-style formatting and number parsing that never depend on the
 // process or thread locale: "%3.5f" always uses a decimal point.
 
+#include <bit>
 #include <cstdarg>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +24,150 @@ std::optional<long long> ParseInteger(std::string_view text);
 // when none do), but always with a decimal point whatever the locale.
 double ParseLeadingDouble(const char* text);
 long long ParseLeadingInteger(const char* text);
+
+// The decimal number at the start of the text, by the plain grammar only:
+// leading blanks, an optional sign, digits with an optional decimal point
+// (at least one digit), then an optional exponent ("e" or "E", an optional
+// sign, digits). No "inf", "nan" or hexadecimal forms. False, with value 0,
+// when no number starts there or it lies beyond the range of a double.
+// When end is given it receives the first character after the number (the
+// text itself when there is none).
+// Inline, as the float form: the G-code reader reads every word of a
+// million lines with it.
+inline bool ParseLeadingDecimal(const char* text, double& value, const char** end = nullptr);
+
+// The same number read as a double and then narrowed to a float, exactly as
+// (float)atof would give it; false, with value 0, also when it lies beyond
+// the range of a float.
+inline bool ParseLeadingDecimalFloat(const char* text, float& value, const char** end = nullptr);
+
+namespace detail {
+
+// A decimal number as read by its grammar: value = (negative ? -1 : 1) x
+// mantissa x 10^scale while exact (at most 19 digits, exponentFits).
+struct DecimalText {
+  const char* digits = nullptr;  // the first digit or point, after blanks and sign
+  const char* end = nullptr;     // after the number
+  uint64_t mantissa = 0;
+  int digitCount = 0;
+  int scale = 0;
+  bool negative = false;
+  bool exponentFits = true;
+};
+
+// The unsigned number from begin to end by the standard reader (no
+// locale); false when it is out of range.
+bool ParseDecimalDigits(const char* begin, const char* end, double& value);
+
+inline bool ScanLeadingDecimal(const char* text, DecimalText& number) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;  // the blanks of isspace
+  if (*p == '+' || *p == '-') number.negative = *p++ == '-';
+  number.digits = p;
+  int fractionDigits = 0;
+  while (isDigit(*p)) {
+    number.mantissa = number.mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    ++number.digitCount;
+  }
+  if (*p == '.') {
+    ++p;
+    while (isDigit(*p)) {
+      number.mantissa = number.mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+      ++number.digitCount;
+      ++fractionDigits;
+    }
+  }
+  if (number.digitCount == 0) return false;
+  int exponent = 0;
+  if (*p == 'e' || *p == 'E') {
+    const char* e = p + 1;
+    bool negativeExponent = false;
+    if (*e == '+' || *e == '-') negativeExponent = *e++ == '-';
+    if (isDigit(*e)) {
+      for (p = e; isDigit(*p); ++p) {
+        if (exponent < 100000) {
+          exponent = exponent * 10 + (*p - '0');
+        } else {
+          number.exponentFits = false;
+        }
+      }
+      if (negativeExponent) exponent = -exponent;
+    }
+  }
+  number.scale = exponent - fractionDigits;
+  number.end = p;
+  return true;
+}
+
+inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Whether mantissa and 10^|scale| are both exact doubles, so one rounded
+// multiplication or division gives the correctly rounded value.
+inline bool HasExactParts(const DecimalText& number) {
+  return number.exponentFits && number.digitCount <= 19 && number.mantissa <= (uint64_t{1} << 53) &&
+         number.scale >= -22 && number.scale <= 22;
+}
+
+inline bool ToDouble(const DecimalText& number, double& value) {
+  if (HasExactParts(number)) {
+    value = static_cast<double>(number.mantissa);
+    value = number.scale >= 0 ? value * kExactPowersOfTen[number.scale] : value / kExactPowersOfTen[-number.scale];
+  } else if (!ParseDecimalDigits(number.digits, number.end, value)) {
+    return false;
+  }
+  if (number.negative) value = -value;
+  return true;
+}
+
+}  // namespace detail
+
+inline bool ParseLeadingDecimal(const char* text, double& value, const char** end) {
+  value = 0.0;
+  if (end != nullptr) *end = text;
+  detail::DecimalText number;
+  double read = 0.0;
+  if (text == nullptr || !detail::ScanLeadingDecimal(text, number) || !detail::ToDouble(number, read)) return false;
+  value = read;
+  if (end != nullptr) *end = number.end;
+  return true;
+}
+
+inline bool ParseLeadingDecimalFloat(const char* text, float& value, const char** end) {
+  value = 0.0f;
+  if (end != nullptr) *end = text;
+  detail::DecimalText number;
+  if (text == nullptr || !detail::ScanLeadingDecimal(text, number)) return false;
+  double read = 0.0;
+  bool done = false;
+  if (detail::HasExactParts(number) && number.scale < 0) {
+    // Multiplying by the rounded 1 / 10^k misses the correctly rounded
+    // quotient by at most 3 units in the last place. Rounding to a float
+    // gives the same float from both unless they lie near the midpoint
+    // between two floats, so only then the exact division is needed.
+    static constexpr double kInversePowers[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                                1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                                1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+    const double near = static_cast<double>(number.mantissa) * kInversePowers[-number.scale];
+    if (near >= 1.1754943508222875e-38) {  // a normal float: its midpoints lie on one bit pattern
+      const auto bits = std::bit_cast<uint64_t>(near);
+      const int64_t fromMidpoint = static_cast<int64_t>(bits & ((uint64_t{1} << 29) - 1)) - (int64_t{1} << 28);
+      if (fromMidpoint > 8 || fromMidpoint < -8) {
+        read = number.negative ? -near : near;
+        done = true;
+      }
+    } else if (near == 0.0) {
+      read = number.negative ? -0.0 : 0.0;
+      done = true;
+    }
+  }
+  if (!done && !detail::ToDouble(number, read)) return false;
+  if (!(read <= 3.4028234663852886e38 && read >= -3.4028234663852886e38)) return false;
+  value = static_cast<float>(read);
+  if (end != nullptr) *end = number.end;
+  return true;
+}
 
 }  // namespace mfc

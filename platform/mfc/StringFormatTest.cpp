@@ -2,11 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <optional>
+#include <random>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
+
+// The leading decimal as an optional, with where it ended.
+std::optional<double> Leading(const char* text, const char** end = nullptr) {
+  double value = -1;
+  const bool found = mfc::ParseLeadingDecimal(text, value, end);
+  if (!found) {
+    EXPECT_EQ(value, 0.0) << (text == nullptr ? "(null)" : text);
+    return std::nullopt;
+  }
+  return value;
+}
 
 // Switches the process to a decimal-comma locale for one test when the
 // machine has one; reports whether it did.
@@ -86,11 +102,117 @@ TEST(StringFormat, LeadingNumbersReadLikeAtofAndAtoi) {
   EXPECT_EQ(mfc::ParseLeadingInteger(""), 0);
 }
 
+TEST(StringFormat, LeadingDecimalsTakeThePlainGrammarOnly) {
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+    int consumed;  // characters up to the end of the number
+  } cases[] = {
+      {"35.56000  (pull out)", 35.56, 8}, {"  -1.58", -1.58, 7}, {"+2", 2.0, 2}, {".5", 0.5, 2}, {"-.25", -0.25, 4},
+      {"5.", 5.0, 2}, {"1e2x", 100.0, 3}, {"1E-2", 0.01, 4}, {"2e", 2.0, 1}, {"2e+", 2.0, 1}, {"1.2.3", 1.2, 3},
+      {"\t7", 7.0, 2}, {"1e60", 1e60, 4},
+      // No number: letters, a lone sign or point, the special forms.
+      {"ABC", std::nullopt, 0}, {"", std::nullopt, 0}, {"-", std::nullopt, 0}, {".", std::nullopt, 0},
+      {"+-5", std::nullopt, 0}, {"inf", std::nullopt, 0}, {"-inf", std::nullopt, 0}, {"nan", std::nullopt, 0},
+      {"infinity", std::nullopt, 0}, {"1e400", std::nullopt, 0},
+  };
+  for (const auto& c : cases) {
+    const char* end = nullptr;
+    EXPECT_EQ(Leading(c.text, &end), c.value) << c.text;
+    EXPECT_EQ(end - c.text, c.consumed) << c.text;
+  }
+  // Hexadecimal stops at the "x": only the 0 is a number.
+  EXPECT_EQ(Leading("0x1A"), 0.0);
+  EXPECT_EQ(Leading(nullptr), std::nullopt);
+}
+
+TEST(StringFormat, LeadingDecimalsRoundLikeTheStandardReader) {
+  // The short path (digits and a power of ten that are both exact) and the
+  // long path must give the correctly rounded double every time.
+  std::mt19937_64 random(20240611);
+  std::uniform_int_distribution<int> digits(1, 24), exponent(-40, 40), pick(0, 9);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = i % 2 == 0 ? "-" : "";
+    const int whole = digits(random), fraction = digits(random) % 8;
+    for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + pick(random));
+    if (fraction > 0) text += '.';
+    for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + pick(random));
+    if (i % 3 == 0) text += "e" + std::to_string(exponent(random));
+    double expected = 0;
+    const char* start = text.c_str() + (text[0] == '-' ? 1 : 0);
+    const auto [stop, error] = std::from_chars(start, text.c_str() + text.size(), expected);
+    if (text[0] == '-') expected = -expected;
+    const std::optional<double> value = Leading(text.c_str());
+    if (error != std::errc()) {
+      EXPECT_EQ(value, std::nullopt) << text;
+      continue;
+    }
+    ASSERT_EQ(stop, text.c_str() + text.size()) << text;
+    ASSERT_TRUE(value.has_value()) << text;
+    ASSERT_EQ(*value, expected) << text;
+  }
+  // The writer's five decimals.
+  for (double v = -500.0; v < 500.0; v += 0.12345) {
+    const std::string text = mfc::FormatString("%.5f", v);
+    ASSERT_EQ(Leading(text.c_str()), std::strtod(text.c_str(), nullptr)) << text;
+  }
+}
+
+TEST(StringFormat, LeadingDecimalFloatsAreTheDoubleNarrowed) {
+  // Random numbers of every length and the writer's five decimals.
+  std::mt19937_64 random(77);
+  std::uniform_int_distribution<int> digits(1, 12), decimals(0, 9), exponent(-50, 45), pick(0, 9);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = i % 2 == 0 ? "-" : "";
+    for (int d = digits(random); d > 0; --d) text += static_cast<char>('0' + pick(random));
+    const int fraction = decimals(random);
+    if (fraction > 0) text += '.';
+    for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + pick(random));
+    if (i % 4 == 0) text += "e" + std::to_string(exponent(random));
+    texts.push_back(text);
+  }
+  for (double v = -2000.0; v < 2000.0; v += 0.0731) texts.push_back(mfc::FormatString("%.5f", v));
+  // Exact midpoints between two floats (and their neighbours one digit
+  // away), where reading through a double must round to even.
+  for (float f = 1.0f; f < 5e6f; f = f * 1.37f + 0.01f) {
+    const double midpoint = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 1e30f))) / 2.0;
+    std::string text = mfc::FormatString("%.30f", midpoint);
+    text.erase(text.find_last_not_of('0') + 1);
+    texts.push_back(text);
+    texts.push_back(text + "1");
+    if (text.back() != '.') texts.push_back(text.substr(0, text.size() - 1) + static_cast<char>(text.back() - 1));
+  }
+  texts.insert(texts.end(), {"16777217", "16777217.0", "16777219.00000", "1024.00006103515625", "3.4028235e38",
+                             "-3.4028234e38", "1e-45", "1e-50", "0.0000", "-0"});
+  for (const std::string& text : texts) {
+    const double wide = std::strtod(text.c_str(), nullptr);
+    float value = -1;
+    const char* end = nullptr;
+    const bool found = mfc::ParseLeadingDecimalFloat(text.c_str(), value, &end);
+    if (std::fabs(wide) > 3.4028234663852886e38) {
+      EXPECT_FALSE(found) << text;
+      EXPECT_EQ(value, 0.0f) << text;
+      continue;
+    }
+    ASSERT_TRUE(found) << text;
+    ASSERT_EQ(value, static_cast<float>(wide)) << text;
+    ASSERT_EQ(std::signbit(value), std::signbit(wide)) << text;
+    ASSERT_EQ(end, text.c_str() + text.size()) << text;
+  }
+  float value = 1;
+  EXPECT_FALSE(mfc::ParseLeadingDecimalFloat("inf", value));
+  EXPECT_EQ(value, 0.0f);
+  EXPECT_FALSE(mfc::ParseLeadingDecimalFloat("1e39", value));
+}
+
 TEST(StringFormat, LeadingNumbersIgnoreADecimalCommaLocale) {
   CommaLocale locale;
   ASSERT_TRUE(locale.Active()) << "no decimal-comma locale installed (scripts/install-deps makes de_DE.UTF-8)";
   EXPECT_EQ(mfc::ParseLeadingDouble("2.25"), 2.25);
   EXPECT_EQ(mfc::ParseLeadingDouble("2,25"), 2.0);
+  EXPECT_EQ(Leading("2.25"), 2.25);
+  EXPECT_EQ(Leading("2,25"), 2.0);
 }
 
 }  // namespace

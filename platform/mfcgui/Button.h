@@ -10,26 +10,11 @@
 #include <QPushButton>
 
 #include "mfcgui/DeviceContext.h"
+#include "mfcgui/OwnerDraw.h"
 
 inline constexpr DWORD BS_PUSHBUTTON = 0x0;
 inline constexpr DWORD BS_OWNERDRAW = 0xB;
 inline constexpr DWORD BS_TYPEMASK = 0xF;
-inline constexpr UINT ODT_BUTTON = 4;
-inline constexpr UINT ODA_DRAWENTIRE = 0x1;
-inline constexpr UINT ODS_SELECTED = 0x1;
-inline constexpr UINT ODS_DISABLED = 0x4;
-inline constexpr UINT ODS_FOCUS = 0x10;
-
-struct DRAWITEMSTRUCT {
-  UINT CtlType;
-  UINT CtlID;
-  UINT itemID;
-  UINT itemAction;
-  UINT itemState;
-  QWidget* hwndItem;
-  CDC* hDC;
-  CRect rcItem;
-};
 
 class CButton : public QPushButton {
   Q_OBJECT

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "mfcgui/LogFont.h"
 #include "mfcgui/QtGeometry.h"
 #include "mfcgui/QtText.h"
 
@@ -132,9 +133,13 @@ CDC::CDC(QPainter& painter) : painter_(&painter) {}
 
 CDC::CDC(QPaintDevice& device) : device_(&device) {}
 
-CDC::~CDC() = default;
+CDC::~CDC() {
+  // A document still open is finished before its printer goes.
+  if (printerPainter_) printerPainter_->end();
+}
 
 bool CDC::CreateCompatibleDC(CDC* other) {
+  if (printer_) Detach();
   painter_ = nullptr;
   device_ = nullptr;
   memory_ = true;
@@ -153,16 +158,37 @@ bool CDC::CanDraw() const { return painter_ != nullptr || (memory_ && bitmap_ !=
 
 template <class Draw>
 bool CDC::Paint(Draw draw) {
-  if (painter_ != nullptr) {
-    draw(*painter_);
-    return true;
+  std::optional<QPainter> own;
+  QPainter* painter = painter_;
+  if (painter == nullptr) {
+    if (!memory_ || bitmap_ == nullptr || bitmap_->IsEmpty()) return false;
+    painter = &own.emplace(&bitmap_->GetImage());
   }
-  if (memory_ && bitmap_ != nullptr && !bitmap_->IsEmpty()) {
-    QPainter painter(&bitmap_->GetImage());
-    draw(painter);
-    return true;
+  const bool transformed = viewportOrg_.x != 0 || viewportOrg_.y != 0 || clip_.has_value();
+  if (transformed) {
+    painter->save();
+    painter->translate(viewportOrg_.x, viewportOrg_.y);
+    if (clip_) painter->setClipRect(ToQRect(*clip_), Qt::IntersectClip);
   }
-  return false;
+  draw(*painter);
+  if (transformed) painter->restore();
+  return true;
+}
+
+CPoint CDC::SetViewportOrg(int x, int y) { return std::exchange(viewportOrg_, CPoint(x, y)); }
+
+int CDC::IntersectClipRect(const CRect& logical) {
+  const CRect rect = ToDeviceRect(logical);
+  CRect narrowed = rect;
+  if (clip_) narrowed.IntersectRect(*clip_, rect);
+  if (narrowed.IsRectEmpty()) narrowed.SetRectEmpty();
+  clip_ = narrowed;
+  return narrowed.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
+int CDC::SelectClipRgn(std::nullptr_t) {
+  clip_.reset();
+  return SIMPLEREGION;
 }
 
 CFont* CDC::SelectObject(CFont* font) {
@@ -179,7 +205,15 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
 }
 
 QFont CDC::GetQFont() const {
-  if (font_ != nullptr && !font_->IsEmpty()) return font_->GetQFont();
+  if (font_ != nullptr && !font_->IsEmpty()) {
+    if (mapMode_ == MM_TEXT) return font_->GetQFont();
+    // The font's sizes are logical units of the mapping mode.
+    LOGFONT logFont;
+    font_->GetLogFont(&logFont);
+    logFont.lfHeight = static_cast<int32_t>(std::lround(logFont.lfHeight * DotsPerUnitY()));
+    logFont.lfWidth = static_cast<int32_t>(std::lround(logFont.lfWidth * DotsPerUnitX()));
+    return ToQFont(logFont);
+  }
   if (painter_ != nullptr) return painter_->font();
   if (const auto* widget = dynamic_cast<const QWidget*>(device_)) return widget->font();
   return QGuiApplication::font();
@@ -191,18 +225,21 @@ int CDC::SetBkMode(int mode) { return std::exchange(bkMode_, mode); }
 
 void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
   bkColor_ = color;
-  Paint([&](QPainter& painter) { painter.fillRect(ToQRect(rect), ToQColor(color)); });
+  const CRect dots = ToDeviceRect(rect);
+  Paint([&](QPainter& painter) { painter.fillRect(ToQRect(dots), ToQColor(color)); });
 }
 
 void CDC::FillRect(const CRect& rect, const QBrush& brush) {
-  Paint([&](QPainter& painter) { painter.fillRect(ToQRect(rect), brush); });
+  const CRect dots = ToDeviceRect(rect);
+  Paint([&](QPainter& painter) { painter.fillRect(ToQRect(dots), brush); });
 }
 
 void CDC::FrameRect(const CRect& rect, COLORREF color) {
   Draw3dRect(rect, color, color);
 }
 
-void CDC::Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight) {
+void CDC::Draw3dRect(const CRect& logical, COLORREF topLeft, COLORREF bottomRight) {
+  const CRect rect = ToDeviceRect(logical);
   if (rect.IsRectEmpty()) return;
   Paint([&](QPainter& painter) {
     const QColor first = ToQColor(topLeft), second = ToQColor(bottomRight);
@@ -251,6 +288,28 @@ bool CDC::DrawEdge(CRect& rect, UINT edge, UINT flags) {
 }
 
 int CDC::DrawText(const CString& text, CRect& rect, UINT format) {
+  if (mapMode_ == MM_TEXT) return DrawTextInDots(text, rect, format);
+  CRect dots = rect;
+  LPtoDP(&dots);
+  const int givenRight = dots.right;
+  const int heightInDots = DrawTextInDots(text, dots, format);
+  // Heights come back signed as the mode gives them (downward negative under
+  // MM_LOENGLISH).
+  POINT span[2] = {{0, 0}, {0, heightInDots}};
+  DPtoLP(span, 2);
+  const int height = span[1].y - span[0].y;
+  if (format & DT_CALCRECT) {
+    if (dots.right != givenRight) {
+      POINT width[2] = {{0, 0}, {dots.Width(), 0}};
+      DPtoLP(width, 2);
+      rect.right = rect.left + (width[1].x - width[0].x);
+    }
+    rect.bottom = rect.top + height;
+  }
+  return height;
+}
+
+int CDC::DrawTextInDots(const CString& text, CRect& rect, UINT format) {
   const QFont font = GetQFont();
   QPaintDevice* device = GetDevice();
   const QFontMetrics metrics = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
@@ -302,7 +361,10 @@ int CDC::DrawText(const CString& text, CRect& rect, UINT format) {
   return textHeight;
 }
 
-bool CDC::TextOut(int x, int y, const CString& text) {
+bool CDC::TextOut(int logicalX, int logicalY, const CString& text) {
+  POINT at{logicalX, logicalY};
+  LPtoDP(&at);
+  const int x = at.x, y = at.y;
   const QFont font = GetQFont();
   QPaintDevice* device = GetDevice();
   const QFontMetrics metrics = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
@@ -323,20 +385,26 @@ CSize CDC::GetTextExtent(const CString& text) const {
   const QFont font = GetQFont();
   QPaintDevice* device = GetDevice();
   const QFontMetrics metrics = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
-  return CSize(metrics.horizontalAdvance(ToQString(text)), metrics.height());
+  const CSize dots(metrics.horizontalAdvance(ToQString(text)), metrics.height());
+  if (mapMode_ == MM_TEXT) return dots;
+  return CSize(static_cast<int32_t>(std::lround(dots.cx / DotsPerUnitX())),
+               static_cast<int32_t>(std::lround(dots.cy / DotsPerUnitY())));
+}
+
+QImage CDC::SourceImage() const {
+  if (memory_) return bitmap_ != nullptr ? bitmap_->GetImage() : QImage();
+  if (auto* image = dynamic_cast<QImage*>(GetDevice())) return *image;
+  // A window's information context reads what the window shows.
+  if (auto* window = dynamic_cast<QWidget*>(device_); window != nullptr && painter_ == nullptr) {
+    return window->grab().toImage();
+  }
+  return QImage();
 }
 
 bool CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop) {
   if (rop != SRCCOPY || source == nullptr || width <= 0 || height <= 0) return false;
-  QImage sourceImage;
-  if (source->memory_) {
-    if (source->bitmap_ == nullptr || source->bitmap_->IsEmpty()) return false;
-    sourceImage = source->bitmap_->GetImage();
-  } else if (auto* image = dynamic_cast<QImage*>(source->GetDevice())) {
-    sourceImage = *image;
-  } else {
-    return false;
-  }
+  const QImage sourceImage = source->SourceImage();
+  if (sourceImage.isNull()) return false;
   QRect from(sourceX, sourceY, width, height);
   from = from.intersected(sourceImage.rect());
   if (from.isEmpty()) return CanDraw();
@@ -350,6 +418,26 @@ bool CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
   });
 }
 
+bool CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, int sourceWidth,
+                     int sourceHeight, DWORD rop) {
+  if (rop != SRCCOPY || source == nullptr || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) {
+    return false;
+  }
+  const QImage sourceImage = source->SourceImage();
+  if (sourceImage.isNull()) return false;
+  const QRect from(sourceX, sourceY, sourceWidth, sourceHeight);
+  const QRect inside = from.intersected(sourceImage.rect());
+  if (inside.isEmpty()) return CanDraw();
+  // The part of the block outside the source maps to the same part of the
+  // destination, which stays as it was.
+  const double scaleX = static_cast<double>(width) / sourceWidth;
+  const double scaleY = static_cast<double>(height) / sourceHeight;
+  const QRectF to(x + (inside.x() - sourceX) * scaleX, y + (inside.y() - sourceY) * scaleY, inside.width() * scaleX,
+                  inside.height() * scaleY);
+  const QImage block = sourceImage.copy(inside).convertToFormat(QImage::Format_RGB32);
+  return Paint([&](QPainter& painter) { painter.drawImage(to, block); });
+}
+
 bool CopyBitmapInto(CDC& dc, CBitmap& image, int x, int y, int width, int height) {
   CDC memory;
   memory.CreateCompatibleDC(&dc);
@@ -357,6 +445,118 @@ bool CopyBitmapInto(CDC& dc, CBitmap& image, int x, int y, int width, int height
   const bool copied = dc.BitBlt(x, y, width, height, &memory, 0, 0, SRCCOPY);
   memory.SelectObject(old);
   return copied;
+}
+
+int CDC::SetMapMode(int mode) {
+  if (mode != MM_TEXT && mode != MM_LOENGLISH) return 0;
+  return std::exchange(mapMode_, mode);
+}
+
+double CDC::DotsPerUnitX() const { return mapMode_ == MM_TEXT ? 1.0 : GetDeviceCaps(LOGPIXELSX) / 100.0; }
+double CDC::DotsPerUnitY() const { return mapMode_ == MM_TEXT ? 1.0 : GetDeviceCaps(LOGPIXELSY) / 100.0; }
+
+void CDC::LPtoDP(POINT* points, int count) const {
+  if (mapMode_ == MM_TEXT || points == nullptr) return;
+  const double dx = DotsPerUnitX(), dy = DotsPerUnitY();
+  for (int i = 0; i < count; ++i) {
+    points[i].x = static_cast<int32_t>(std::lround(points[i].x * dx));
+    points[i].y = static_cast<int32_t>(-std::lround(points[i].y * dy));
+  }
+}
+
+void CDC::DPtoLP(POINT* points, int count) const {
+  if (mapMode_ == MM_TEXT || points == nullptr) return;
+  const double dx = DotsPerUnitX(), dy = DotsPerUnitY();
+  if (dx <= 0 || dy <= 0) return;
+  for (int i = 0; i < count; ++i) {
+    points[i].x = static_cast<int32_t>(std::lround(points[i].x / dx));
+    points[i].y = static_cast<int32_t>(-std::lround(points[i].y / dy));
+  }
+}
+
+void CDC::LPtoDP(RECT* rect) const {
+  if (rect == nullptr) return;
+  POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+  LPtoDP(corners, 2);
+  *rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+void CDC::DPtoLP(RECT* rect) const {
+  if (rect == nullptr) return;
+  POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+  DPtoLP(corners, 2);
+  *rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+CRect CDC::ToDeviceRect(const CRect& rect) const {
+  if (mapMode_ == MM_TEXT) return rect;
+  CRect dots = rect;
+  LPtoDP(&dots);
+  dots.NormalizeRect();
+  return dots;
+}
+
+bool CDC::Attach(std::unique_ptr<QPrinter> printer) {
+  if (!printer || printer_ || painter_ != nullptr || device_ != nullptr || bitmap_ != nullptr) return false;
+  printer_ = std::move(printer);
+  device_ = printer_.get();
+  memory_ = false;
+  return true;
+}
+
+std::unique_ptr<QPrinter> CDC::Detach() {
+  if (printerPainter_) AbortDoc();
+  if (printer_) {
+    device_ = nullptr;
+    memory_ = true;
+  }
+  return std::move(printer_);
+}
+
+int CDC::StartDoc(const DOCINFO& info) {
+  if (!printer_ || printerPainter_) return SP_ERROR;
+  printer_->setDocName(info.lpszDocName != nullptr ? ToQString(info.lpszDocName) : QString());
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(printer_.get())) return SP_ERROR;
+  printerPainter_ = std::move(painter);
+  painter_ = printerPainter_.get();
+  pageOpen_ = false;
+  pagesEnded_ = 0;
+  return 1;
+}
+
+int CDC::StartPage() {
+  if (!printerPainter_ || pageOpen_) return SP_ERROR;
+  // The document's first page is open from its start; later ones are new.
+  if (pagesEnded_ > 0 && !printer_->newPage()) return SP_ERROR;
+  pageOpen_ = true;
+  return 1;
+}
+
+int CDC::EndPage() {
+  if (!pageOpen_) return SP_ERROR;
+  pageOpen_ = false;
+  ++pagesEnded_;
+  return 1;
+}
+
+int CDC::EndDoc() {
+  if (!printerPainter_) return SP_ERROR;
+  if (pageOpen_) EndPage();
+  const bool finished = printerPainter_->end();
+  painter_ = nullptr;
+  printerPainter_.reset();
+  return finished ? 1 : SP_ERROR;
+}
+
+int CDC::AbortDoc() {
+  if (!printerPainter_) return SP_ERROR;
+  printer_->abort();
+  printerPainter_->end();
+  painter_ = nullptr;
+  printerPainter_.reset();
+  pageOpen_ = false;
+  return 1;
 }
 
 QPaintDevice* CDC::GetDevice() const {

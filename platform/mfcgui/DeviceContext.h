@@ -21,10 +21,31 @@
 // version 0x4000; technology raster display (screens, windows, images),
 // raster printer (printers) or metafile (pictures); raster and text
 // capabilities of a display or of a printer.
+//
+// Mapping modes: MM_TEXT (one unit is one device dot, y grows downward) and
+// MM_LOENGLISH (one unit is 0.01 inch, y grows upward from the device's
+// top-left corner, so the page lies at negative y). The conversion is our
+// own: device = logical x dots per inch / 100, rounded half away from zero,
+// y negated. It is not a painter transform, which would mirror the glyphs:
+// text stays upright with its cell's top-left corner at the rectangle's top
+// left, and heights of text come back signed as the mode gives them
+// (negative under MM_LOENGLISH, downward). A font selected into the context
+// is sized in its logical units (a height of -24 is 0.24 inch under
+// MM_LOENGLISH); the device's own font keeps its size. DrawText, TextOut,
+// GetTextExtent and the fills and frames take logical units; BitBlt and
+// DrawEdge work in device dots.
+//
+// A printer context owns its printer (Attach): it measures like an
+// information context until StartDoc begins painting on the printer;
+// StartPage/EndPage bracket each page and EndDoc finishes the document.
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <cstddef>
 #include <memory>
+#include <optional>
+
+class QPrinter;
 
 #include "mfc/Geometry.h"
 #include "mfcgui/ColorRef.h"
@@ -47,6 +68,10 @@ inline constexpr UINT DT_EXTERNALLEADING = 0x200;
 inline constexpr UINT DT_CALCRECT = 0x400;
 inline constexpr UINT DT_NOPREFIX = 0x800;
 inline constexpr UINT DT_END_ELLIPSIS = 0x8000;
+
+// Clip region kinds.
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
 
 // Background modes.
 inline constexpr int TRANSPARENT = 1;
@@ -114,6 +139,22 @@ inline constexpr int RC_STRETCHDIB = 0x2000;
 inline constexpr int RC_OP_DX_OUTPUT = 0x4000;
 inline constexpr int RC_DEVBITS = 0x8000;
 
+// Mapping modes.
+inline constexpr int MM_TEXT = 1;
+inline constexpr int MM_LOENGLISH = 4;
+
+// The failure result of the print job brackets.
+inline constexpr int SP_ERROR = -1;
+
+// What StartDoc is told about a document.
+struct DOCINFO {
+  int cbSize = 0;
+  const char* lpszDocName = nullptr;
+  const char* lpszOutput = nullptr;
+  const char* lpszDatatype = nullptr;
+  DWORD fwType = 0;
+};
+
 class CDC {
  public:
   // A memory context without a device until CreateCompatibleDC.
@@ -132,13 +173,47 @@ class CDC {
   bool IsMemoryDC() const { return memory_; }
   bool CanDraw() const;
 
+  // The mapping mode (MM_TEXT or MM_LOENGLISH); another mode changes
+  // nothing and answers 0, else the answer is the mode before.
+  int SetMapMode(int mode);
+  int GetMapMode() const { return mapMode_; }
+  // Logical units to device dots and back, under the current mapping mode
+  // (corners converted one by one: a y-up rectangle becomes a y-down one).
+  // The viewport origin is not part of it: drawing adds it.
+  void LPtoDP(POINT* points, int count = 1) const;
+  void LPtoDP(RECT* rect) const;
+  void DPtoLP(POINT* points, int count = 1) const;
+  void DPtoLP(RECT* rect) const;
+
+  // Printer contexts. Attach takes the printer over; false (and nothing
+  // taken) when the printer is null or the context already has a device.
+  bool Attach(std::unique_ptr<QPrinter> printer);
+  bool HasPrinter() const { return printer_ != nullptr; }
+  // Aborts an open document and hands the printer back.
+  std::unique_ptr<QPrinter> Detach();
+  // Begins painting on the printer under the document's name: > 0, or
+  // SP_ERROR without a printer, with a document already open, or when the
+  // printer cannot begin (its output cannot be opened).
+  int StartDoc(const DOCINFO& info);
+  // A page of the open document: > 0, or SP_ERROR without an open document,
+  // with a page still open, or when the printer cannot start a new page.
+  int StartPage();
+  int EndPage();
+  // Finishes the document: > 0, or SP_ERROR without an open document or when
+  // the printer cannot finish it.
+  int EndDoc();
+  // Ends painting and drops the document's remaining output.
+  int AbortDoc();
+  bool IsDocumentOpen() const { return printerPainter_ != nullptr; }
+
   // Selection returns what was selected before: a font pointer (null = the
   // device's own font) or, in a memory context, a bitmap pointer.
   CFont* SelectObject(CFont* font);
   CBitmap* SelectObject(CBitmap* bitmap);
   CFont* GetCurrentFont() const { return font_; }
   CBitmap* GetCurrentBitmap() const { return bitmap_; }
-  // The Qt font text is measured and drawn with.
+  // The Qt font text is measured and drawn with (a selected font sized for
+  // the current mapping mode).
   QFont GetQFont() const;
 
   COLORREF SetTextColor(COLORREF color);
@@ -167,9 +242,27 @@ class CDC {
   // Width and height (ascent + descent) of one line.
   CSize GetTextExtent(const CString& text) const;
 
-  // Copies a block of the source context's bitmap or device (only SRCCOPY).
-  // The copy is clipped to the source bitmap; nothing is stretched.
+  // Copies a block of the source context's bitmap or device (only SRCCOPY):
+  // a memory context's bitmap, an image, or what a window shows (its
+  // information context). The copy is clipped to the source; nothing is
+  // stretched.
   bool BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop);
+  // Copies a block of the source onto a rectangle of another size (only
+  // SRCCOPY). The painter scales the block as it draws, at the resolution of
+  // this context's device: a printer gets the source pixels, not an enlarged
+  // copy of them.
+  bool StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, int sourceWidth,
+                  int sourceHeight, DWORD rop);
+
+  // Logical (0, 0) lies at this device point; drawing and clipping take
+  // logical coordinates. Returns the origin before.
+  CPoint SetViewportOrg(int x, int y);
+  CPoint GetViewportOrg() const { return viewportOrg_; }
+  // Narrows the clip area to the rectangle (logical coordinates); answers
+  // NULLREGION when nothing is left to draw into, else SIMPLEREGION.
+  int IntersectClipRect(const CRect& rect);
+  // Removes the clipping: the whole device again.
+  int SelectClipRgn(std::nullptr_t);
 
   // Virtual, so a stand-in device can answer other values.
   virtual int GetDeviceCaps(int index) const;
@@ -179,6 +272,13 @@ class CDC {
  private:
   template <class Draw>
   bool Paint(Draw draw);
+  int DrawTextInDots(const CString& text, CRect& rect, UINT format);
+  // Logical lengths to device dots and back (no sign change).
+  double DotsPerUnitX() const;
+  double DotsPerUnitY() const;
+  CRect ToDeviceRect(const CRect& rect) const;
+  // The picture a copy reads from the context; null when it has none.
+  QImage SourceImage() const;
 
   QPainter* painter_ = nullptr;
   QPaintDevice* device_ = nullptr;  // information contexts
@@ -190,6 +290,13 @@ class CDC {
   COLORREF textColor_ = RGB(0, 0, 0);
   COLORREF bkColor_ = RGB(255, 255, 255);
   int bkMode_ = OPAQUE;
+  int mapMode_ = MM_TEXT;
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QPainter> printerPainter_;  // while a document is open
+  bool pageOpen_ = false;
+  int pagesEnded_ = 0;
+  CPoint viewportOrg_;
+  std::optional<CRect> clip_;
 };
 
 // Copies the bitmap's top-left block of that size to (x, y) of the context

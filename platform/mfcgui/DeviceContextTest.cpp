@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QWidget>
 
 #include "mfcgui/DeviceContext.h"
 #include "mfcgui/QtText.h"
@@ -180,6 +181,73 @@ TEST(DeviceContext, AnImageAnswersItsOwnSizeAndResolution) {
   // An information context draws nothing.
   dc.FillSolidRect(CRect(0, 0, 10, 10), RGB(0, 0, 0));
   EXPECT_TRUE(testsupport::InkBounds(image, Qt::white).isNull());
+}
+
+TEST(MemoryDC, StretchesABlockOntoALargerRectangle) {
+  CBitmap source;
+  ASSERT_TRUE(source.CreateCompatibleBitmap(2, 2));
+  source.GetImage().setPixel(0, 0, qRgb(255, 0, 0));
+  source.GetImage().setPixel(1, 0, qRgb(0, 255, 0));
+  source.GetImage().setPixel(0, 1, qRgb(0, 0, 255));
+  source.GetImage().setPixel(1, 1, qRgb(255, 255, 255));
+  CDC sourceDC;
+  sourceDC.CreateCompatibleDC(nullptr);
+  sourceDC.SelectObject(&source);
+
+  QImage image = WhiteImage(20, 20);
+  QPainter painter(&image);
+  CDC dc(painter);
+  EXPECT_TRUE(dc.StretchBlt(2, 4, 8, 8, &sourceDC, 0, 0, 2, 2, SRCCOPY));
+  // A block reaching past the source fills only its own share of the target.
+  EXPECT_TRUE(dc.StretchBlt(12, 0, 8, 8, &sourceDC, 1, 1, 2, 2, SRCCOPY));
+  EXPECT_FALSE(dc.StretchBlt(0, 0, 0, 8, &sourceDC, 0, 0, 2, 2, SRCCOPY));
+  painter.end();
+  EXPECT_TRUE(testsupport::IsFilledWith(image, QRect(2, 4, 4, 4), QColor(255, 0, 0)));
+  EXPECT_TRUE(testsupport::IsFilledWith(image, QRect(6, 4, 4, 4), QColor(0, 255, 0)));
+  EXPECT_TRUE(testsupport::IsFilledWith(image, QRect(2, 8, 4, 4), QColor(0, 0, 255)));
+  EXPECT_EQ(testsupport::InkBounds(image, Qt::white, QRect(0, 0, 12, 20)), QRect(2, 4, 8, 8));
+  EXPECT_TRUE(testsupport::InkBounds(image, Qt::white, QRect(12, 0, 8, 20)).isNull());
+}
+
+TEST(DeviceContext, OriginAndClipTakeLogicalCoordinates) {
+  QImage image = WhiteImage(40, 40);
+  CBitmap bitmap;
+  bitmap.Attach(image);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  EXPECT_EQ(dc.SetViewportOrg(10, 5), CPoint(0, 0));
+  EXPECT_EQ(dc.IntersectClipRect(CRect(0, 0, 20, 20)), SIMPLEREGION);
+  // The fill covers logical (-5, -5) to (30, 30); the clip keeps (0, 0) to (20, 20).
+  dc.FillSolidRect(CRect(-5, -5, 30, 30), RGB(0, 0, 0));
+  EXPECT_EQ(testsupport::InkBounds(bitmap.GetImage(), Qt::white), QRect(10, 5, 20, 20));
+  // Clips narrow each other; nothing is drawn through an empty one.
+  EXPECT_EQ(dc.IntersectClipRect(CRect(30, 30, 40, 40)), NULLREGION);
+  dc.FillSolidRect(CRect(0, 0, 40, 40), RGB(255, 0, 0));
+  EXPECT_EQ(bitmap.GetImage().pixelColor(15, 10), QColor(0, 0, 0));
+  dc.SelectClipRgn(nullptr);
+  dc.SetViewportOrg(0, 0);
+  dc.FillSolidRect(CRect(35, 35, 40, 40), RGB(255, 0, 0));
+  EXPECT_EQ(bitmap.GetImage().pixelColor(39, 39), QColor(255, 0, 0));
+  dc.SelectObject(static_cast<CBitmap*>(nullptr));
+}
+
+TEST(DeviceContext, AWindowsContextCopiesWhatTheWindowShows) {
+  QWidget window;
+  window.resize(30, 20);
+  QPalette palette = window.palette();
+  palette.setColor(QPalette::Window, QColor(0, 128, 255));
+  window.setPalette(palette);
+  window.setAutoFillBackground(true);
+  CDC windowDC(*static_cast<QPaintDevice*>(&window));
+  CBitmap copy;
+  ASSERT_TRUE(copy.CreateCompatibleBitmap(30, 20));
+  CDC memory;
+  memory.CreateCompatibleDC(&windowDC);
+  memory.SelectObject(&copy);
+  EXPECT_TRUE(memory.BitBlt(0, 0, 30, 20, &windowDC, 0, 0, SRCCOPY));
+  EXPECT_TRUE(testsupport::IsFilledWith(copy.GetImage(), QRect(0, 0, 30, 20), QColor(0, 128, 255)));
+  memory.SelectObject(static_cast<CBitmap*>(nullptr));
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ using WORD = uint16_t;
 using UINT = uint32_t;
 using LONG = int32_t;
 using LRESULT = intptr_t;
+using WPARAM = uintptr_t;
+using LPARAM = intptr_t;
 
 // The brush a colour request answers: none means default colouring; a brush
 // with Qt::NoBrush is the stock null brush (nothing painted behind the text).

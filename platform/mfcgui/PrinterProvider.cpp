@@ -53,24 +53,49 @@ std::unique_ptr<QPrinter> CSystemPrinterProvider::CreatePrinter(const QString& n
 }
 
 CPdfPrinterProvider::CPdfPrinterProvider(QString printerName, QString pdfPath, QPageSize pageSize, int resolution,
-                                         QMarginsF marginsMM)
-    : printerName_(std::move(printerName)),
-      pdfPath_(std::move(pdfPath)),
-      pageSize_(std::move(pageSize)),
-      resolution_(resolution),
-      marginsMM_(marginsMM) {}
+                                         QMarginsF marginsMM) {
+  AddPrinter(std::move(printerName), std::move(pdfPath), std::move(pageSize), resolution, marginsMM);
+}
 
-QStringList CPdfPrinterProvider::GetPrinterNames() const { return {printerName_}; }
+void CPdfPrinterProvider::AddPrinter(QString printerName, QString pdfPath, QPageSize pageSize, int resolution,
+                                     QMarginsF marginsMM) {
+  if (defaultName_.isEmpty() && printers_.empty()) defaultName_ = printerName;
+  printers_.push_back(Printer{std::move(printerName), std::move(pdfPath), std::move(pageSize), resolution, marginsMM});
+}
 
-QString CPdfPrinterProvider::GetDefaultPrinterName() const { return printerName_; }
+void CPdfPrinterProvider::SetDefaultPrinter(QString printerName) { defaultName_ = std::move(printerName); }
+
+const CPdfPrinterProvider::Printer* CPdfPrinterProvider::Find(const QString& name) const {
+  for (const Printer& printer : printers_) {
+    if (printer.name == name) return &printer;
+  }
+  return nullptr;
+}
+
+QString CPdfPrinterProvider::PdfPathOf(const QString& printerName) const {
+  const Printer* printer = Find(printerName);
+  return printer != nullptr ? printer->pdfPath : QString();
+}
+
+QStringList CPdfPrinterProvider::GetPrinterNames() const {
+  QStringList names;
+  for (const Printer& printer : printers_) names.append(printer.name);
+  return names;
+}
+
+QString CPdfPrinterProvider::GetDefaultPrinterName() const {
+  return Find(defaultName_) != nullptr ? defaultName_ : QString();
+}
 
 std::unique_ptr<QPrinter> CPdfPrinterProvider::CreatePrinter(const QString& name) const {
-  if (name != printerName_) return nullptr;
+  const Printer* setup = Find(name);
+  if (setup == nullptr) return nullptr;
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setOutputFileName(pdfPath_);
-  printer->setResolution(resolution_);
-  printer->setPageLayout(QPageLayout(pageSize_, QPageLayout::Portrait, marginsMM_, QPageLayout::Millimeter));
-  printer->setDocName(printerName_);
+  printer->setOutputFileName(setup->pdfPath);
+  printer->setResolution(setup->resolution);
+  printer->setPageLayout(
+      QPageLayout(setup->pageSize, QPageLayout::Portrait, setup->marginsMM, QPageLayout::Millimeter));
+  printer->setDocName(setup->name);
   return printer;
 }

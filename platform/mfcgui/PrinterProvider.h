@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class CPrinterProvider {
  public:
@@ -41,23 +42,42 @@ class CSystemPrinterProvider : public CPrinterProvider {
   std::unique_ptr<QPrinter> CreatePrinter(const QString& name) const override;
 };
 
-// One printer, the default, that prints to a PDF file: its page size,
-// resolution and unprintable margins are those given.
+// Printers that print to PDF files: each has its own file, page size,
+// resolution and unprintable margins. The first printer given is the
+// default until another is named (an empty name: no default printer).
 class CPdfPrinterProvider : public CPrinterProvider {
  public:
+  // No printers at all.
+  CPdfPrinterProvider() = default;
+  // One printer, the default.
   CPdfPrinterProvider(QString printerName, QString pdfPath, QPageSize pageSize = QPageSize(QPageSize::Letter),
                       int resolution = 600, QMarginsF marginsMM = QMarginsF(6.35, 6.35, 6.35, 6.35));
+
+  // Adds a printer; it becomes the default when there is none yet.
+  void AddPrinter(QString printerName, QString pdfPath, QPageSize pageSize = QPageSize(QPageSize::Letter),
+                  int resolution = 600, QMarginsF marginsMM = QMarginsF(6.35, 6.35, 6.35, 6.35));
+  // Names the default printer (one of the printers, or empty for none).
+  void SetDefaultPrinter(QString printerName);
 
   QStringList GetPrinterNames() const override;
   QString GetDefaultPrinterName() const override;
   std::unique_ptr<QPrinter> CreatePrinter(const QString& name) const override;
 
-  const QString& GetPdfPath() const { return pdfPath_; }
+  // The default printer's file (empty without a default); PdfPathOf a named
+  // printer's.
+  QString GetPdfPath() const { return PdfPathOf(defaultName_); }
+  QString PdfPathOf(const QString& printerName) const;
 
  private:
-  QString printerName_;
-  QString pdfPath_;
-  QPageSize pageSize_;
-  int resolution_;
-  QMarginsF marginsMM_;
+  struct Printer {
+    QString name;
+    QString pdfPath;
+    QPageSize pageSize;
+    int resolution;
+    QMarginsF marginsMM;
+  };
+  const Printer* Find(const QString& name) const;
+
+  std::vector<Printer> printers_;
+  QString defaultName_;
 };

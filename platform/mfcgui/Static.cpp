@@ -30,9 +30,17 @@ QImage CStatic::SetBitmap(const QImage& bitmap) {
 
 HBRUSH CStatic::CtlColor(CDC* /*dc*/, UINT /*ctlColor*/) { return std::nullopt; }
 
+void CStatic::DrawItem(DRAWITEMSTRUCT* /*item*/) {}
+
 void CStatic::paintEvent(QPaintEvent* /*event*/) {
   CPaintDC dc(this);
   const CRect client = GetClientRect(*this);
+  if ((style_ & SS_TYPEMASK) == SS_OWNERDRAW) {
+    DRAWITEMSTRUCT item{ODT_STATIC, GetControlId(*this), 0, ODA_DRAWENTIRE, isEnabled() ? 0u : ODS_DISABLED,
+                        this, &dc, client};
+    DrawItem(&item);
+    return;
+  }
   dc.SetTextColor(ColorRefFromQColor(palette().color(QPalette::WindowText)));
   dc.SetBkColor(ColorRefFromQColor(palette().color(QPalette::Window)));
   const HBRUSH brush = CtlColor(&dc, CTLCOLOR_STATIC);

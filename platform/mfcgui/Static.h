@@ -2,18 +2,21 @@
 // The static control of the system: a text, an icon or a bitmap. Its default
 // painting asks the virtual CtlColor for colours first (the platform's
 // reflected colour request), so subclasses colour it as there; a static with
-// SS_NOTIFY reports a click to the virtual OnClicked.
+// SS_NOTIFY reports a click to the virtual OnClicked. A static with the
+// owner-draw style paints only through the virtual DrawItem.
 
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
 #include "mfcgui/DeviceContext.h"
+#include "mfcgui/OwnerDraw.h"
 
 inline constexpr DWORD SS_LEFT = 0x0;
 inline constexpr DWORD SS_CENTER = 0x1;
 inline constexpr DWORD SS_RIGHT = 0x2;
 inline constexpr DWORD SS_ICON = 0x3;
+inline constexpr DWORD SS_OWNERDRAW = 0xD;
 inline constexpr DWORD SS_BITMAP = 0xE;
 inline constexpr DWORD SS_TYPEMASK = 0x1F;
 inline constexpr DWORD SS_NOTIFY = 0x100;
@@ -48,6 +51,8 @@ class CStatic : public QWidget {
   // (Qt::NoBrush: leave it), or nullopt for the default colours.
   virtual HBRUSH CtlColor(CDC* dc, UINT ctlColor);
   virtual void OnClicked() {}
+  // Paints an owner-drawn static; the base paints nothing.
+  virtual void DrawItem(DRAWITEMSTRUCT* item);
 
  private:
   DWORD style_ = SS_LEFT;

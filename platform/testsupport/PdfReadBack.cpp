@@ -4,16 +4,17 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "testsupport/WidgetImages.h"
 
 namespace testsupport {
 
 ScopedPdfPrinter::ScopedPdfPrinter(const QString& fileName, const QString& printerName, QPageSize pageSize,
-                                   int resolution)
+                                   int resolution, QMarginsF marginsMM)
     : pdfPath_(SamplesFolder() + QLatin1Char('/') + fileName) {
   previous_ = CPrinterProvider::Install(
-      std::make_unique<CPdfPrinterProvider>(printerName, pdfPath_, std::move(pageSize), resolution));
+      std::make_unique<CPdfPrinterProvider>(printerName, pdfPath_, std::move(pageSize), resolution, marginsMM));
 }
 
 ScopedPdfPrinter::~ScopedPdfPrinter() { CPrinterProvider::Install(std::move(previous_)); }
@@ -44,6 +45,38 @@ QSizeF PdfPageSizePoints(const QString& pdfPath) {
   const QRegularExpressionMatch match =
       QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
   return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+QString PdfTitle(const QString& pdfPath) {
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {pdfPath});
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption).match(info);
+  return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+QImage PdfPageImage(const QString& pdfPath, int dotsPerInch) {
+  QTemporaryDir folder;
+  if (!folder.isValid()) return QImage();
+  const QString root = folder.filePath(QStringLiteral("page"));
+  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
+                                       QString::number(dotsPerInch), pdfPath, root});
+  return QImage(root + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+QList<QSize> PdfImageSizes(const QString& pdfPath) {
+  // Rows after the dashed line: page, num, type, width, height, ...
+  const QStringList lines = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfPath}).split(QLatin1Char('\n'));
+  QList<QSize> sizes;
+  bool table = false;
+  for (const QString& line : lines) {
+    if (line.startsWith(QStringLiteral("---"))) {
+      table = true;
+      continue;
+    }
+    const QStringList columns = line.simplified().split(QLatin1Char(' '));
+    if (table && columns.size() > 4) sizes.append(QSize(columns[3].toInt(), columns[4].toInt()));
+  }
+  return sizes;
 }
 
 }  // namespace testsupport

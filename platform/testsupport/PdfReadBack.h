@@ -4,9 +4,13 @@
 // text (pdftotext). ScopedPdfPrinter installs the provider for one test and
 // puts the one before back.
 
+#include <QImage>
+#include <QList>
+#include <QMarginsF>
 #include <QPageSize>
-#include <QString>
+#include <QSize>
 #include <QSizeF>
+#include <QString>
 #include <memory>
 
 #include "mfcgui/PrinterProvider.h"
@@ -17,7 +21,8 @@ class ScopedPdfPrinter {
  public:
   // The default printer prints to <build>/samples/<fileName>.
   explicit ScopedPdfPrinter(const QString& fileName, const QString& printerName = QStringLiteral("Test PDF Printer"),
-                            QPageSize pageSize = QPageSize(QPageSize::Letter), int resolution = 600);
+                            QPageSize pageSize = QPageSize(QPageSize::Letter), int resolution = 600,
+                            QMarginsF marginsMM = QMarginsF(6.35, 6.35, 6.35, 6.35));
   ~ScopedPdfPrinter();
   ScopedPdfPrinter(const ScopedPdfPrinter&) = delete;
   ScopedPdfPrinter& operator=(const ScopedPdfPrinter&) = delete;
@@ -35,5 +40,12 @@ QString PdfText(const QString& pdfPath);
 // empty size when it cannot be read.
 int PdfPageCount(const QString& pdfPath);
 QSizeF PdfPageSizePoints(const QString& pdfPath);
+// The document's title (pdfinfo); empty when it has none or cannot be read.
+QString PdfTitle(const QString& pdfPath);
+// The first page rendered at the resolution (pdftoppm); null when it cannot
+// be read.
+QImage PdfPageImage(const QString& pdfPath, int dotsPerInch);
+// The pixel sizes of the images the PDF holds, as stored (pdfimages -list).
+QList<QSize> PdfImageSizes(const QString& pdfPath);
 
 }  // namespace testsupport

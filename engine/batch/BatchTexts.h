@@ -1,0 +1,32 @@
+#pragma once
+// The texts of the batch, sheets and tiles, exactly as the system shows
+// them, each under the number the workstation's string table gives it. The
+// engine shows no window, so it keeps its own copy; formats are checked
+// against their arguments at compile time.
+
+namespace batchtext {
+
+// 131: a sheet's information line; %s is the sheet number and its marker.
+inline constexpr char kSheetInfo[] = "SHEET %s TOTAL ITEMS %d";
+// 147: appended to the texts of a positive tile or sheet.
+inline constexpr char kPositive[] = "  positive";
+// 157: appended to the caption of a saved batch.
+inline constexpr char kLocked[] = " LOCKED";
+// 241: a relayout that could not place every tile of its sheet.
+inline constexpr char kPartitionLeft[] = "Partition left %d uninserted items ... notify Technical Support.";
+// 246: appended to the caption of an open batch.
+inline constexpr char kItemCount[] = "(%d items)";
+// 61217: the description of a layout: batch number, sheet length and width in mm.
+inline constexpr char kBatchDescription[] = "Batch %d,  %3.2f L x %3.2f W MM Sheets";
+// 61222: the caption of kPartitionLeft.
+inline constexpr char kSystemError[] = "System Error";
+
+// The sheet title and the marker of a heel-counter sheet.
+inline constexpr char kSheetTitle[] = "BATCH %d SHEET %lu %s";
+inline constexpr char kHeelCounterMarker[] = "HC ";
+
+// The insole database without the alternate orthotic types.
+inline constexpr char kSetupError[] = "Setup Error";
+inline constexpr char kNoInsoleDatabase[] = " did not contain a valid insole database";
+
+}  // namespace batchtext

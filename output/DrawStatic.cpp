@@ -1,0 +1,72 @@
+// Preview statics drawn through a memory bitmap.
+
+#include "output/DrawStatic.h"
+
+#include "engine/LabelStruct.h"
+#include "mfcgui/Window.h"
+#include "output/LabelPrintRun.h"
+
+CDrawStatic::CDrawStatic(QWidget* parent) : CStatic(parent) {}
+
+CDrawStatic::~CDrawStatic() { ReleaseBitmap(); }
+
+bool CDrawStatic::BuildPicture(CDC* compatible, int width, int height) {
+  auto memory = std::make_unique<CDC>();
+  memory->CreateCompatibleDC(compatible);
+  auto bitmap = std::make_unique<CBitmap>();
+  if (!bitmap->CreateCompatibleBitmap(width, height)) return false;
+  memory->SelectObject(bitmap.get());
+  m_memoryDC = std::move(memory);
+  m_bitmap = std::move(bitmap);
+  DrawContents(*m_memoryDC, width, height);
+  return true;
+}
+
+void CDrawStatic::paintEvent(QPaintEvent* /*event*/) {
+  CPaintDC dc(this);
+  const CRect client = GetClientRect(*this);
+  if (!m_bitmap && !BuildPicture(&dc, client.Width(), client.Height())) return;
+  dc.BitBlt(0, 0, client.Width(), client.Height(), m_memoryDC.get(), 0, 0, SRCCOPY);
+}
+
+void CDrawStatic::Refresh() {
+  if (!m_bitmap) return;
+  const CRect client = GetClientRect(*this);
+  if (m_bitmap->GetSize() == client.Size()) {
+    DrawContents(*m_memoryDC, client.Width(), client.Height());
+  } else {
+    // The window changed size: a picture of the new size.
+    ReleaseBitmap();
+    BuildPicture(nullptr, client.Width(), client.Height());
+  }
+  update();
+}
+
+void CDrawStatic::ReleaseBitmap() {
+  if (m_memoryDC) m_memoryDC->SelectObject(static_cast<CBitmap*>(nullptr));
+  m_bitmap.reset();
+  m_memoryDC.reset();
+}
+
+void CDrawStatic::DrawContents(CDC& dc, int width, int height) {
+  dc.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
+}
+
+void CDrawLabelStatic::DrawContents(CDC& dc, int width, int height) {
+  CDrawStatic::DrawContents(dc, width, height);
+  LABEL_STRUCT sample;
+  sample.SetDummy();
+  CLabelPrintRun run;
+  for (int i = 0; i < 3; ++i) run.AddBarcodeLabel(sample);
+  run.DrawPage(dc, 0);
+}
+
+void CDrawReportStatic::SetReportFontSize(int size) {
+  m_nReportFontSize = size;
+  Refresh();
+}
+
+void CDrawReportStatic::SetBarcodeFontSize(int size) {
+  m_nBarcodeFontSize = size;
+  Refresh();
+}

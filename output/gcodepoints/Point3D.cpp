@@ -1,0 +1,64 @@
+#include "output/gcodepoints/Point3D.h"
+
+#include <bit>
+#include <cstddef>
+
+namespace {
+
+constexpr int kFirstBlockBits = 6;  // the first block holds 64 points
+constexpr std::size_t kFirstBlock = std::size_t{1} << kFirstBlockBits;
+
+std::size_t BlockCapacity(std::size_t block) { return kFirstBlock << block; }
+
+}  // namespace
+
+CSmartPOINT3DList::CSmartPOINT3DList() = default;
+
+CSmartPOINT3DList::~CSmartPOINT3DList() = default;
+
+void CSmartPOINT3DList::AddBlock() {
+  const std::size_t capacity = BlockCapacity(m_blocks.size());
+  m_blocks.push_back(std::make_unique_for_overwrite<POINT3D[]>(capacity));
+  m_pWrite = m_blocks.back().get();
+  m_pBlockEnd = m_pWrite + capacity;
+}
+
+void CSmartPOINT3DList::Flush() {
+  m_blocks.clear();
+  m_nCount = 0;
+  m_pWrite = m_pBlockEnd = nullptr;
+}
+
+POINT3D* CSmartPOINT3DList::At(int index) const {
+  // Block k starts at index 64 x (2^k - 1): adding 64 makes the block the
+  // position of the highest bit.
+  const std::size_t shifted = static_cast<std::size_t>(index) + kFirstBlock;
+  const std::size_t block = static_cast<std::size_t>(std::bit_width(shifted)) - (kFirstBlockBits + 1);
+  return m_blocks[block].get() + (shifted - BlockCapacity(block));
+}
+
+POSITION CSmartPOINT3DList::HeadPosition() const { return m_nCount == 0 ? nullptr : PositionOf(0); }
+
+POINT3D* CSmartPOINT3DList::RetrieveNext(POSITION& pos) const {
+  if (pos == nullptr) return nullptr;
+  const int index = IndexOf(pos);
+  pos = index + 1 < m_nCount ? PositionOf(index + 1) : nullptr;
+  return At(index);
+}
+
+POINT3D* CSmartPOINT3DList::RetrieveHead() const { return Retrieve(0); }
+
+POINT3D* CSmartPOINT3DList::RetrieveTail() const { return Retrieve(m_nCount - 1); }
+
+POINT3D* CSmartPOINT3DList::Retrieve(int index) const {
+  if (index < 0 || index >= m_nCount) return nullptr;
+  return At(index);
+}
+
+std::span<const POINT3D> CSmartPOINT3DList::Run(int run) const {
+  const std::size_t block = static_cast<std::size_t>(run);
+  const POINT3D* start = m_blocks[block].get();
+  const std::size_t length =
+      block + 1 == m_blocks.size() ? static_cast<std::size_t>(m_pWrite - start) : BlockCapacity(block);
+  return {start, length};
+}

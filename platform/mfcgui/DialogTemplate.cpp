@@ -1,0 +1,97 @@
+// Dialog templates in code: their fonts and the building of their controls.
+
+#include "mfcgui/DialogTemplate.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <algorithm>
+#include <cstring>
+
+#include "mfc/AsciiText.h"
+#include "mfcgui/Button.h"
+#include "mfcgui/DialogUnits.h"
+#include "mfcgui/QtGeometry.h"
+#include "mfcgui/QtText.h"
+#include "mfcgui/Static.h"
+#include "mfcgui/Window.h"
+#include "mfcgui/WindowStyles.h"
+
+namespace {
+
+bool IsClass(const char* windowClass, const char* name) {
+  return windowClass != nullptr && mfc::CompareNoCase(windowClass, name) == 0;
+}
+
+QWidget* MakeControl(QWidget& parent, const DialogItemTemplate& item) {
+  const CString text = item.text != nullptr ? item.text : "";
+  if (IsClass(item.windowClass, "STATIC")) {
+    auto* control = new CStatic(&parent);  // owned by the window
+    control->ModifyStyle(SS_TYPEMASK | SS_NOTIFY, item.style & (SS_TYPEMASK | SS_NOTIFY));
+    control->SetWindowText(text);
+    return control;
+  }
+  if (IsClass(item.windowClass, "EDIT")) {
+    auto* control = new QLineEdit(ToQString(text), &parent);
+    return control;
+  }
+  if (IsClass(item.windowClass, "BUTTON") &&
+      ((item.style & 0xF) == BS_CHECKBOX || (item.style & 0xF) == BS_AUTOCHECKBOX)) {
+    auto* control = new QCheckBox(ToQString(text), &parent);
+    return control;
+  }
+  if (IsClass(item.windowClass, "BUTTON")) {
+    auto* control = new CButton(&parent);
+    control->setText(ToQString(text));
+    control->setAutoDefault(false);
+    control->setDefault((item.style & 0xF) == BS_DEFPUSHBUTTON);
+    return control;
+  }
+  if (IsClass(item.windowClass, "msctls_trackbar32")) {
+    auto* control = new QSlider(Qt::Horizontal, &parent);
+    control->setTickPosition((item.style & TBS_NOTICKS) ? QSlider::NoTicks : QSlider::TicksBelow);
+    return control;
+  }
+  if (IsClass(item.windowClass, "msctls_progress32")) {
+    auto* control = new QProgressBar(&parent);
+    control->setTextVisible(false);
+    control->setRange(0, 100);
+    control->setValue(0);
+    return control;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QFont DialogTemplateFont(const DialogTemplate& dialogTemplate) {
+  const char* face = dialogTemplate.face != nullptr ? dialogTemplate.face : "";
+  const bool dialogFace = mfc::CompareNoCase(face, "MS Sans Serif") == 0 ||
+                          mfc::CompareNoCase(face, "MS Shell Dlg") == 0 || mfc::CompareNoCase(face, "MS Shell Dlg 2") == 0;
+  if (dialogFace && dialogTemplate.pointSize == 8) return DialogFont();
+  LOGFONT logFont;
+  logFont.lfHeight = -MulDiv(dialogTemplate.pointSize, 96, 72);
+  SetFaceName(logFont, face);
+  return ToQFont(logFont);
+}
+
+CSize BuildDialogItems(QWidget& window, const DialogTemplate& dialogTemplate,
+                       const std::function<void(UINT)>& buttonClicked) {
+  const QFont font = DialogTemplateFont(dialogTemplate);
+  window.setFont(font);
+  const CDialogUnits units(font);
+  for (const DialogItemTemplate& item : dialogTemplate.items) {
+    QWidget* control = MakeControl(window, item);
+    if (control == nullptr) continue;
+    SetControlId(*control, item.id);
+    control->setGeometry(ToQRect(units.ToPixels(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy))));
+    control->setVisible((item.style & WS_VISIBLE) != 0);
+    if (auto* button = qobject_cast<QAbstractButton*>(control); button != nullptr && buttonClicked) {
+      const UINT id = item.id;
+      QObject::connect(button, &QAbstractButton::clicked, &window, [buttonClicked, id] { buttonClicked(id); });
+    }
+  }
+  return units.ToPixels(CSize(dialogTemplate.cx, dialogTemplate.cy));
+}

@@ -1,0 +1,38 @@
+// The batch tree's string table.
+
+#include "workstation/batchtree/BatchTreeStrings.h"
+
+#include "mfcgui/StringTable.h"
+
+namespace batchtree {
+
+namespace {
+
+constexpr StringTableEntry kStrings[] = {
+    {IDS_REMOVE_SHEET, "Remove selected Sheet from the Batch?"},
+    {IDS_CONFIRM_REMOVAL, "Confirm Removal"},
+    {IDS_REMOVE_FOOT, "Remove selected Foot from Sheet?"},
+    {IDS_ERROR, "Error"},
+    {IDS_BATCH_SAVED, "Batch %d saved to GCode file"},
+    {IDS_SUCCESS, "Success"},
+    {IDS_POSITIVE_CONTOURS, "POSITIVE CONTOURS"},
+    {IDS_NEGATIVE_CONTOURS, "NEGATIVE CONTOURS"},
+    {IDS_FILE_NAMES, "File Names"},
+    {IDS_SUSPICIOUS_SETTINGS, "Attention ...  the following settings are suspicous\n\n%s\n\nContinue?"},
+    {IDS_PRECISE_TRIM, "PRECISE TRIM"},
+    {IDS_NEGATIVE_BOX, "Negative Contours"},
+    {IDS_POSITIVE_BOX, "Positive Contours"},
+    {IDS_SYSTEM_ERROR, "System Error"},
+    {IDS_INVALID_REQUEST, "Invalid Request"},
+    {IDS_SELECT_AN_ITEM, "Select an item"},
+    {IDS_ERROR_INSERTING_SHEET, "Error inserting Sheet"},
+    {IDS_ATTENTION, "Attention"},
+    {IDS_BATCH_EMPTY, "Batch is empty"},
+    {IDS_ARCHIVE_ERROR, "Archive error has occurred ... Batch not saved"},
+};
+
+}  // namespace
+
+void InstallBatchTreeStrings() { static const CStringTableRegistration registration(kStrings); }
+
+}  // namespace batchtree

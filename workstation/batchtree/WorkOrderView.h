@@ -1,0 +1,159 @@
+#pragma once
+// The batch tree view: the upper half of the workspace pane. It shows the
+// current batch as a tree (batch, sheets, the output files of each sheet
+// under "File Names", the sheet's items), a header with the batch caption,
+// two check boxes choosing negative or positive contours, and the context
+// menus of the batch commands; it is the source of sheet drags onto the
+// main window.
+//
+// The view watches the batch controller: every batch or configuration
+// notice rebuilds the tree (with its drawing suspended) and runs the
+// commands' enabling rules. Tree items hold the sheets and tiles they show
+// as their values, valid until the next rebuild.
+//
+// Commands are QActions of the view named by their ids (object name and
+// command number, BatchCommands.h); a command runs through the view's
+// command handlers (CCmdTarget), whose enabling rules run when a menu opens
+// and on every batch notice. Commands without a handler in this build are
+// in place and disabled.
+//
+// The form (template 101) is built in code: the picture 1085 (bitmap 221)
+// at the top left, the caption header 1079 and the empty status line 1080
+// beside it from x 32, below them the fillers 1083 and 1084 around the
+// contour boxes 1162 and 1163, and the tree 1017 filling the rest.
+
+#include <QMenu>
+#include <map>
+#include <memory>
+
+#include "controls/pannet/BaseTabFormView.h"
+#include "controls/pannet/TextBitmapStatic.h"
+#include "engine/batch/BatchObservers.h"
+#include "engine/batch/BatchedSheetsController.h"
+#include "mfcgui/CmdTarget.h"
+#include "mfcgui/ImageList.h"
+#include "mfcgui/Static.h"
+#include "workstation/ui/ToggleStatics.h"
+#include "workstation/ui/TreeCtrlRedraw.h"
+
+class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatchSheetObserver {
+  Q_OBJECT
+
+ public:
+  static constexpr UINT IDD = 101;
+  static constexpr UINT IDC_BATCH_TREE = 1017;
+  static constexpr UINT IDC_HEADER = 1079;
+  static constexpr UINT IDC_STATUS_HEADER = 1080;
+  static constexpr UINT IDC_LEFT_FILLER = 1083;
+  static constexpr UINT IDC_RIGHT_FILLER = 1084;
+  static constexpr UINT IDC_PICTURE = 1085;
+  static constexpr UINT IDC_NEGATIVE_BOX = 1162;
+  static constexpr UINT IDC_POSITIVE_BOX = 1163;
+  static constexpr UINT IDB_PICTURE = 221;
+  // Tree depths of sheet and item nodes.
+  static constexpr short kSheetLevel = 1;
+  static constexpr short kTileLevel = 2;
+
+  // A view of the controller's batch (the process-wide one by default).
+  explicit CWorkOrderView(CBatchedSheetsController& controller = CBatchedSheetsController::GetReference());
+  // Leaves the controller's observers.
+  ~CWorkOrderView() override;
+
+  // Makes the form a visible, bordered child of the parent with an empty
+  // rectangle and the first pane id; true on success.
+  virtual bool CreateView(QWidget* parent);
+  // Sets the tree and the header up, joins the controller's observers and
+  // lays the controls out.
+  virtual void OnInitialUpdate();
+
+  // ---- the view's own operations ---------------------------------------------------
+  virtual void SetupTree();
+  virtual void SetupHeader();
+  virtual CString GetBatchCaption();
+  // The status line stays empty.
+  virtual void UpdateStatusHeader();
+  virtual void LayoutControls(int cx, int cy);
+  virtual void RebuildTree();
+  virtual void InsertSheetNode(CTreeCtrl& tree, HTREEITEM parent, CBasePackedSheet* sheet, int image);
+  virtual void AdjustContextMenu(QMenu& menu);
+  virtual bool HasSheets();
+  virtual void SetupContourBoxes();
+
+  // ---- observer ------------------------------------------------------------------------
+  void OnConfigurationChanged() override;
+  void OnStatusChanged() override;
+  void OnBatchChanged(CBatchObserver* sender) override;
+  CBatchObserver* HitTest(CBatchObserver* sender, int x, int y) override;
+  CBatchObserver* GetBatchView(CBatchObserver* sender) override;
+
+  // ---- commands --------------------------------------------------------------------------
+  // The action of a command; null for a command the view does not know.
+  QAction* GetCommandAction(UINT id) const;
+  // Runs the enabling rules of every command's action.
+  void UpdateCommandActions();
+  // Runs the rules of one menu's actions (as it opens).
+  void UpdateMenu(QMenu& menu);
+  // The context menu of a tree item by its depth and the batch's state
+  // (0 for none); the menu is made from it with MakeContextMenu.
+  UINT ChooseContextMenu(HTREEITEM item) const;
+  std::unique_ptr<QMenu> MakeContextMenu(UINT menuId);
+  // An update handler that no command uses: enabled while the batch can be
+  // saved, checked while it is positive.
+  void OnUpdateSavable(CCmdUI* item);
+  // The foot item of the selected item node, still owned by its tile; null
+  // for other nodes.
+  CFootCustomerStruct* GetSelectedFootCustomer() const;
+
+  CTreeCtrlRedraw& GetTree() { return *tree_; }
+  CTextBitmapStatic& GetHeader() { return *header_; }
+  CCheckedBoxStatic& GetNegativeBox() { return *negativeBox_; }
+  CCheckedBoxStatic& GetPositiveBox() { return *positiveBox_; }
+  CBatchedSheetsController& GetController() const { return controller_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+  // Commands of the batch (BatchCommands.cpp).
+  void OnCloseBatch();
+  void OnRemoveSelection();
+  void OnCopyText();
+  void OnOpenFolder();
+
+  // The contour boxes.
+  void OnNegativeContours();
+  void OnPositiveContours();
+
+  // The right click on the tree at a screen point.
+  void OnTreeRightClick(QPoint screenPoint);
+  void OnBeginDrag(HTREEITEM item);
+  // Ends a drag: over a drop target, a dragged sheet goes to it.
+  void EndDrag(QPoint screenPoint, bool drop);
+
+ private:
+  void MakeControls();
+  void RegisterCommands();
+  void ChooseContourKind(bool positive);
+  // The sheet of a sheet node, the tile of an item node; null otherwise.
+  CBasePackedSheet* SheetOfNode(HTREEITEM item) const;
+  CBaseRectTile* TileOfNode(HTREEITEM item) const;
+
+  CBatchedSheetsController& controller_;
+  CTreeCtrlRedraw* tree_ = nullptr;
+  CTextBitmapStatic* header_ = nullptr;
+  CTextBitmapStatic* statusHeader_ = nullptr;
+  CToggleTextBitmapStatic* leftFiller_ = nullptr;
+  CToggleTextBitmapStatic* rightFiller_ = nullptr;
+  CCheckedBoxStatic* negativeBox_ = nullptr;
+  CCheckedBoxStatic* positiveBox_ = nullptr;
+  CStatic* picture_ = nullptr;
+  std::map<UINT, QAction*> actions_;
+
+  std::unique_ptr<CImageList> dragImage_;
+  HTREEITEM draggedItem_ = nullptr;
+  bool dragging_ = false;
+  bool inLayout_ = false;
+  bool observing_ = false;
+  CString fileNamesCaption_;
+};

@@ -1,0 +1,122 @@
+#pragma once
+// Import of legacy transfer files into the local client database.
+//
+// A transfer file is one record-tree buffer: customers (10003), each
+// followed by its feet (10004) with their components. The file name's
+// extension, compared in upper case, says how the bytes lie on disk:
+//   ".SFT"  scrambled with CFileBufferer keyed by the file's length
+//   ".MFT"  scrambled with CFileBuffererMFT keyed by the file's length
+//   other   plain (".abt")
+// Only the extension counts, so a folder named "x.sft" changes nothing.
+//
+// Every imported customer gets an identifier not yet used in the database
+// (made from its own); customers already there are never touched. One
+// file's records are written in one write transaction of the database.
+//
+// Error codes (GetError; GetErrorStrings gives the message and caption):
+//   -108  a customer or a foot could not be inserted
+//   -106  the file could not be renamed into the archive   (MoveToArchive only)
+//   -105  the file to archive does not exist                (MoveToArchive only)
+//   -104  the archive folder could not be made              (MoveToArchive only)
+//   -103  the file could not be read or decoded, or holds fewer than 4 bytes
+//   -107, -102, -101, -100, -10  no road of this system sets them; only their
+//         messages exist
+
+#include <functional>
+
+#include "mfc/MfcTypes.h"
+
+class CClientDatabase;
+class CCustomer;
+class CSmartByteRecordList;
+
+class CDbConverter {
+ public:
+  static constexpr int kNoError = 0;
+  static constexpr int kInsertionError = -108;
+  static constexpr int kDatabaseError = -107;
+  static constexpr int kRenameError = -106;
+  static constexpr int kFileNotFound = -105;
+  static constexpr int kArchiveFolderError = -104;
+  static constexpr int kReadError = -103;
+  static constexpr int kUtilityMissing = -102;
+  static constexpr int kCopyError = -101;
+  static constexpr int kUtilityError = -100;
+  static constexpr int kUtilityFailed = -10;
+
+  CDbConverter() = default;
+  virtual ~CDbConverter() = default;
+  CDbConverter(const CDbConverter&) = delete;
+  CDbConverter& operator=(const CDbConverter&) = delete;
+
+  // The file's records (new; the caller owns the list), or none with -103.
+  CSmartByteRecordList* ReadTransferFile(const char* path);
+  // Gives every customer of the list a new identifier and inserts it with
+  // its feet; answers the number of customers inserted. Records that are
+  // not customers are skipped. A customer that gets no identifier or cannot
+  // be inserted, and a foot that cannot be inserted, set -108; the others
+  // are still inserted.
+  int InsertCustomers(CSmartByteRecordList& records, CClientDatabase* database);
+  // Sets an identifier not yet in the database, made from the customer's
+  // own; false when none can be made.
+  bool AssignUniqueId(CCustomer& customer, CClientDatabase* database);
+  // Inserts the customer, then its feet; a failure sets -108 (a customer
+  // that cannot be inserted is skipped with its feet). Always true.
+  bool InsertCustomer(CCustomer& customer, CClientDatabase* database);
+
+  int GetError() const { return error_; }
+  // The message and caption of the error; path fills the "%s" of -106 and
+  // -105 (and of -101 when there is no file text). Both empty for 0.
+  void GetErrorStrings(CString& message, CString& caption, const char* path) const;
+
+  // Moves the file into the folder (made when missing), replacing a file of
+  // the same name there: 0, or -105 (no such file), -104 (no folder), -106
+  // (not moved). A file already in that folder stays where it is (0). The
+  // converter's error is left as it was.
+  int MoveToArchive(const char* path, CString archiveFolder);
+
+  // Reads every transfer file of the folder (".abt", then ".sft", then
+  // ".mft"; each kind in name order, extensions in any case) and appends
+  // their records. A file that cannot be read or decoded sets -103 and is
+  // skipped, and stays where it is. Then every file read is moved into the
+  // archive folder, or deleted when that is empty. Answers the number of
+  // records appended.
+  int ImportFolder(const char* folder, CSmartByteRecordList& records, const char* archiveFolder);
+  // The same, inserting each file's records into the database (one
+  // transaction per file) and appending copies of its customers (without
+  // feet) to out. A file is archived or deleted only after all its records
+  // were inserted; a file with an insertion failure (-108) stays where it
+  // is. Answers the number of records read.
+  int ImportFolderInto(const char* folder, CSmartByteRecordList& out, CClientDatabase* database,
+                       const char* archiveFolder);
+
+ protected:
+  void SetError(int error) { error_ = error; }
+  void SetFileText(const CString& text) { fileText_ = text; }
+
+ private:
+  enum class Pass { kRecordByRecord, kInTransaction };
+  enum class Outcome { kNotStored, kStored, kStoredFootFailed, kTransactionLost };
+  struct PassResult {
+    int inserted = 0;
+    bool failed = false;           // a customer or a foot was not inserted
+    bool transactionLost = false;  // a transaction pass stopped: nothing of it stays
+  };
+  // Inserts the list's customers. A transaction pass stops at the first
+  // failed foot: the foot's own undo has doomed the caller's transaction.
+  PassResult InsertAll(CSmartByteRecordList& records, CClientDatabase& database, Pass pass);
+  Outcome InsertOne(CCustomer& customer, CClientDatabase& database, Pass pass);
+  // InsertCustomers with the failure flag ImportFolderInto needs.
+  PassResult InsertFile(CSmartByteRecordList& records, CClientDatabase* database);
+  // The transfer files of one extension in the folder, in name order.
+  static CStringArray FindTransferFiles(const CString& folder, const char* extension);
+  // Reads every transfer file of the folder in import order and hands each
+  // one that decodes, with its path, to take; answers the records read.
+  int ReadFolder(const char* folder,
+                 const std::function<void(const CString& path, CSmartByteRecordList& records)>& take);
+  // Archives the file, or deletes it when the archive folder is empty.
+  void Dispose(const CString& path, const char* archiveFolder);
+
+  int error_ = kNoError;
+  CString fileText_;
+};

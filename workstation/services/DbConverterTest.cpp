@@ -1,0 +1,337 @@
+// Transfer-file import on a temporary data root. The transfer files are made
+// here with the record encoder and the transfer-file scramblers.
+
+#include "workstation/services/DbConverter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kabrin/PathMap.h"
+#include "recorddb/ClientDatabase.h"
+#include "recorddb/ClientSearches.h"
+#include "recorddb/Customer.h"
+#include "recorddb/Foot.h"
+#include "recorddb/RecordFixtures.h"
+#include "testsupport/TempDataRoot.h"
+#include "workstation/scramblers/BaseBufferer.h"
+#include "workstation/scramblers/FileBufferer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Form { kPlain, kSft, kMft };
+
+std::vector<unsigned char> Encode(CSmartByteRecordList& records, Form form) {
+  unsigned long length = 0;
+  std::unique_ptr<unsigned char[]> buffer(records.GetBuffer(length));
+  std::vector<unsigned char> bytes(buffer.get(), buffer.get() + length);
+  std::unique_ptr<CFileBufferer> bufferer;
+  if (form == Form::kSft) bufferer = std::make_unique<CFileBufferer>();
+  if (form == Form::kMft) bufferer = std::make_unique<CFileBuffererMFT>();
+  if (bufferer != nullptr) {
+    bufferer->SetKeyFromLength(length);
+    bufferer->Scramble(bytes.data());
+  }
+  return bytes;
+}
+
+void WriteBytes(const CString& path, const std::vector<unsigned char>& bytes) {
+  const fs::path local = kabrin::MapPath(path);
+  fs::create_directories(local.parent_path());
+  std::ofstream(local, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+}
+
+bool Exists(const CString& path) { return fs::exists(kabrin::MapPath(path)); }
+
+// Two customers of the file: LAB0001 (New Nia, 2 feet) and LAB0005 (Fay
+// Fox, 1 foot).
+std::unique_ptr<CSmartByteRecordList> TwoCustomers() {
+  auto list = std::make_unique<CSmartByteRecordList>();
+  list->AddTail(fixtures::CustomerWithFeet("New", "Nia", "LAB0001", 2).release());
+  list->AddTail(fixtures::CustomerWithFeet("Fox", "Fay", "LAB0005", 1).release());
+  return list;
+}
+
+class Converter : public ::testing::Test {
+ protected:
+  void SetUp() override { OpenDatabase("db"); }
+
+  // A database in a folder of its own, holding an older LAB0001 with one foot.
+  void OpenDatabase(const std::string& folder) {
+    db_.reset();
+    db_ = std::make_unique<CClientDatabase>(root_.Folder(folder).c_str(), "Zerud", new CBaseBufferer());
+    ASSERT_EQ(db_->GetError(), 0);
+    auto old = fixtures::CustomerWithFeet("Old", "Ole", "LAB0001", 1);
+    ASSERT_EQ(db_->InsertCustomer(*old), 0);
+    ASSERT_EQ(db_->InsertFoot(*static_cast<CFoot*>(old->GetComponentList()->GetHead())), 0);
+  }
+
+  void WriteFile(const CString& path, Form form, std::unique_ptr<CSmartByteRecordList> records = TwoCustomers()) {
+    WriteBytes(path, Encode(*records, form));
+  }
+
+  std::unique_ptr<CCustomer> Stored(const char* id) {
+    CCustomerByIdSearch exact(id);
+    std::unique_ptr<CCustomer> customer(db_->RetrieveExactCustomer(exact));
+    if (customer != nullptr) {
+      CAllFeetByIdSearch feet(id);
+      db_->RetrieveMatchingFeetWithComponents(feet, *customer->GetComponentList());
+    }
+    return customer;
+  }
+
+  int FeetOf(const char* id) {
+    std::unique_ptr<CCustomer> customer = Stored(id);
+    return customer == nullptr ? -1 : customer->GetComponentList()->GetCount();
+  }
+
+  testsupport::TempDataRoot root_;
+  std::unique_ptr<CClientDatabase> db_;
+};
+
+TEST_F(Converter, EachFileFormImportsUnderFreshIdsAndLeavesOldRecords) {
+  struct Case {
+    const char* path;
+    Form form;
+  };
+  const Case cases[] = {
+      {"c:\\import\\batch.abt", Form::kPlain},
+      {"c:\\import\\batch.sft", Form::kSft},
+      {"c:\\import\\batch.mft", Form::kMft},
+      {"c:\\import\\BATCH.SFT", Form::kSft},
+      // Only the extension counts: a folder named like a scrambled file.
+      {"c:\\import\\scans.sft\\plain.abt", Form::kPlain},
+      {"c:\\import\\mixed.MfT", Form::kMft},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    OpenDatabase(std::string("db-") + std::to_string(&c - cases));
+    WriteFile(c.path, c.form);
+    CDbConverter converter;
+    std::unique_ptr<CSmartByteRecordList> records(converter.ReadTransferFile(c.path));
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(converter.InsertCustomers(*records, db_.get()), 2);
+    EXPECT_EQ(converter.GetError(), 0);
+
+    // The clashing customer took the next free identifier; the other kept its own.
+    EXPECT_EQ(records->GetHead()->GetIDString(), "LAB0002");
+    EXPECT_EQ(records->GetTail()->GetIDString(), "LAB0005");
+    std::unique_ptr<CCustomer> old = Stored("LAB0001");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->GetLastName(), "Old");
+    EXPECT_EQ(old->GetComponentList()->GetCount(), 1);
+    std::unique_ptr<CCustomer> imported = Stored("LAB0002");
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->GetLastName(), "New");
+    ASSERT_EQ(imported->GetComponentList()->GetCount(), 2);
+    // The feet are the file's feet, components and comments included.
+    auto expected = fixtures::FullFoot("LAB0002", 1);
+    auto* first = static_cast<CFoot*>(imported->GetComponentList()->GetHead());
+    EXPECT_EQ(*first == *expected, 1);
+    EXPECT_EQ(first->GetCommentString(), expected->GetCommentString());
+    EXPECT_EQ(first->GetComponentList()->GetCount(), expected->GetComponentList()->GetCount());
+    EXPECT_EQ(FeetOf("LAB0005"), 1);
+  }
+}
+
+TEST_F(Converter, ShortCorruptAndMisscrambledFilesReadNothing) {
+  auto valid = Encode(*TwoCustomers(), Form::kPlain);
+  std::vector<unsigned char> cut(valid.begin(), valid.end() - 40);
+  std::vector<unsigned char> noise(3000);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>(i * 131 + 7);
+  struct Case {
+    const char* path;
+    std::vector<unsigned char> bytes;
+  };
+  const Case cases[] = {
+      {"c:\\bad\\empty.abt", {}},
+      {"c:\\bad\\one.abt", {0x13}},
+      {"c:\\bad\\three.sft", {1, 2, 3}},
+      {"c:\\bad\\cut.abt", cut},
+      {"c:\\bad\\noise.abt", noise},
+      {"c:\\bad\\plain-but-named.sft", valid},      // not scrambled
+      {"c:\\bad\\scrambled-as-sft.mft", Encode(*TwoCustomers(), Form::kSft)},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(c.path, c.bytes);
+    CDbConverter converter;
+    EXPECT_EQ(converter.ReadTransferFile(c.path), nullptr) << c.path;
+    EXPECT_EQ(converter.GetError(), CDbConverter::kReadError) << c.path;
+    CString message, caption;
+    converter.GetErrorStrings(message, caption, c.path);
+    EXPECT_EQ(message, "No Records were converted");
+    EXPECT_EQ(caption, "Convert Old Database");
+  }
+  CDbConverter converter;
+  EXPECT_EQ(converter.ReadTransferFile("c:\\bad\\missing.abt"), nullptr);
+  EXPECT_EQ(converter.GetError(), CDbConverter::kReadError);
+  EXPECT_EQ(db_->GetNumberOfCustomerRecords(), 1);
+}
+
+// Sets the codes that no road of the system sets.
+class CodedConverter : public CDbConverter {
+ public:
+  CodedConverter(int code, const char* fileText) {
+    SetError(code);
+    SetFileText(fileText);
+  }
+};
+
+TEST(ConverterErrorStrings, MessageAndCaptionOfEveryCode) {
+  struct Case {
+    int code;
+    const char* fileText;
+    const char* message;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {0, "", "", ""},
+      {-108, "", "Record insertion error", "Database Error"},
+      {-107, "", "Database Error", "System Error"},
+      {-106, "", "Error Renaming file 'c:\\in\\50%s.abt'", "System Error"},
+      {-105, "", "Error opening c:\\in\\50%s.abt", "System Error"},
+      {-104, "", "No Records were converted", "Convert Old Database"},
+      {-103, "", "No Records were converted", "Convert Old Database"},
+      {-102, "", "Database conversion utility is missing ... notify Technical Support", "System Error"},
+      {-101, "old.dat", "File old.dat is missing or corrupt", "System Error"},
+      {-101, "", "Error copying file c:\\in\\50%s.abt to working folder", "System Error"},
+      {-100, "", "Conversion Utility Error", "Convert Old Database"},
+      {-10, "", "Conversion Utility Error", "Convert Old Database"},
+      {-55, "", "No Records were converted", "Convert Old Database"},
+      {7, "", "No Records were converted", "Convert Old Database"},
+  };
+  for (const Case& c : cases) {
+    const CodedConverter converter(c.code, c.fileText);
+    CString message = "x", caption = "y";
+    converter.GetErrorStrings(message, caption, "c:\\in\\50%s.abt");
+    EXPECT_EQ(message, c.message) << c.code;
+    EXPECT_EQ(caption, c.caption) << c.code;
+  }
+}
+
+TEST_F(Converter, CustomersAndFeetThatCannotBeInsertedSet108AndTheRestGoesIn) {
+  // A 49-character identifier leaves no room for a new one once taken.
+  const std::string full(49, 'Z');
+  CCustomer taken(fixtures::ClientFields("Taken", "Tom", full.c_str()));
+  ASSERT_EQ(db_->InsertCustomer(taken), 0);
+  // A foot whose comments exceed what one stored foot can hold.
+  auto records = std::make_unique<CSmartByteRecordList>();
+  records->AddTail(new CCustomer(fixtures::ClientFields("Full", "Fred", full.c_str())));
+  auto big = fixtures::CustomerWithFeet("Big", "Bo", "BIG0001", 2);
+  static_cast<CFoot*>(big->GetComponentList()->GetHead())->InsertComments(std::string(100000, 'c').c_str());
+  records->AddTail(big.release());
+  records->AddTail(fixtures::CustomerWithFeet("Fox", "Fay", "LAB0005", 1).release());
+  WriteFile("c:\\import\\mixed.abt", Form::kPlain, std::move(records));
+
+  CDbConverter converter;
+  std::unique_ptr<CSmartByteRecordList> read(converter.ReadTransferFile("c:\\import\\mixed.abt"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(converter.InsertCustomers(*read, db_.get()), 2);
+  EXPECT_EQ(converter.GetError(), CDbConverter::kInsertionError);
+  // Every record that could go in is there exactly once.
+  EXPECT_EQ(FeetOf("BIG0001"), 1);
+  EXPECT_EQ(FeetOf("LAB0005"), 1);
+  EXPECT_EQ(db_->GetNumberOfCustomerRecords(), 4);  // LAB0001, the 49 Zs, BIG0001, LAB0005
+  CString message, caption;
+  converter.GetErrorStrings(message, caption, "");
+  EXPECT_EQ(message, "Record insertion error");
+}
+
+TEST_F(Converter, MoveToArchiveCodes) {
+  WriteBytes("c:\\in\\a.abt", {1, 2, 3, 4});
+  WriteBytes("c:\\archive\\a.abt", {9});
+  CDbConverter converter;
+  // Replaces the archived file of the same name; the folder is made as needed.
+  EXPECT_EQ(converter.MoveToArchive("c:\\in\\a.abt", "c:\\archive"), 0);
+  EXPECT_FALSE(Exists("c:\\in\\a.abt"));
+  EXPECT_EQ(fs::file_size(kabrin::MapPath("c:\\archive\\a.abt")), 4u);
+  WriteBytes("c:\\in\\b.abt", {1});
+  EXPECT_EQ(converter.MoveToArchive("c:\\in\\b.abt", "c:\\archive\\2024\\june\\"), 0);
+  EXPECT_TRUE(Exists("c:\\archive\\2024\\june\\b.abt"));
+  // A file already in the archive folder stays.
+  EXPECT_EQ(converter.MoveToArchive("c:\\archive\\a.abt", "c:\\archive\\"), 0);
+  EXPECT_TRUE(Exists("c:\\archive\\a.abt"));
+
+  EXPECT_EQ(converter.MoveToArchive("c:\\in\\missing.abt", "c:\\archive\\"), CDbConverter::kFileNotFound);
+  EXPECT_EQ(converter.MoveToArchive("c:\\in", "c:\\archive\\"), CDbConverter::kFileNotFound);  // a folder
+
+  WriteBytes("c:\\in\\c.abt", {1});
+  WriteBytes("c:\\blocked", {0});  // a file where the folder would go
+  EXPECT_EQ(converter.MoveToArchive("c:\\in\\c.abt", "c:\\blocked\\archive\\"), CDbConverter::kArchiveFolderError);
+  EXPECT_EQ(converter.MoveToArchive("c:\\in\\c.abt", ""), CDbConverter::kArchiveFolderError);
+  // A folder of the file's name that is not empty cannot be replaced.
+  WriteBytes("c:\\archive\\c.abt\\keep.txt", {1});
+  EXPECT_EQ(converter.MoveToArchive("c:\\in\\c.abt", "c:\\archive\\"), CDbConverter::kRenameError);
+  EXPECT_TRUE(Exists("c:\\in\\c.abt"));
+  EXPECT_EQ(converter.GetError(), 0);  // archive codes are answered, not kept
+}
+
+TEST_F(Converter, ImportFolderReadsEveryKindAndArchivesWhatItRead) {
+  WriteFile("c:\\drop\\one.abt", Form::kPlain);
+  WriteFile("c:\\drop\\two.SFT", Form::kSft);
+  WriteFile("c:\\drop\\three.mft", Form::kMft);
+  WriteBytes("c:\\drop\\broken.mft", {7, 7, 7, 7, 7, 7, 7, 7});
+  WriteBytes("c:\\drop\\notes.txt", {1, 2, 3, 4});
+  CDbConverter converter;
+  CSmartByteRecordList records;
+  EXPECT_EQ(converter.ImportFolder("c:\\drop", records, "c:\\done\\"), 6);
+  EXPECT_EQ(records.GetCount(), 6);
+  EXPECT_EQ(converter.GetError(), CDbConverter::kReadError);
+  for (const char* name : {"one.abt", "two.SFT", "three.mft"}) {
+    EXPECT_TRUE(Exists(CString("c:\\done\\") + name)) << name;
+    EXPECT_FALSE(Exists(CString("c:\\drop\\") + name)) << name;
+  }
+  EXPECT_TRUE(Exists("c:\\drop\\broken.mft"));  // a file that did not decode stays
+  EXPECT_TRUE(Exists("c:\\drop\\notes.txt"));
+  EXPECT_EQ(db_->GetNumberOfCustomerRecords(), 1);  // nothing inserted
+
+  // Without an archive folder the files read are deleted.
+  WriteFile("c:\\drop2\\one.abt", Form::kPlain);
+  CSmartByteRecordList more;
+  EXPECT_EQ(converter.ImportFolder("c:\\drop2\\", more, ""), 2);
+  EXPECT_FALSE(Exists("c:\\drop2\\one.abt"));
+}
+
+TEST_F(Converter, ImportFolderIntoInsertsBeforeItDisposesOfAFile) {
+  WriteFile("c:\\drop\\one.abt", Form::kPlain);
+  WriteFile("c:\\drop\\two.sft", Form::kSft);
+  WriteBytes("c:\\drop\\broken.abt", {1, 2, 3});
+  auto failing = std::make_unique<CSmartByteRecordList>();
+  auto big = fixtures::CustomerWithFeet("Big", "Bo", "BIG0001", 1);
+  static_cast<CFoot*>(big->GetComponentList()->GetHead())->InsertComments(std::string(100000, 'c').c_str());
+  failing->AddTail(big.release());
+  WriteFile("c:\\drop\\three.mft", Form::kMft, std::move(failing));
+
+  CDbConverter converter;
+  CSmartByteRecordList out;
+  EXPECT_EQ(converter.ImportFolderInto("c:\\drop\\", out, db_.get(), ""), 5);
+  EXPECT_EQ(converter.GetError(), CDbConverter::kInsertionError);
+  // Copies of every customer read, without feet, under their new ids.
+  std::vector<std::string> ids;
+  for (POSITION pos = out.GetHeadPosition(); pos != nullptr;) {
+    CByteRecord* record = out.GetNext(pos);
+    ids.push_back(record->GetIDString());
+    EXPECT_EQ(record->GetComponentList()->GetCount(), 0);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"LAB0002", "LAB0005", "LAB0003", "LAB0006", "BIG0001"}));
+  EXPECT_EQ(FeetOf("LAB0003"), 2);
+  EXPECT_EQ(FeetOf("LAB0006"), 1);
+  // Files fully inserted are deleted; the broken one and the one whose foot
+  // failed stay where they are.
+  EXPECT_FALSE(Exists("c:\\drop\\one.abt"));
+  EXPECT_FALSE(Exists("c:\\drop\\two.sft"));
+  EXPECT_TRUE(Exists("c:\\drop\\broken.abt"));
+  EXPECT_TRUE(Exists("c:\\drop\\three.mft"));
+
+  CSmartByteRecordList none;
+  EXPECT_EQ(converter.ImportFolderInto("c:\\empty\\", none, db_.get(), ""), 0);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "workstation/services/UiHelpers.h"
+
+const corvane::SocketStartupRecord* GetSocketStartupData() { return &corvane::StartSockets(); }

@@ -1,0 +1,97 @@
+#include "workstation/windowservices/WindowSearch.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <string>
+
+#include "testsupport/WidgetImages.h"
+
+namespace {
+
+// A message name of this test process only (test programs run side by side).
+UINT OwnMessage(const char* what) {
+  return RegisterWindowMessage((std::string("ZV_TEST_REG_WM_SHOW_") + what + std::to_string(getpid())).c_str());
+}
+
+TEST(WindowSearch, RegisteredMessagesAreStableIdsInTheRegisteredRange) {
+  const UINT show = RegisterWindowMessage("ZORUVAVU_REG_WM_SHOW");
+  EXPECT_EQ(show, RegisterWindowMessage("ZORUVAVU_REG_WM_SHOW"));
+  EXPECT_GE(show, 0xC000u);
+  EXPECT_LE(show, 0xFFFFu);
+  EXPECT_NE(show, RegisterWindowMessage("ZORUVAVU_REG_WM_HIDE"));
+}
+
+TEST(WindowSearch, FindsTheRunningWindowAndBringsItToTheFront) {
+  const UINT message = OwnMessage("front");
+  QWidget window;
+  window.resize(200, 100);
+  testsupport::ShowAndExpose(window);
+  window.showMinimized();
+  ASSERT_TRUE(window.isMinimized());
+
+  // Nobody listens yet.
+  EXPECT_EQ(CWndSearcher(nullptr, message).Find(), nullptr);
+
+  CActivationChannel channel(&window, message);
+  ASSERT_TRUE(channel.Listen());
+  // A second channel of the same message does not take the name over.
+  CActivationChannel second(&window, message);
+  EXPECT_FALSE(second.Listen());
+
+  std::unique_ptr<CRunningWindow> found = CWndSearcher(nullptr, message).Find();
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(window.isMinimized());  // finding alone changes nothing
+  EXPECT_TRUE(found->BringToFront());
+  EXPECT_FALSE(window.isMinimized());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST(WindowSearch, TheChannelAnswersOnlyItsOwnMessage) {
+  const UINT message = OwnMessage("own");
+  QWidget window;
+  CActivationChannel channel(&window, message);
+  ASSERT_TRUE(channel.Listen());
+
+  QLocalSocket socket;
+  socket.connectToServer(ActivationChannelName(message));
+  ASSERT_TRUE(socket.waitForConnected(1000));
+  const UINT other = message ^ 1;
+  const char request[5] = {static_cast<char>(other & 0xFF), static_cast<char>((other >> 8) & 0xFF), 0, 0, 1};
+  socket.write(request, 5);
+  socket.flush();
+  QByteArray reply;
+  QElapsedTimer timer;
+  timer.start();
+  while (reply.size() < 4 && timer.elapsed() < 2000) {
+    testsupport::RunEventsFor(10);
+    reply += socket.readAll();
+  }
+  EXPECT_EQ(reply, QByteArray(4, '\0'));
+}
+
+TEST(WindowSearch, ASocketLeftBehindIsReplacedAndAMissingOneAnswersAtOnce) {
+  const UINT message = OwnMessage("stale");
+  const QString path = QDir::tempPath() + QLatin1Char('/') + ActivationChannelName(message);
+  {
+    QFile stale(path);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  }
+  QWidget window;
+  CActivationChannel channel(&window, message);
+  EXPECT_TRUE(channel.Listen());
+  EXPECT_TRUE(channel.IsListening());
+  EXPECT_NE(CWndSearcher(nullptr, message).Find(), nullptr);
+
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(CWndSearcher(nullptr, OwnMessage("nobody")).Find(), nullptr);
+  EXPECT_LT(timer.elapsed(), CWndSearcher::kTimeoutMs / 2);
+}
+
+}  // namespace
