@@ -35,10 +35,12 @@ set(rules
   "engine/nctext=engine,containers,kabrin,mfc"
   "workstation/scramblers=workstation/scramblers,recorddb,configdb,${platform_all}"
   "workstation/services=workstation/services,workstation/scramblers,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/startup=workstation/startup,workstation/services,workstation/scramblers,engine,mill,morvell,${ledgrin_all}"
   "workstation/windowservices=workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/ui=workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/batchtree=workstation/batchtree,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
-  "output=output,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
+  "output=output,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/shell=workstation/shell,workstation/startup,workstation/batchtree,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,output,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
 
 set(failures "")
 foreach(rule IN LISTS rules)

@@ -104,6 +104,7 @@ short CConfigDatabase::RetrieveMatchingSettings(CTextIndexedRecordFile& file, CS
   short keyNo = static_cast<short>(fileNo + 1);
   short code = 0;
   short prefixLength = static_cast<short>(strnlen(record.GetSettingName(), CSettingRecord::kMaxNameLength));
+  CIsamLockBracket lock;  // one read snapshot for the whole set
   unsigned char* found = m_pImpl->FirstInVariableSet(key, prefixLength, keyNo, fileNo, code);
   while (found != nullptr) {
     CSmartByteBuffer bytes(found);

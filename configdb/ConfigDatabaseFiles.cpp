@@ -8,6 +8,7 @@
 #include "kabrin/SmartByteBuffer.h"
 #include "mfc/ByteOrder.h"
 #include "recorddb/DatabaseImpl.h"
+#include "recorddb/IsamLockBracket.h"
 #include "recorddb/SmartDataRecordList.h"
 
 // The single-record configuration files: each operation opens the file it
@@ -87,6 +88,7 @@ short CConfigDatabase::MillConfigurationSet(CMillConfRecord& record, long key, b
     keyLength = 4;
   }
   CSmartByteBuffer buffer(static_cast<unsigned long>(record.GetBufferSize()));
+  CIsamLockBracket lock;  // one read snapshot for the whole set
   short code = m_pImpl->FirstInSet(keyBytes, buffer.GetBuffer(), keyLength, keyNo);
   short result = code;
   while (code == 0) {
@@ -113,6 +115,7 @@ short CConfigDatabase::RetrieveMillRecords(CSmartDataRecordList& out) {
   if (short error = FileError(file)) return error;
   short fileNo = file.GetBaseFileNo();
   CSmartByteBuffer buffer(static_cast<unsigned long>(CMillConfRecord::kImageSize));
+  CIsamLockBracket lock;  // one read snapshot for the whole file
   short first = m_pImpl->FirstRecord(buffer.GetBuffer(), fileNo);
   for (short code = first; code == 0; code = m_pImpl->NextRecord(buffer.GetBuffer(), fileNo)) {
     out.AddAtTail(new CMillConfRecord(buffer.GetBuffer()));

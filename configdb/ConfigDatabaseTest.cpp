@@ -152,8 +152,8 @@ TEST_F(ConfigDatabaseTest, PrefixRetrievalReportsAFailedRead) {
   CSmartDataRecordList found(true);
   isam::SetLockWait(50);
   {
-    isamtest::ForeignWriteLock writer(kabrin::MapPath(std::string(kFolder) + "VazirIvi.dst"));
-    ASSERT_TRUE(writer.Held());
+    isamtest::ForeignBracketCommit bracket(kabrin::MapPath(std::string(kFolder) + "VazirIvi.dst"));
+    ASSERT_TRUE(bracket.Held());
     EXPECT_EQ(db.RetrieveMatching(prefix, found), isam::kFileLocked);
   }
   isam::SetLockWait(10000);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "recorddb/IsamLockBracket.h"
+
 namespace {
 
 constexpr size_t kKeyBufferSize = 512;
@@ -210,6 +212,8 @@ CSmartDataRecordList* CBasicDatabase::Collect(bool found, CSmartByteBuffer& data
 
 CSmartDataRecordList* CBasicDatabase::RetrieveMatching(CBaseSearchType& search) {
   if (m_file == nullptr) return nullptr;
+  // One read snapshot from the first record to the last (a lock bracket).
+  CIsamLockBracket lock;
   if (m_file->IsVariableRecord()) return RetrieveMatchingVariable(search);
   const unsigned long size = search.GetDataBufferSize();
   if (!HoldsRecord(size)) return nullptr;
@@ -316,6 +320,8 @@ void CBasicDatabase::GetSchema(CStringArray& out) {
 
 void CBasicDatabase::RetrieveKeys(short k, CStringArray& out) {
   if (m_file == nullptr) return;
+  // One read snapshot from the first record to the last (a lock bracket).
+  CIsamLockBracket lock;
   unsigned char key[kKeyBufferSize];
   for (bool found = FRSKEY(key, k); found;) {
     out.push_back(m_file->FormatKey(key, k));
@@ -340,6 +346,7 @@ bool CBasicDatabase::MatchKey(short k, unsigned char* key, int length) {
   const size_t n = std::min<size_t>(static_cast<size_t>(std::max<long>(std::min<long>(keyLength, length), 0)),
                                     kKeyBufferSize);
   unsigned char buffer[kKeyBufferSize];
+  CIsamLockBracket lock;
   for (bool found = FRSKEY(buffer, k); found;) {
     if (std::memcmp(buffer, key, n) == 0) return true;
     std::memset(buffer, 0, sizeof buffer);

@@ -221,6 +221,7 @@ CCustomer* CClientDatabase::RetrieveExactCustomer(CSearchType& s) {
 
 short CClientDatabase::RetrieveMatchingCustomers(CSearchType& s, CSmartByteRecordList& out) {
   CSingleLock hold(lock_);
+  CIsamLockBracket isamLock;  // one read snapshot for the whole listing
   unsigned char buffer[kCustomerLength] = {};
   const short key = static_cast<short>(CustomerFile() + s.GetKeyNo());
   short code = db_->FirstInSet(s.GetKeyBuffer().get(), buffer, s.GetKeyLen(), key);
@@ -234,6 +235,7 @@ short CClientDatabase::RetrieveMatchingCustomers(CSearchType& s, CSmartByteRecor
 
 short CClientDatabase::RetrieveMatchingCustomers(CSearchType& s, CSmartByteBufferList& out) {
   CSingleLock hold(lock_);
+  CIsamLockBracket isamLock;  // one read snapshot for the whole listing
   const short key = static_cast<short>(CustomerFile() + s.GetKeyNo());
   CSmartByteBuffer buffer(kCustomerLength);
   std::memset(buffer.GetBuffer(), 0, kCustomerLength);
@@ -264,6 +266,7 @@ short CClientDatabase::DeleteCustomer(CSearchType& s) {
 
 void CClientDatabase::RepairCustomerStrings(CString& report) {
   CSingleLock hold(lock_);
+  CIsamLockBracket isamLock;  // one read snapshot for the whole listing
   CUncorruptCustomerBuffer repair;
   int checked = 0;
   int repaired = 0;
@@ -432,6 +435,7 @@ CFoot* CClientDatabase::RetrieveExactFoot(CSearchType& s) {
 
 short CClientDatabase::RetrieveFeet(CSearchType& s, CSmartByteRecordList& out, bool withComponents) {
   CSingleLock hold(lock_);
+  CIsamLockBracket isamLock;  // one read snapshot for the whole listing
   if (!buffererPassed_) return ERROR_BUFFERER_FAILED;
   const short file = ComponentFile();
   const short key = static_cast<short>(file + s.GetKeyNo());
@@ -607,6 +611,7 @@ CFootDateNumber* CClientDatabase::GetNextFootDateRec() {
 
 short CClientDatabase::RetrieveMatchingInsertions(CSearchType& s, CSmartByteRecordList& out) {
   CSingleLock hold(lock_);
+  CIsamLockBracket isamLock;  // one read snapshot for the whole listing
   unsigned char buffer[kFootDateLength] = {};
   const short key = static_cast<short>(FootDateFile() + s.GetKeyNo());
   const short code = db_->ReadGreaterOrEqualRecord(key, s.GetKeyBuffer().get(), buffer);
@@ -620,6 +625,7 @@ short CClientDatabase::RetrieveMatchingInsertions(CSearchType& s, CSmartByteReco
 
 short CClientDatabase::RetrieveSpanMatchingInsertions(CSearchType& s, long end, CSmartByteRecordList& out) {
   CSingleLock hold(lock_);
+  CIsamLockBracket isamLock;  // one read snapshot for the whole listing
   const short key = static_cast<short>(FootDateFile() + s.GetKeyNo());
   std::vector<unsigned char> keyBuffer(static_cast<std::size_t>(s.GetKeyLen()) + 5, 0);
   long position = db_->GreaterOrEqualKey(s.GetKeyBuffer().get(), keyBuffer.data(), key);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "isam/IsamTestFiles.h"
 #include "isam/IsamTestLocks.h"
 #include "kabrin/FileHelpers.h"
 #include "recorddb/ClientDatabaseTestSupport.h"
@@ -126,26 +125,15 @@ TEST(ClientDatabaseFilesTest, StaleIndexFileIsReplacedAndConstructionConverges) 
   EXPECT_EQ(clientdb_test::CountBackups(folder.Folder()), 1);
 }
 
-// A rebuild whose field schema cannot be stored answers false: here the
-// caller's bracket already writes to the eleven files a bracket takes, so
-// the schema write cannot join it.
+// A rebuild whose field schema cannot be stored answers false: here the disk
+// refuses the write that carries the schema.
 TEST(ClientDatabaseFilesTest, RebuildFailsWhenTheSchemaIsNotStored) {
   DatabaseFolder folder;
   { auto db = folder.Open(); }
   CExclusiveCustomerRecordFile exclusive(folder.Folder().c_str(), "Zerud");
   ASSERT_TRUE(exclusive.IsCreated());
-  std::vector<std::unique_ptr<isamtest::Description>> others;
-  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
-  for (int i = 0; i < 11; ++i) {
-    others.push_back(std::make_unique<isamtest::Description>(folder.Folder(), "other" + std::to_string(i), false));
-    ASSERT_EQ(isam::CreateFiles(&others.back()->file, ".dat", ".idx", 2270, 0, 0), isam::kOk);
-    ASSERT_EQ(isam::StoreSchema(others.back()->file.resultFileNumber, others.back()->fields, 4), isam::kOk);
-    auto record = isamtest::Record("K", "n", i);
-    ASSERT_EQ(isam::AddRecord(others.back()->file.resultFileNumber, record.data()), isam::kOk);
-  }
+  isamtest::FailingWrites failing("LastName");
   EXPECT_FALSE(exclusive.RebuildAndRecover());
-  ASSERT_EQ(isam::AbortTransaction(), isam::kOk);
-  for (auto& other : others) isam::CloseFile(other->file.resultFileNumber);
 }
 
 TEST(ClientDatabaseFilesTest, ExclusiveOpeningAndRebuild) {

@@ -1,10 +1,15 @@
 // Creating, opening, closing and rebuilding pairs; permanent indexes, schema, description, counts.
 #include "isam/Internal.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
+#include "isam/Fence.h"
 #include "kabrin/PathMap.h"
 
 namespace isam {
@@ -70,7 +75,7 @@ FileNumber OpenMapped(const std::string& mapped, bool exclusive, Code& code) {
 // ---- files ----
 
 Code CreateFiles(ifil* d, const char* dataExt, const char* indexExt, unsigned short, short, short) {
-  Guard guard(Mutex());
+  Guard guard;
   if (!Started()) return FileLevel(kNotStarted);
   if (d == nullptr || d->name == nullptr || d->recordLength == 0 || d->numIndexes < 0 ||
       (d->numIndexes > 0 && d->indexes == nullptr)) {
@@ -104,7 +109,7 @@ Code CreateFiles(ifil* d, const char* dataExt, const char* indexExt, unsigned sh
 }
 
 Code OpenFiles(ifil* d, const char* dataExt, const char* indexExt, short) {
-  Guard guard(Mutex());
+  Guard guard;
   if (!Started()) return FileLevel(kNotStarted);
   if (d == nullptr || d->name == nullptr) return FileLevel(kBadArgument);
   d->resultFileNumber = -1;
@@ -122,14 +127,14 @@ Code OpenFiles(ifil* d, const char* dataExt, const char* indexExt, short) {
 }
 
 Code CloseFiles(ifil* d) {
-  Guard guard(Mutex());
+  Guard guard;
   if (d == nullptr) return FileLevel(kBadArgument);
   const Code code = CloseFile(d->resultFileNumber >= 0 ? d->resultFileNumber : d->dataFileNumber);
   return FileLevel(code);
 }
 
 FileNumber OpenFileByName(FileNumber, const char* fullName, short mode) {
-  Guard guard(Mutex());
+  Guard guard;
   if (!Started()) return FailedFile(kNotStarted, -1);
   if (fullName == nullptr) return FailedFile(kBadArgument, -1);
   if (std::strlen(fullName) > kMaxFullName) return FailedFile(kNameTooLong, -1);
@@ -140,7 +145,7 @@ FileNumber OpenFileByName(FileNumber, const char* fullName, short mode) {
 }
 
 Code CloseFile(FileNumber dataFile) {
-  Guard guard(Mutex());
+  Guard guard;
   Handle* h = DataHandle(dataFile);
   if (h == nullptr) return FileLevel(kBadNumber);
   CloseHandle(h);
@@ -148,14 +153,14 @@ Code CloseFile(FileNumber dataFile) {
 }
 
 Code RebuildFiles(ifil* d, const char* dataExt, const char* indexExt, unsigned short, short, short) {
-  Guard guard(Mutex());
+  Guard guard;
   if (!Started()) return FileLevel(kNotStarted);
   if (d == nullptr || d->name == nullptr) return FileLevel(kBadArgument);
   if (!ValidName(d->name, dataExt) || !ValidName(d->name, indexExt)) return FileLevel(kNameTooLong);
   Store* store = nullptr;
   Code code = Store::Open(MappedPath(Join(d->name, dataExt)), true, store);
   if (code != kOk) return FileLevel(code);
-  code = store->Exec("BEGIN IMMEDIATE");
+  code = store->BeginWrite();
   // Every SQL index is made anew from keys made anew: neither a damaged
   // index nor damaged key values survive.
   for (size_t n = 1; code == kOk && n <= store->GetLayout().indexes.size(); ++n) {
@@ -165,9 +170,9 @@ Code RebuildFiles(ifil* d, const char* dataExt, const char* indexExt, unsigned s
     if (code == kOk) code = store->CreateKeyIndex(n);
   }
   if (code == kOk) {
-    code = store->Exec("COMMIT");
+    code = store->Commit();
   } else {
-    store->Exec("ROLLBACK");
+    store->Rollback();
   }
   if (code == kOk) RestoreMarkers(*store);
   Store::Release(store);
@@ -175,7 +180,7 @@ Code RebuildFiles(ifil* d, const char* dataExt, const char* indexExt, unsigned s
 }
 
 Code AddPermanentIndex(ifil* d) {
-  Guard guard(Mutex());
+  Guard guard;
   if (!Started()) return FileLevel(kNotStarted);
   if (d == nullptr || d->numIndexes < 1 || d->indexes == nullptr || d->indexes[0].alternateFileName == nullptr) {
     return FileLevel(kBadArgument);
@@ -183,9 +188,10 @@ Code AddPermanentIndex(ifil* d) {
   Handle* h = DataHandle(d->dataFileNumber);
   if (h == nullptr) return FileLevel(kBadNumber);
   Store& store = *h->store;
-  // The keys of a new index are filled through the file's own connection,
-  // which cannot see a bracket's writes carried by another file's.
-  if (store.Attached()) return FileLevel(kFileLocked);
+  // A bracket keeps the old rows of every file but the first it wrote; a new
+  // index is not among what it can put back.
+  const Bracket& bracket = Lib().bracket;
+  if (bracket.depth > 0 && !bracket.stores.empty() && bracket.stores.front() != &store) return FileLevel(kFileLocked);
   Layout& layout = store.GetLayout();
   Index index = detail::IndexFromDescription(d->indexes[0]);
   if (detail::CheckIndex(index) != kOk) return FileLevel(kBadArgument);
@@ -226,7 +232,7 @@ Code AddPermanentIndex(ifil* d) {
 void AfterPermanentIndex(short) {}
 
 Code StoreSchema(FileNumber dataFile, const DATOBJ* fields, unsigned short count) {
-  Guard guard(Mutex());
+  Guard guard;
   if (!Started()) return FileLevel(kNotStarted);
   Handle* h = DataHandle(dataFile);
   if (h == nullptr) return FileLevel(kBadNumber);
@@ -259,7 +265,7 @@ Length HandOut(const Bytes& bytes, Length bufferLength, void* buffer) {
 }  // namespace
 
 Length GetSchema(FileNumber dataFile, Length bufferLength, void* buffer, short form) {
-  Guard guard(Mutex());
+  Guard guard;
   Handle* h = DataHandle(dataFile);
   if (h == nullptr) return Failed(kBadNumber, 0);
   const Layout& layout = h->store->GetLayout();
@@ -270,7 +276,7 @@ Length GetSchema(FileNumber dataFile, Length bufferLength, void* buffer, short f
 }
 
 Length GetFileDescription(FileNumber dataFile, Length bufferLength, void* buffer) {
-  Guard guard(Mutex());
+  Guard guard;
   Handle* h = DataHandle(dataFile);
   if (h == nullptr) return FailedFile(kBadNumber, 0);
   FileLevel(kOk);
@@ -280,7 +286,7 @@ Length GetFileDescription(FileNumber dataFile, Length bufferLength, void* buffer
 }
 
 Length GetIndexProperty(FileNumber keyNumber, short property) {
-  Guard guard(Mutex());
+  Guard guard;
   size_t k = 0;
   Handle* h = KeyHandle(keyNumber, k);
   if (h == nullptr) return Failed(kBadNumber, 0);
@@ -303,14 +309,14 @@ int32_t Count(Store& store, const std::string& what) {
 }  // namespace
 
 int32_t CountRecords(FileNumber dataFile) {
-  Guard guard(Mutex());
+  Guard guard;
   Handle* h = DataHandle(dataFile);
   if (h == nullptr) return Failed(kBadNumber, 0);
   return Count(*h->store, "*");
 }
 
 int32_t CountKeys(FileNumber keyNumber) {
-  Guard guard(Mutex());
+  Guard guard;
   size_t k = 0;
   Handle* h = KeyHandle(keyNumber, k);
   if (h == nullptr) return Failed(kBadNumber, 0);
@@ -319,39 +325,102 @@ int32_t CountKeys(FileNumber keyNumber) {
 
 // ---- copies ----
 
+namespace {
+
+// Folds every committed page of the -wal file into the data file, through a
+// connection of its own (a connection cannot checkpoint inside its own
+// transaction). True once nothing is left outside the data file; a file not
+// (yet) in WAL mode has nothing outside it.
+bool FoldLog(const std::string& path) {
+  sqlite3* db = nullptr;
+  bool folded = false;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    // The connection learns the journal mode with its first read.
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_stmt* mode = nullptr;
+    bool wal = true;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW) {
+      wal = std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
+    }
+    sqlite3_finalize(mode);
+    int log = 0, done = 0;
+    folded = !wal || (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done) == SQLITE_OK &&
+                      log >= 0 && log == done);
+  }
+  sqlite3_close_v2(db);
+  return folded;
+}
+
+}  // namespace
+
+// The hold is a write transaction: no process commits to the file while it
+// lives. Before it is kept, a fence of a bracket is settled and every page
+// committed to the -wal file is folded into the data file; no checkpoint can
+// then change the data file until the hold ends, as there is nothing more to
+// fold.
 CopyHold::CopyHold(const char* dataFileName) {
-  Guard guard(Mutex());
+  Guard guard;
   if (dataFileName == nullptr) {
     result_ = kBadArgument;
     return;
   }
-  sqlite3* db = nullptr;
   const std::string path = MappedPath(dataFileName);
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, OwnerOnlyVfs());
+  dev_t device = 0;
+  ino_t inode = 0;
+  fd_ = OpenDescriptor(path, device, inode);
+  sqlite3* db = nullptr;
+  int rc = fd_ < 0 ? SQLITE_CANTOPEN
+                   : sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, Store::LockWait());
-    // A read inside an open transaction keeps the shared lock, which every
-    // writer must wait for before it commits.
-    rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   }
-  if (rc != SQLITE_OK) {
-    result_ = Store::FromSqlite(rc);
-    sqlite3_close_v2(db);
-    return;
+  // Snapshots of this process would keep pages in the -wal file.
+  EndReads();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Store::LockWait());
+  Code code = Store::FromSqlite(rc);
+  while (code == kOk) {
+    code = Store::FromSqlite(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+    if (code != kOk) break;
+    bool fenced = false;
+    BracketId id{};
+    std::string coordinator;
+    code = ReadFence(db, fenced, id, coordinator);
+    if (code == kOk && !fenced && FoldLog(path)) {
+      connection_ = db;
+      return;
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (code != kOk) break;
+    if (fenced) {
+      Layout restored;
+      bool restoredLayout = false;
+      code = ResolveFence(db, fd_, restored, restoredLayout);
+    } else if (std::chrono::steady_clock::now() >= until) {
+      code = kFileLocked;  // a reader of an older snapshot kept pages in the -wal file
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
-  connection_ = db;
+  result_ = code;
+  sqlite3_close_v2(db);
+  if (fd_ >= 0) DropDescriptor(device, inode);
+  fd_ = -1;
 }
 
 CopyHold::~CopyHold() {
   if (connection_ == nullptr) return;
-  Guard guard(Mutex());
+  Guard guard;
   auto* db = static_cast<sqlite3*>(connection_);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(db);
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0) DropDescriptor(st.st_dev, st.st_ino);
 }
 
 bool FileInUse(const char* dataFileName) {
-  Guard guard(Mutex());
+  Guard guard;
   if (dataFileName == nullptr) return false;
   Store* store = nullptr;
   const Code code = Store::Open(MappedPath(dataFileName), true, store);

@@ -78,6 +78,10 @@ void CloseHandle(Handle* h) {
     lib.bracket.deferred.push_back(store);
   }
   for (int n = h->number; n < h->number + h->block; ++n) lib.byNumber[static_cast<size_t>(n)] = nullptr;
+  ReleaseCursor(h->records);
+  ReleaseCursor(h->keys);
+  for (auto& [id, stmt] : h->statements) sqlite3_finalize(stmt);
+  h->statements.clear();
   Store::Release(store);
   lib.handles.erase(std::find_if(lib.handles.begin(), lib.handles.end(),
                                  [h](const std::unique_ptr<Handle>& p) { return p.get() == h; }));
@@ -85,6 +89,7 @@ void CloseHandle(Handle* h) {
 
 // The image becomes current; the old one is left in image (its storage is reused).
 void SetCurrent(Handle& h, int64_t pos, Bytes& image) {
+  ++h.recordSerial;
   h.currentPos = pos;
   std::swap(h.currentImage, image);
   h.hasCurrent = true;

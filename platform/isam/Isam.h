@@ -12,7 +12,8 @@
 // low-level call). Every write is one atomic, durable transaction unless the
 // caller groups several in a transaction bracket. Calls are serialised by one
 // process-wide recursive lock, which LockControl lets a caller hold over
-// several calls.
+// several calls; while it is held, the reads of each file run in one
+// snapshot and walks step on from where they stopped.
 
 #include <cstdint>
 
@@ -121,7 +122,11 @@ struct DATOBJ {
 Code Start(short files, short buffers, short nodeSectors, short dataBuffers, short reserved1 = 0,
            short reserved2 = 0, short reserved3 = 0, short reserved4 = 0);
 void Stop();
-void LockControl(short mode);  // 2 takes the process-wide lock, 0 gives it back
+// 2 takes the process-wide lock, 0 gives it back. Until the outermost
+// release, every file read keeps its read snapshot (a write to the file
+// starts a new one): a listing reads one state of the file from its first
+// record to its last, and each next step reads on from the open statement.
+void LockControl(short mode);
 // How long a call waits for a lock that another connection (another process,
 // or a copy hold) keeps on a data file before it answers 405: 10 seconds
 // unless set. Applies to the files open now and to those opened later.
@@ -138,9 +143,10 @@ short LastLowLevelError();
 // Commit, or is undone by Abort. Brackets nest; the outermost decides. The
 // bracket holds the process-wide lock on the calling thread. A bracket that
 // writes to several files commits them as one: after a crash at any moment
-// each file holds the bracket's part exactly when every other file does. It
-// takes up to 11 files; a permanent index cannot be added inside it to any
-// but the first file it wrote (405).
+// each file holds the bracket's part exactly when every other file does, and
+// no reader of another process sees one part without the others. A
+// permanent index cannot be added inside it to any but the first file it
+// wrote (405).
 Code BeginTransaction();
 Code CommitTransaction();
 Code AbortTransaction();
@@ -167,9 +173,10 @@ int32_t CountKeys(FileNumber keyNumber);
 
 // While a hold lives, no process commits to the data file: a plain copy of
 // the pair taken meanwhile is complete and consistent, also when the pair is
-// open and written elsewhere. A crash's leftover journal is rolled back
-// first. Result() is kOk, or why no hold could be taken (the copy may still
-// go ahead: then nothing is guarded).
+// open and written elsewhere. A bracket a crash left unsettled is settled
+// and the write-ahead log folded into the data file first. Result() is kOk,
+// or why no hold could be taken (the copy may still go ahead: then nothing
+// is guarded).
 class CopyHold {
  public:
   explicit CopyHold(const char* dataFileName);
@@ -180,6 +187,7 @@ class CopyHold {
 
  private:
   void* connection_ = nullptr;
+  int fd_ = -1;
   Code result_ = kOk;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "isam/IsamTestFiles.h"
+#include "isam/IsamTestLocks.h"
 #include "isam/Layout.h"
 #include "testsupport/TempDataRoot.h"
 
@@ -456,6 +457,161 @@ TEST_F(IsamTest, StaleCurrentRecordOfAnotherProcessNeverReachesANewRecord) {
   for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
 }
 
+// Inside a lock bracket walks step on from where they stopped; a write to
+// the file, by this handle or another, makes the next step seek afresh from
+// the current record, and two handles walk the same file apart.
+TEST_F(IsamTest, WalksInALockBracketStepOnAndSeekAgainAfterAWrite) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("A", "n", 1), Record("B", "n", 2), Record("C", "n", 3), Record("D", "n", 4), Record("E", "n", 5)});
+  const isam::FileNumber other = isam::OpenFileByName(-1, (folder_ + "items.dat").c_str(), 129);
+  ASSERT_GE(other, 0);
+  const auto byCode = static_cast<isam::FileNumber>(f + 1), otherByCode = static_cast<isam::FileNumber>(other + 1);
+  uint8_t r[kRecordLength], s[kRecordLength];
+  Codes walked, otherWalked;
+  isam::LockControl(2);
+  ASSERT_EQ(isam::FirstRecord(byCode, r), isam::kOk);
+  walked.push_back(CodeOf(r));
+  ASSERT_EQ(isam::NextRecord(byCode, r), isam::kOk);
+  walked.push_back(CodeOf(r));
+  ASSERT_EQ(isam::DeleteRecord(f), isam::kOk);  // B goes; the walk goes on behind it
+  ASSERT_EQ(isam::NextRecord(byCode, r), isam::kOk);
+  walked.push_back(CodeOf(r));
+  ASSERT_EQ(isam::AddRecord(other, Record("CC", "n", 6).data()), isam::kOk);  // right behind C
+  ASSERT_EQ(isam::FirstRecord(otherByCode, s), isam::kOk);
+  otherWalked.push_back(CodeOf(s));
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(isam::NextRecord(byCode, r), isam::kOk);
+    walked.push_back(CodeOf(r));
+    ASSERT_EQ(isam::NextRecord(otherByCode, s), isam::kOk);
+    otherWalked.push_back(CodeOf(s));
+  }
+  ASSERT_EQ(isam::RewriteRecord(f, Record("D", "n", 40).data()), isam::kOk);
+  ASSERT_EQ(isam::PreviousRecord(byCode, r), isam::kOk);
+  walked.push_back(CodeOf(r));
+  ASSERT_EQ(isam::NextRecord(byCode, r), isam::kOk);
+  EXPECT_EQ(ValueOf(r), 40);
+  walked.push_back(CodeOf(r));
+  while (isam::NextRecord(byCode, r) == isam::kOk) walked.push_back(CodeOf(r));
+  isam::LockControl(0);
+  EXPECT_EQ(walked, (Codes{"A", "B", "C", "CC", "D", "CC", "D", "E"}));
+  EXPECT_EQ(otherWalked, (Codes{"A", "C", "CC"}));
+}
+
+namespace {
+// Runs `work` in a child process that starts before the parent opens
+// anything (connections are never carried across a fork) and waits for the
+// parent's go; the parent's Go() then waits until the work is done.
+class Helper {
+ public:
+  template <class Work>
+  explicit Helper(Work work) {
+    if (pipe(go_) != 0 || pipe(done_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      isam::Stop();
+      isam::Start(22, 16, 32, 22);
+      char byte = 0;
+      (void)!read(go_[0], &byte, 1);
+      const char ok = work() ? 'y' : 'n';
+      (void)!write(done_[1], &ok, 1);
+      _exit(0);
+    }
+  }
+  ~Helper() {
+    for (int fd : {go_[0], go_[1], done_[0], done_[1]}) close(fd);
+  }
+  bool Go() {
+    char result = 0;
+    if (pid_ <= 0 || write(go_[1], "g", 1) != 1 || read(done_[0], &result, 1) != 1) return false;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    return result == 'y';
+  }
+
+ private:
+  int go_[2] = {-1, -1}, done_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+}  // namespace
+
+// A listing inside a lock bracket reads one state of the file from its first
+// record to its last, whatever another process commits meanwhile.
+TEST_F(IsamTest, ALockBracketReadsOneStateOfTheFile) {
+  const isam::FileNumber created = CreateFixed();
+  AddAll(created, {Record("A", "n", 1), Record("B", "n", 2), Record("C", "n", 3)});
+  ASSERT_EQ(isam::CloseFile(created), isam::kOk);
+  const std::string name = folder_ + "items.dat";
+  Helper adder([&] {
+    const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
+    return g >= 0 && isam::AddRecord(g, Record("BB", "n", 4).data()) == isam::kOk;
+  });
+  const isam::FileNumber f = isam::OpenFileByName(-1, name.c_str(), 129);
+  ASSERT_GE(f, 0);
+  const auto byCode = static_cast<isam::FileNumber>(f + 1);
+  uint8_t r[kRecordLength];
+  Codes walked;
+  isam::LockControl(2);
+  ASSERT_EQ(isam::FirstRecord(byCode, r), isam::kOk);
+  walked.push_back(CodeOf(r));
+  ASSERT_TRUE(adder.Go());
+  while (isam::NextRecord(byCode, r) == isam::kOk) walked.push_back(CodeOf(r));
+  EXPECT_EQ(isam::CountRecords(f), 3);
+  isam::LockControl(0);
+  EXPECT_EQ(walked, (Codes{"A", "B", "C"}));
+  EXPECT_EQ(isam::CountRecords(f), 4);
+  EXPECT_EQ(WalkCodes(f, 1), (Codes{"A", "B", "BB", "C"}));
+}
+
+// A bracket that keeps one file's state never reads another file at a newer
+// state than that: once a newer state of the second file is read, the first
+// file is read anew. Another process adds a record to the first file, then
+// to the second; whoever sees the second record sees the first.
+TEST_F(IsamTest, ALockBracketNeverReadsOneFileBehindAnother) {
+  Description second(folder_, "other", false);
+  {
+    const isam::FileNumber a = CreateFixed(), b = Create(second);
+    AddAll(a, {Record("A", "n", 1)});
+    AddAll(b, {Record("A", "n", 1)});
+    ASSERT_EQ(isam::CloseFile(a), isam::kOk);
+    ASSERT_EQ(isam::CloseFile(b), isam::kOk);
+  }
+  const std::string firstName = folder_ + "items.dat", secondName = folder_ + "other.dat";
+  Helper adder([&] {
+    const isam::FileNumber a = isam::OpenFileByName(-1, firstName.c_str(), 129);
+    const isam::FileNumber b = isam::OpenFileByName(-1, secondName.c_str(), 129);
+    return a >= 0 && b >= 0 && isam::AddRecord(a, Record("N", "n", 2).data()) == isam::kOk &&
+           isam::AddRecord(b, Record("N", "n", 2).data()) == isam::kOk;
+  });
+  const isam::FileNumber a = isam::OpenFileByName(-1, firstName.c_str(), 129);
+  const isam::FileNumber b = isam::OpenFileByName(-1, secondName.c_str(), 129);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  uint8_t r[kRecordLength];
+  isam::LockControl(2);
+  ASSERT_EQ(isam::FirstRecord(static_cast<isam::FileNumber>(a + 1), r), isam::kOk);  // the first file's state is kept
+  ASSERT_TRUE(adder.Go());
+  EXPECT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(b + 1), CodeTarget("N").data(), r), isam::kOk);
+  EXPECT_EQ(isam::ReadEqual(static_cast<isam::FileNumber>(a + 1), CodeTarget("N").data(), r), isam::kOk);
+  isam::LockControl(0);
+}
+
+// After the last handle anywhere closes, the data file alone holds every
+// record: a plain copy of the closed pair opens complete.
+TEST_F(IsamTest, APlainCopyOfAClosedPairIsComplete) {
+  const isam::FileNumber f = CreateVariable();
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(isam::AddVariableRecord(f, Record("K" + std::to_string(i), "n", i, std::string(2000, 'x')).data(), kRecordLength + 2000), isam::kOk);
+  ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+  for (int i = 40; i < 60; ++i) ASSERT_EQ(isam::AddVariableRecord(f, Record("K" + std::to_string(i), "n", i).data(), kRecordLength), isam::kOk);
+  ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
+  ASSERT_EQ(isam::CloseFile(f), isam::kOk);
+  const std::string copies = root_.Folder("copies");
+  std::filesystem::create_directories(copies);
+  for (const char* file : {"notes.dat", "notes.idx"}) std::filesystem::copy_file(folder_ + file, copies + file);
+  Description copy(copies, "notes", true);
+  ASSERT_EQ(isam::OpenFiles(&copy.file, ".dat", ".idx", 0), isam::kOk);
+  EXPECT_EQ(isam::CountRecords(copy.file.resultFileNumber), 60);
+}
+
 TEST_F(IsamTest, RewriteMovesTheKeysInOneStep) {
   const isam::FileNumber f = CreateFixed();
   AddAll(f, {Record("A", "Old", 1), Record("B", "x", 2)});
@@ -704,21 +860,20 @@ TEST_F(IsamTest, TransactionBracketGroupsWrites) {
 }
 
 // A bracket's only file closed inside it stays with the bracket: a commit
-// that fails (here a reader keeps the writer out until the wait runs out)
-// is the bracket's result, never a lost record behind a 0.
+// that fails (here the disk refuses the write) is the bracket's result,
+// never a lost record behind a 0.
 TEST_F(IsamTest, ClosingTheOnlyFileOfABracketLeavesTheCommitToTheBracket) {
   const isam::FileNumber f = CreateFixed();
   AddAll(f, {Record("A", "n", 1)});
   const std::string name = folder_ + "items.dat";
-  isam::SetLockWait(100);  // the writer gives up soon
-  auto reader = std::make_unique<isam::CopyHold>(name.c_str());
-  ASSERT_EQ(reader->Result(), isam::kOk);
   ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
   auto added = Record("B", "n", 2);
   ASSERT_EQ(isam::AddRecord(f, added.data()), isam::kOk);
   ASSERT_EQ(isam::CloseFile(f), isam::kOk);
-  EXPECT_EQ(isam::CommitTransaction(), isam::kFileLocked);
-  reader.reset();
+  {
+    isamtest::FailingWrites failing;
+    EXPECT_EQ(isam::CommitTransaction(), isam::kStorageError);
+  }
   const isam::FileNumber g = isam::OpenFileByName(-1, name.c_str(), 129);
   ASSERT_GE(g, 0);
   EXPECT_EQ(WalkCodes(g, 1), (Codes{"A"}));
@@ -786,44 +941,31 @@ TEST_F(IsamTest, BracketOverTwoFilesSettlesThemTogether) {
   EXPECT_EQ(isam::CountRecords(g), 3);
 }
 
-// SQLite attaches at most ten files to the first one: a write to a twelfth
-// is refused, the others still commit, and the next bracket starts afresh.
-namespace superjournal {
-// SQLite removes a bracket's super-journal at the commit point: its mode is
-// looked at then, while it still exists.
-sqlite3_syscall_ptr realUnlink = nullptr;
-std::vector<mode_t> modes;
-int WatchingUnlink(const char* path) {
-  struct stat info {};
-  if (std::strstr(path, "-mj") != nullptr && ::stat(path, &info) == 0) modes.push_back(info.st_mode & 0777);
-  return reinterpret_cast<int (*)(const char*)>(realUnlink)(path);
-}
-}  // namespace superjournal
-
-// The super-journal that names the files of a bracket is owner-only, like
-// the files themselves, whatever the process's file mode mask.
-TEST_F(IsamTest, BracketSuperJournalIsOwnerOnly) {
+// Records live in the data file and its write-ahead log (and the log's
+// index): all owner-only like the data file, whatever the process's mask.
+TEST_F(IsamTest, EveryFileThatHoldsRecordsIsOwnerOnly) {
+  const mode_t mask = ::umask(022);
   const isam::FileNumber f = CreateFixed();
   const isam::FileNumber g = CreateVariable();
-  sqlite3_vfs* unix = sqlite3_vfs_find("unix");
-  ASSERT_NE(unix, nullptr);
-  superjournal::realUnlink = unix->xGetSystemCall(unix, "unlink");
-  ASSERT_EQ(unix->xSetSystemCall(unix, "unlink", reinterpret_cast<sqlite3_syscall_ptr>(superjournal::WatchingUnlink)),
-            SQLITE_OK);
-  const mode_t mask = ::umask(022);
   ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
-  auto first = Record("A", "n", 1);
-  auto second = Record("B", "n", 2);
-  ASSERT_EQ(isam::AddRecord(f, first.data()), isam::kOk);
-  ASSERT_EQ(isam::AddVariableRecord(g, second.data(), kRecordLength), isam::kOk);
+  ASSERT_EQ(isam::AddRecord(f, Record("A", "n", 1).data()), isam::kOk);
+  ASSERT_EQ(isam::AddVariableRecord(g, Record("B", "n", 2).data(), kRecordLength), isam::kOk);
   EXPECT_EQ(isam::CommitTransaction(), isam::kOk);
   ::umask(mask);
-  unix->xSetSystemCall(unix, "unlink", nullptr);
-  ASSERT_EQ(superjournal::modes.size(), 1u);
-  EXPECT_EQ(superjournal::modes[0], 0600u);
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    const std::string file = entry.path().filename().string();
+    if (file.find(".dat") == std::string::npos) continue;
+    struct stat info {};
+    ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    ++seen;
+  }
+  EXPECT_EQ(seen, 6);  // two data files, each with its -wal and -shm
 }
 
-TEST_F(IsamTest, BracketWritesToAtMostElevenFiles) {
+// A bracket takes any number of files; each commits, or none does.
+TEST_F(IsamTest, BracketOverManyFilesCommitsThemAll) {
   std::vector<std::unique_ptr<Description>> pairs;
   std::vector<isam::FileNumber> files;
   for (int i = 0; i < 12; ++i) {
@@ -832,18 +974,14 @@ TEST_F(IsamTest, BracketWritesToAtMostElevenFiles) {
   }
   auto r = Record("K1", "n", 1);
   ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
-  for (int i = 0; i < 11; ++i) ASSERT_EQ(isam::AddRecord(files[i], r.data()), isam::kOk) << i;
-  EXPECT_EQ(isam::AddRecord(files[11], r.data()), isam::kStorageError);
+  for (isam::FileNumber f : files) ASSERT_EQ(isam::AddRecord(f, r.data()), isam::kOk);
   ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(isam::CountRecords(files[i]), i < 11 ? 1 : 0) << i;
+  for (isam::FileNumber f : files) EXPECT_EQ(isam::CountRecords(f), 1);
 
-  auto s = Record("K2", "n", 2);
   ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
-  ASSERT_EQ(isam::AddRecord(files[11], s.data()), isam::kOk);
-  ASSERT_EQ(isam::AddRecord(files[0], s.data()), isam::kOk);
-  ASSERT_EQ(isam::CommitTransaction(), isam::kOk);
-  EXPECT_EQ(isam::CountRecords(files[11]), 1);
-  EXPECT_EQ(isam::CountRecords(files[0]), 2);
+  for (isam::FileNumber f : files) ASSERT_EQ(isam::DeleteRecord(f), isam::kOk);
+  ASSERT_EQ(isam::AbortTransaction(), isam::kOk);
+  for (isam::FileNumber f : files) EXPECT_EQ(isam::CountRecords(f), 1);
 }
 
 TEST_F(IsamTest, ExclusiveOpenIsRefusedWhileAnotherHandleHoldsThePair) {

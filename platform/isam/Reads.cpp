@@ -1,14 +1,159 @@
 // Record reads by key, by walk and by set; key-only reads.
-#include "isam/Internal.h"
-
+//
+// Walks (first, next, previous, set reads, reads at or beside a key, key-only
+// walks) run on a cursor of the handle's own: a statement that orders the
+// rest of the file from where the walk stands. While the calling thread holds
+// a lock bracket, the file's read snapshot and the cursor stay open between
+// calls, and each step of the walk reads the next row of the open statement;
+// after a write to the file, a read that moved the handle elsewhere, or the
+// end of the bracket, the next step seeks afresh from the current record.
 #include <algorithm>
 #include <cstring>
+
+#include "isam/Internal.h"
 
 namespace isam {
 
 using namespace detail;
 
+namespace detail {
+
+void ReleaseCursor(Cursor& cursor) {
+  if (!cursor.live) return;
+  sqlite3_reset(cursor.stmt);
+  cursor.store->DropCursor(&cursor);
+  cursor.live = false;
+}
+
+}  // namespace detail
+
 namespace {
+
+// ---- cursors ----
+
+// How a cursor starts: at the bound, strictly beyond it, or among the
+// records of one key body of a duplicates index beyond a position.
+enum class From { kAt, kBeyond, kSameKey };
+
+uint32_t WalkId(size_t k, bool forward) { return static_cast<uint32_t>(k) * 2 + (forward ? 0 : 1); }
+
+// The statement of a walk on index k (0: data file order), its columns being
+// the key body (NULL for the data file), the position and, withBody, the
+// record. The statements belong to the handle, so that two handles can walk
+// the same file at once.
+sqlite3_stmt* CursorStatement(Handle& h, size_t k, bool forward, From from, bool withBody) {
+  const uint32_t id = ((WalkId(k, forward) * 3 + static_cast<uint32_t>(from)) << 1) | (withBody ? 1 : 0);
+  auto found = h.statements.find(id);
+  if (found != h.statements.end()) {
+    sqlite3_reset(found->second);
+    return found->second;
+  }
+  const std::string columns = withBody ? ", pos, body FROM rec WHERE " : ", pos FROM rec WHERE ";
+  const char* down = forward ? "" : " DESC";
+  std::string sql;
+  if (k == 0) {
+    sql = std::string("SELECT NULL") + columns + "pos" + (forward ? ">" : "<") + "?1 ORDER BY pos" + down;
+  } else {
+    const std::string c = Column(k);
+    const bool duplicates = h.store->GetLayout().indexes[k - 1].duplicates;
+    sql = "SELECT " + c + columns;
+    if (from == From::kSameKey) {
+      sql += c + "=?1 AND pos" + (forward ? ">" : "<") + "?2 ORDER BY pos" + down;
+    } else {
+      sql += c + (forward ? ">" : "<") + (from == From::kAt ? "=" : "") + "?1 ORDER BY " + c + down;
+      if (duplicates) sql += std::string(", pos") + down;
+    }
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(h.store->Db(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return nullptr;
+  }
+  h.statements.emplace(id, stmt);
+  return stmt;
+}
+
+struct Row {
+  Bytes* key;   // null when the walk needs no key
+  int64_t pos = 0;
+  Bytes* body;  // null for key-only walks
+};
+
+// The cursor's next row; SQLITE_ROW, or the end (SQLITE_DONE) or failure,
+// after which the cursor is closed. A cursor among the records of one key
+// body goes on beyond that body when they run out.
+int StepCursor(Handle& h, Cursor& c, size_t k, bool forward, Row& row) {
+  int rc = sqlite3_step(c.stmt);
+  if (rc == SQLITE_DONE && c.sameKey) {
+    sqlite3_reset(c.stmt);
+    c.sameKey = false;
+    c.stmt = CursorStatement(h, k, forward, From::kBeyond, row.body != nullptr);
+    if (c.stmt == nullptr) {
+      c.store->DropCursor(&c);
+      c.live = false;
+      return SQLITE_ERROR;
+    }
+    BindBlob(c.stmt, 1, c.body.data(), c.body.size());
+    rc = sqlite3_step(c.stmt);
+  }
+  if (rc != SQLITE_ROW) {
+    ReleaseCursor(c);
+    return rc;
+  }
+  row.pos = sqlite3_column_int64(c.stmt, 1);
+  if (k > 0 && row.key != nullptr) {
+    const auto* key = static_cast<const uint8_t*>(sqlite3_column_blob(c.stmt, 0));
+    row.key->assign(key, key + sqlite3_column_bytes(c.stmt, 0));
+    if (h.store->GetLayout().indexes[k - 1].duplicates) AppendPosition(*row.key, row.pos);
+  }
+  if (row.body != nullptr) {
+    const auto* body = static_cast<const uint8_t*>(sqlite3_column_blob(c.stmt, 2));
+    row.body->assign(body, body + sqlite3_column_bytes(c.stmt, 2));
+  }
+  return rc;
+}
+
+// Opens the cursor on index k (0: data file order, from position `at`) and
+// reads its first row. From a whole key of a duplicates index (key body and
+// position) the walk first takes the rest of that key body.
+int OpenCursor(Handle& h, Cursor& c, size_t k, bool forward, const Bytes& bound, int64_t at, bool inclusive,
+               Row& row) {
+  ReleaseCursor(c);
+  From from = inclusive ? From::kAt : From::kBeyond;
+  c.body.clear();
+  if (k > 0) {
+    const Index& index = h.store->GetLayout().indexes[k - 1];
+    const size_t bodyLength = index.BodyLength();
+    if (index.duplicates && !inclusive && bound.size() > bodyLength) {
+      from = From::kSameKey;
+      at = 0;
+      for (size_t i = bodyLength; i < bodyLength + 4 && i < bound.size(); ++i) at = (at << 8) | bound[i];
+      c.body.assign(bound.begin(), bound.begin() + static_cast<std::ptrdiff_t>(bodyLength));
+    }
+  }
+  c.stmt = CursorStatement(h, k, forward, from, row.body != nullptr);
+  if (c.stmt == nullptr) return SQLITE_ERROR;
+  if (k == 0) {
+    sqlite3_bind_int64(c.stmt, 1, at);
+  } else if (from == From::kSameKey) {
+    BindBlob(c.stmt, 1, c.body.data(), c.body.size());
+    sqlite3_bind_int64(c.stmt, 2, at);
+  } else {
+    BindBlob(c.stmt, 1, bound.data(), bound.size());
+  }
+  c.store = h.store;
+  c.walk = WalkId(k, forward);
+  c.sameKey = from == From::kSameKey;
+  c.live = true;
+  h.store->AddCursor(&c);
+  return StepCursor(h, c, k, forward, row);
+}
+
+bool CursorStandsOnCurrent(const Handle& h, const Cursor& c, size_t k, bool forward) {
+  return c.live && c.walk == WalkId(k, forward) && c.serial == h.recordSerial;
+}
+
+Code FromStep(int rc) { return rc == SQLITE_DONE ? kNoRecord : Store::FromSqlite(rc); }
 
 // ---- reads ----
 
@@ -28,11 +173,26 @@ Code Deliver(Handle& h, int64_t pos, Bytes& body, void* out, Length* length, boo
   return kOk;
 }
 
+// The same for a row of the handle's record cursor, which then stands on it.
+Code DeliverRow(Handle& h, int64_t pos, Bytes& body, void* out, Length* length, bool variableCall) {
+  const Code code = Deliver(h, pos, body, out, length, variableCall);
+  h.records.serial = h.recordSerial;
+  return code;
+}
+
+// The current record read again: a cursor that stood on it still does.
+Code DeliverAgain(Handle& h, Bytes& body, void* out, Length* length, bool variableCall) {
+  const bool stands = h.records.serial == h.recordSerial;
+  const Code code = Deliver(h, h.currentPos, body, out, length, variableCall);
+  if (stands) h.records.serial = h.recordSerial;
+  return code;
+}
+
 Code CheckRead(Handle* h, const void* out, Length* length, bool variableCall) {
   if (h == nullptr) return kBadNumber;
   if (out == nullptr || (variableCall && length == nullptr)) return kBadArgument;
   if (variableCall && !h->store->GetLayout().variable) return kWrongRecordKind;
-  return kOk;
+  return h->store->BeginRead();
 }
 
 size_t TargetLength(const Index& index) { return index.BodyLength(); }
@@ -44,27 +204,32 @@ Code ReadByKey(FileNumber keyNumber, const void* target, void* out, Length* leng
   if (!Started()) return Low(kNotStarted);
   size_t k = 0;
   Handle* h = KeyHandle(keyNumber, k);
+  if (h != nullptr && target == nullptr) return Low(kBadArgument);
   Code code = CheckRead(h, out, length, variableCall);
-  if (code == kOk && target == nullptr) code = kBadArgument;
   if (code != kOk) return Low(code);
   const Index& index = h->store->GetLayout().indexes[k - 1];
-  Bytes bound = detail::TransformTarget(index, static_cast<const uint8_t*>(target), TargetLength(index));
+  const Bytes bound = detail::TransformTarget(index, static_cast<const uint8_t*>(target), TargetLength(index));
   Bytes& key = h->scratchKey;
   Bytes& body = h->scratchBody;
   int64_t pos = 0;
   if (how == KeyRead::kEqual && !index.duplicates) {
     if (!SeekKey(*h->store, k, Seek::kEqual, bound, key, pos, &body, code)) return Low(code);
-  } else if (how == KeyRead::kLessOrEqual) {
-    if (index.duplicates) bound.insert(bound.end(), 4, 0xff);
-    if (!SeekKey(*h->store, k, Seek::kLessOrEqual, bound, key, pos, &body, code)) return Low(code);
-  } else {
-    if (!SeekKey(*h->store, k, Seek::kGreaterOrEqual, bound, key, pos, &body, code)) return Low(code);
-    if (how == KeyRead::kEqual && !StartsWith(key, bound)) return Low(kNoRecord);
+    return Low(Deliver(*h, pos, body, out, length, variableCall));
   }
-  return Low(Deliver(*h, pos, body, out, length, variableCall));
+  // At or after the target (the first record of an equal key), or at or
+  // before it: the walk goes on from there.
+  const bool forward = how != KeyRead::kLessOrEqual;
+  Row row{&key, 0, &body};
+  const int rc = OpenCursor(*h, h->records, k, forward, bound, 0, true, row);
+  if (rc != SQLITE_ROW) return Low(FromStep(rc));
+  if (how == KeyRead::kEqual && !StartsWith(key, bound)) {
+    ReleaseCursor(h->records);
+    return Low(kNoRecord);
+  }
+  return Low(DeliverRow(*h, row.pos, body, out, length, variableCall));
 }
 
-// First, last, next or previous record, by data file order or key order.
+// First, next or previous record, by data file order or key order.
 enum class Step { kFirst, kNext, kPrevious };
 
 Code Walk(FileNumber fileOrKey, void* out, Length* length, Step step, bool variableCall) {
@@ -73,41 +238,27 @@ Code Walk(FileNumber fileOrKey, void* out, Length* length, Step step, bool varia
   Handle* h = Lookup(fileOrKey, k);
   Code code = CheckRead(h, out, length, variableCall);
   if (code != kOk) return Low(code);
-  Store& store = *h->store;
   if (step != Step::kFirst && !h->hasCurrent) return Low(kNoCurrentRecord);
-  Bytes& body = h->scratchBody;
-  int64_t pos = 0;
-  if (k == 0) {
-    static const char* const kSql[] = {"SELECT pos, body FROM rec ORDER BY pos LIMIT 1",
-                                       "SELECT pos, body FROM rec WHERE pos>?1 ORDER BY pos LIMIT 1",
-                                       "SELECT pos, body FROM rec WHERE pos<?1 ORDER BY pos DESC LIMIT 1"};
-    const int which = static_cast<int>(step);
-    sqlite3_stmt* stmt = store.Statement((kWalk + static_cast<uint32_t>(which)) * kIndexSlots,
-                                         [which] { return std::string(kSql[which]); });
-    if (stmt == nullptr) return Low(kStorageError);
-    if (step != Step::kFirst) sqlite3_bind_int64(stmt, 1, h->currentPos);
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-      pos = sqlite3_column_int64(stmt, 0);
-      const auto* b = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, 1));
-      body.assign(b, b + sqlite3_column_bytes(stmt, 1));
-    }
-    sqlite3_reset(stmt);
-    if (rc != SQLITE_ROW) return Low(rc == SQLITE_DONE ? kNoRecord : Store::FromSqlite(rc));
+  const bool forward = step != Step::kPrevious;
+  Row row{nullptr, 0, &h->scratchBody};
+  int rc;
+  if (step != Step::kFirst && CursorStandsOnCurrent(*h, h->records, k, forward)) {
+    rc = StepCursor(*h, h->records, k, forward, row);
+  } else if (step == Step::kFirst) {
+    rc = OpenCursor(*h, h->records, k, true, Bytes(), 0, k > 0, row);
   } else {
-    const Layout& layout = store.GetLayout();
     Bytes current;
-    Bytes& key = h->scratchKey;
-    if (step != Step::kFirst) {
+    if (k > 0) {
+      const Layout& layout = h->store->GetLayout();
       bool missingSchema = false;
       detail::BuildKey(layout, layout.indexes[k - 1], h->currentImage.data(), h->currentImage.size(), h->currentPos,
                        current, missingSchema);
       if (missingSchema) return Low(kNoSchema);
     }
-    const Seek seek = step == Step::kFirst ? Seek::kFirst : (step == Step::kNext ? Seek::kGreater : Seek::kLess);
-    if (!SeekKey(store, k, seek, current, key, pos, &body, code)) return Low(code);
+    rc = OpenCursor(*h, h->records, k, forward, current, h->currentPos, false, row);
   }
-  return Low(Deliver(*h, pos, body, out, length, variableCall));
+  if (rc != SQLITE_ROW) return Low(FromStep(rc));
+  return Low(DeliverRow(*h, row.pos, h->scratchBody, out, length, variableCall));
 }
 
 Code SetRead(FileNumber keyNumber, const void* target, void* out, Length* length, short significantLength,
@@ -115,18 +266,14 @@ Code SetRead(FileNumber keyNumber, const void* target, void* out, Length* length
   if (!Started()) return Low(kNotStarted);
   size_t k = 0;
   Handle* h = KeyHandle(keyNumber, k);
+  if (h != nullptr && first && target == nullptr && significantLength > 0) return Low(kBadArgument);
   Code code = CheckRead(h, out, length, variableCall);
-  if (code == kOk && first && target == nullptr && significantLength > 0) code = kBadArgument;
   if (code != kOk) return Low(code);
-  Store& store = *h->store;
-  const Layout& layout = store.GetLayout();
+  const Layout& layout = h->store->GetLayout();
   const Index& index = layout.indexes[k - 1];
   IndexState& state = h->indexes[k - 1];
-  Bytes from;
-  Bytes& key = h->scratchKey;
-  Bytes& body = h->scratchBody;
-  int64_t pos = 0;
-  Seek seek = Seek::kGreaterOrEqual;
+  Row row{&h->scratchKey, 0, &h->scratchBody};
+  int rc;
   if (first) {
     const size_t n = std::min<size_t>(static_cast<size_t>(std::max<short>(significantLength, 0)),
                                       static_cast<size_t>(index.keyLength));
@@ -136,30 +283,35 @@ Code SetRead(FileNumber keyNumber, const void* target, void* out, Length* length
       state.setPrefix.insert(state.setPrefix.end(), t + index.BodyLength(), t + n);
     }
     state.setActive = true;
-    from = state.setPrefix;
+    rc = OpenCursor(*h, h->records, k, true, state.setPrefix, 0, true, row);
   } else {
     if (!state.setActive || !h->hasCurrent) return Low(kNoCurrentRecord);
-    bool missingSchema = false;
-    detail::BuildKey(layout, index, h->currentImage.data(), h->currentImage.size(), h->currentPos, from,
-                     missingSchema);
-    if (missingSchema) return Low(kNoSchema);
-    seek = Seek::kGreater;
+    if (CursorStandsOnCurrent(*h, h->records, k, true)) {
+      rc = StepCursor(*h, h->records, k, true, row);
+    } else {
+      Bytes from;
+      bool missingSchema = false;
+      detail::BuildKey(layout, index, h->currentImage.data(), h->currentImage.size(), h->currentPos, from,
+                       missingSchema);
+      if (missingSchema) return Low(kNoSchema);
+      rc = OpenCursor(*h, h->records, k, true, from, 0, false, row);
+    }
   }
-  if (!SeekKey(store, k, seek, from, key, pos, &body, code)) return Low(code);
-  if (!StartsWith(key, state.setPrefix)) return Low(kNoRecord);
-  return Low(Deliver(*h, pos, body, out, length, variableCall));
+  if (rc != SQLITE_ROW) return Low(FromStep(rc));
+  if (!StartsWith(h->scratchKey, state.setPrefix)) {
+    ReleaseCursor(h->records);  // the row beyond the set is not the walk's
+    return Low(kNoRecord);
+  }
+  return Low(DeliverRow(*h, row.pos, h->scratchBody, out, length, variableCall));
 }
 
 // ---- key-only reads ----
 
-Position KeyResult(Handle& h, size_t k, bool found, const Bytes& key, int64_t pos, void* keyBuffer, Code code) {
+Position KeyResult(Handle& h, size_t k, const Bytes& key, int64_t pos, void* keyBuffer) {
   IndexState& state = h.indexes[k - 1];
-  if (!found) {
-    Low(code);
-    return 0;
-  }
   state.walkKey = key;
   state.walkValid = true;
+  h.keys.serial = ++h.keySerial;
   if (keyBuffer != nullptr) std::memcpy(keyBuffer, key.data(), key.size());
   Low(kOk);
   return static_cast<Position>(pos);
@@ -176,38 +328,56 @@ Position KeyOnlyRead(FileNumber keyNumber, const void* target, void* keyBuffer, 
   if ((needsTarget && target == nullptr) || (how != KeyOnly::kFind && keyBuffer == nullptr)) {
     return Failed(kBadArgument, 0);
   }
+  Code code = h->store->BeginRead();
+  if (code != kOk) return Failed(code, 0);
   const Index& index = h->store->GetLayout().indexes[k - 1];
   Bytes bound, key;
   int64_t pos = 0;
-  Code code = kOk;
-  Seek seek = Seek::kFirst;
-  switch (how) {
-    case KeyOnly::kFirst:
-      break;
-    case KeyOnly::kLast:
-      seek = Seek::kLast;
-      break;
-    case KeyOnly::kNext:
-      if (!h->indexes[k - 1].walkValid) return Failed(kNoCurrentRecord, 0);
-      bound = h->indexes[k - 1].walkKey;
-      seek = Seek::kGreater;
-      break;
-    case KeyOnly::kFind:
-    case KeyOnly::kGreaterOrEqual:
+  if (how == KeyOnly::kFind || how == KeyOnly::kLast) {
+    // Single reads: a find moves no walk; the last key ends a walk.
+    if (how == KeyOnly::kFind) {
       bound = detail::TransformTarget(index, static_cast<const uint8_t*>(target), TargetLength(index));
-      seek = Seek::kGreaterOrEqual;
-      break;
+    }
+    const Seek seek = how == KeyOnly::kFind ? Seek::kGreaterOrEqual : Seek::kLast;
+    bool found = SeekKey(*h->store, k, seek, bound, key, pos, nullptr, code);
+    if (found && how == KeyOnly::kFind && !StartsWith(key, bound)) {
+      found = false;
+      code = kNoRecord;
+    }
+    if (!found) return Failed(code, 0);
+    if (how == KeyOnly::kFind) {
+      Low(kOk);
+      return static_cast<Position>(pos);
+    }
+    ReleaseCursor(h->keys);
+    return KeyResult(*h, k, key, pos, keyBuffer);
   }
-  bool found = SeekKey(*h->store, k, seek, bound, key, pos, nullptr, code);
-  if (found && how == KeyOnly::kFind && !StartsWith(key, bound)) {
-    found = false;
-    code = kNoRecord;
+  Cursor& c = h->keys;
+  Row row{&key, 0, nullptr};
+  int rc;
+  if (how == KeyOnly::kNext) {
+    IndexState& state = h->indexes[k - 1];
+    if (!state.walkValid) return Failed(kNoCurrentRecord, 0);
+    if (c.live && c.walk == WalkId(k, true) && c.serial == h->keySerial) {
+      rc = StepCursor(*h, c, k, true, row);
+    } else {
+      rc = OpenCursor(*h, c, k, true, state.walkKey, 0, false, row);
+    }
+  } else {
+    if (how == KeyOnly::kGreaterOrEqual) {
+      bound = detail::TransformTarget(index, static_cast<const uint8_t*>(target), TargetLength(index));
+    }
+    rc = OpenCursor(*h, c, k, true, bound, 0, true, row);
   }
-  if (how == KeyOnly::kFind && found) {
-    Low(kOk);
-    return static_cast<Position>(pos);
-  }
-  return KeyResult(*h, k, found, key, pos, keyBuffer, code);
+  if (rc != SQLITE_ROW) return Failed(FromStep(rc), 0);
+  return KeyResult(*h, k, key, row.pos, keyBuffer);
+}
+
+// The handle's data file, in a read snapshot.
+Code ReadingDataHandle(FileNumber dataFile, Handle*& h) {
+  h = DataHandle(dataFile);
+  if (h == nullptr) return kBadNumber;
+  return h->store->BeginRead();
 }
 
 }  // namespace
@@ -215,32 +385,32 @@ Position KeyOnlyRead(FileNumber keyNumber, const void* target, void* keyBuffer, 
 // ---- key-only reads ----
 
 Position FindKey(FileNumber keyNumber, const void* target) {
-  Guard guard(Mutex());
+  Guard guard;
   return KeyOnlyRead(keyNumber, target, nullptr, KeyOnly::kFind);
 }
 
 Position FirstKey(FileNumber keyNumber, void* keyBuffer) {
-  Guard guard(Mutex());
+  Guard guard;
   return KeyOnlyRead(keyNumber, nullptr, keyBuffer, KeyOnly::kFirst);
 }
 
 Position LastKey(FileNumber keyNumber, void* keyBuffer) {
-  Guard guard(Mutex());
+  Guard guard;
   return KeyOnlyRead(keyNumber, nullptr, keyBuffer, KeyOnly::kLast);
 }
 
 Position NextKey(FileNumber keyNumber, void* keyBuffer) {
-  Guard guard(Mutex());
+  Guard guard;
   return KeyOnlyRead(keyNumber, nullptr, keyBuffer, KeyOnly::kNext);
 }
 
 Position GreaterOrEqualKey(FileNumber keyNumber, const void* target, void* keyBuffer) {
-  Guard guard(Mutex());
+  Guard guard;
   return KeyOnlyRead(keyNumber, target, keyBuffer, KeyOnly::kGreaterOrEqual);
 }
 
 void* CurrentKeyText(FileNumber keyNumber, void* buffer, Length* length) {
-  Guard guard(Mutex());
+  Guard guard;
   size_t k = 0;
   Handle* h = KeyHandle(keyNumber, k);
   if (h == nullptr) return Failed(kBadNumber, nullptr);
@@ -262,83 +432,83 @@ void* CurrentKeyText(FileNumber keyNumber, void* buffer, Length* length) {
 // ---- record reads ----
 
 Code ReadEqual(FileNumber keyNumber, const void* target, void* record) {
-  Guard guard(Mutex());
+  Guard guard;
   return ReadByKey(keyNumber, target, record, nullptr, KeyRead::kEqual, false);
 }
 
 Code ReadEqualVariable(FileNumber keyNumber, const void* target, void* buffer, Length* length) {
-  Guard guard(Mutex());
+  Guard guard;
   return ReadByKey(keyNumber, target, buffer, length, KeyRead::kEqual, true);
 }
 
 Code ReadGreaterOrEqual(FileNumber keyNumber, const void* target, void* record) {
-  Guard guard(Mutex());
+  Guard guard;
   return ReadByKey(keyNumber, target, record, nullptr, KeyRead::kGreaterOrEqual, false);
 }
 
 Code ReadGreaterOrEqualVariable(FileNumber keyNumber, const void* target, void* buffer, Length* length) {
-  Guard guard(Mutex());
+  Guard guard;
   return ReadByKey(keyNumber, target, buffer, length, KeyRead::kGreaterOrEqual, true);
 }
 
 Code ReadLessOrEqual(FileNumber keyNumber, const void* target, void* record) {
-  Guard guard(Mutex());
+  Guard guard;
   return ReadByKey(keyNumber, target, record, nullptr, KeyRead::kLessOrEqual, false);
 }
 
 Code ReadLessOrEqualVariable(FileNumber keyNumber, const void* target, void* buffer, Length* length) {
-  Guard guard(Mutex());
+  Guard guard;
   return ReadByKey(keyNumber, target, buffer, length, KeyRead::kLessOrEqual, true);
 }
 
 Code FirstRecord(FileNumber fileOrKey, void* record) {
-  Guard guard(Mutex());
+  Guard guard;
   return Walk(fileOrKey, record, nullptr, Step::kFirst, false);
 }
 
 Code FirstVariableRecord(FileNumber fileOrKey, void* buffer, Length* length) {
-  Guard guard(Mutex());
+  Guard guard;
   return Walk(fileOrKey, buffer, length, Step::kFirst, true);
 }
 
 Code NextRecord(FileNumber fileOrKey, void* record) {
-  Guard guard(Mutex());
+  Guard guard;
   return Walk(fileOrKey, record, nullptr, Step::kNext, false);
 }
 
 Code NextVariableRecord(FileNumber fileOrKey, void* buffer, Length* length) {
-  Guard guard(Mutex());
+  Guard guard;
   return Walk(fileOrKey, buffer, length, Step::kNext, true);
 }
 
 Code PreviousRecord(FileNumber fileOrKey, void* record) {
-  Guard guard(Mutex());
+  Guard guard;
   return Walk(fileOrKey, record, nullptr, Step::kPrevious, false);
 }
 
 Code FirstInSet(FileNumber keyNumber, const void* target, void* record, short significantLength) {
-  Guard guard(Mutex());
+  Guard guard;
   return SetRead(keyNumber, target, record, nullptr, significantLength, true, false);
 }
 
 Code FirstInVariableSet(FileNumber keyNumber, const void* target, void* buffer, short significantLength,
                         Length* length) {
-  Guard guard(Mutex());
+  Guard guard;
   return SetRead(keyNumber, target, buffer, length, significantLength, true, true);
 }
 
 Code NextInSet(FileNumber keyNumber, void* record) {
-  Guard guard(Mutex());
+  Guard guard;
   return SetRead(keyNumber, nullptr, record, nullptr, 0, false, false);
 }
 
 Code NextInVariableSet(FileNumber keyNumber, void* buffer, Length* length) {
-  Guard guard(Mutex());
+  Guard guard;
   return SetRead(keyNumber, nullptr, buffer, length, 0, false, true);
 }
 
 Code ReadRecordAt(FileNumber dataFile, Position position, void* record) {
-  Guard guard(Mutex());
+  Guard guard;
   if (!Started()) return Low(kNotStarted);
   Handle* h = DataHandle(dataFile);
   Code code = CheckRead(h, record, nullptr, false);
@@ -349,19 +519,19 @@ Code ReadRecordAt(FileNumber dataFile, Position position, void* record) {
 }
 
 Length CurrentVariableLength(FileNumber dataFile) {
-  Guard guard(Mutex());
-  Handle* h = DataHandle(dataFile);
-  if (h == nullptr) return Failed(kBadNumber, 0);
+  Guard guard;
+  Handle* h = nullptr;
+  Code code = ReadingDataHandle(dataFile, h);
+  if (code != kOk) return Failed(code, 0);
   if (!h->hasCurrent) return Failed(kNoCurrentRecord, 0);
   Bytes body;
-  Code code = kOk;
   if (!FetchBody(*h->store, h->currentPos, body, code)) return Failed(code == kNoRecord ? kNoCurrentRecord : code, 0);
   Low(kOk);
   return static_cast<Length>(body.size());
 }
 
 Code ReadCurrentVariable(FileNumber dataFile, void* buffer, Length bufferLength) {
-  Guard guard(Mutex());
+  Guard guard;
   if (!Started()) return Low(kNotStarted);
   Handle* h = DataHandle(dataFile);
   Length length = bufferLength;
@@ -371,11 +541,11 @@ Code ReadCurrentVariable(FileNumber dataFile, void* buffer, Length bufferLength)
   Bytes body;
   if (!FetchBody(*h->store, h->currentPos, body, code)) return Low(code == kNoRecord ? kNoCurrentRecord : code);
   if (static_cast<size_t>(std::max<Length>(bufferLength, 0)) < body.size()) return Low(kBufferTooSmall);
-  return Low(Deliver(*h, h->currentPos, body, buffer, &length, true));
+  return Low(DeliverAgain(*h, body, buffer, &length, true));
 }
 
 Code ReReadRecord(FileNumber dataFile, void* record) {
-  Guard guard(Mutex());
+  Guard guard;
   if (!Started()) return Low(kNotStarted);
   Handle* h = DataHandle(dataFile);
   Code code = CheckRead(h, record, nullptr, false);
@@ -383,7 +553,7 @@ Code ReReadRecord(FileNumber dataFile, void* record) {
   if (!h->hasCurrent) return Low(kNoCurrentRecord);
   Bytes body;
   if (!FetchBody(*h->store, h->currentPos, body, code)) return Low(code == kNoRecord ? kNoCurrentRecord : code);
-  return Low(Deliver(*h, h->currentPos, body, record, nullptr, false));
+  return Low(DeliverAgain(*h, body, record, nullptr, false));
 }
 
 }  // namespace isam

@@ -1,4 +1,6 @@
-// Start and stop, the process-wide lock, the error block and the transaction bracket.
+// Start and stop, the process-wide lock, the error block, read snapshots and
+// the transaction bracket.
+#include "isam/Fence.h"
 #include "isam/Internal.h"
 #include "mfc/ByteOrder.h"
 
@@ -22,6 +24,7 @@ struct ErrorBlock {
   unsigned char bytes[128] = {};
 };
 thread_local ErrorBlock t_errors;
+// Lock brackets (LockControl(2), transaction brackets) the thread holds.
 thread_local int t_lockDepth = 0;
 
 void PutError(int offset, Code code) { byteimage::PutI16(t_errors.bytes + offset, code); }
@@ -37,18 +40,45 @@ Code FileLevel(Code code) {
 
 bool Started() { return Lib().started; }
 
+Guard::Guard() { Mutex().lock(); }
+
+Guard::~Guard() {
+  if (t_lockDepth == 0 && !Lib().reading.empty()) EndReads();
+  Mutex().unlock();
+}
+
+bool InLockBracket() { return t_lockDepth > 0; }
+
+void EndReads() {
+  auto& reading = Lib().reading;
+  while (!reading.empty()) reading.back()->EndRead();  // each leaves the list
+}
+
+void SnapshotBegan(Store& store) {
+  auto& reading = Lib().reading;
+  std::array<uint8_t, 96> now{};
+  for (size_t i = 0; i < reading.size();) {
+    Store* other = reading[i];
+    if (other != &store &&
+        (!other->SnapshotStampValid() || !other->ChangeStamp(now) || now != other->SnapshotStamp())) {
+      other->EndRead();  // leaves the list
+    } else {
+      ++i;
+    }
+  }
+}
+
 Code JoinBracket(Store& store) {
   Bracket& b = Lib().bracket;
-  Code code = kOk;
-  if (b.stores.empty()) {
-    code = store.Exec("BEGIN IMMEDIATE");
-  } else {
-    std::string schema(1, 'b');
-    schema += std::to_string(b.stores.size());
-    code = store.AttachTo(*b.stores.front(), schema);
+  Code code = store.BeginWrite();
+  // Every file but the first keeps the old rows of what the bracket changes.
+  if (code == kOk && !b.stores.empty()) code = store.StartUndo();
+  if (code != kOk) {
+    store.Rollback();
+    return code;
   }
-  if (code == kOk) b.stores.push_back(&store);
-  return code;
+  b.stores.push_back(&store);
+  return kOk;
 }
 
 }  // namespace detail
@@ -57,24 +87,62 @@ using namespace detail;
 
 namespace {
 
-// One commit (or rollback) on the carrier's connection settles every file of
-// the bracket. With two or more files SQLite writes a super-journal beside
-// the carrier and names it in each file's journal: after a crash, whoever
-// next reads a file rolls its journal back while that super-journal exists
-// and drops it once the super-journal is gone, so the files keep the bracket
-// together or not at all.
+// The owner of a bracket settles one of its fenced files: the bracket's part
+// stays when it was decided, else the old rows come back. A fence that cannot
+// go stays for the next connection that meets it.
+void SettleOwnFence(Store& store, bool decided) {
+  if (store.BeginWrite(false) == kOk) {
+    Layout restored;
+    bool restoredLayout = false;
+    Code code = SettleFence(store.Db(), decided, restored, restoredLayout);
+    if (code == kOk) code = store.Commit();
+    if (code == kOk && restoredLayout) store.GetLayout() = restored;
+    if (store.Writing()) store.Rollback();
+  }
+  FenceUnlock(store.LockFd());
+}
+
+// A bracket over several files (Fence.h): the fenced parts, the
+// coordinator's decision, then the fences dropped.
+Code CommitTogether(const std::vector<Store*>& stores) {
+  Store& coordinator = *stores.front();
+  const BracketId id = NewBracketId();
+  size_t fenced = 0;  // stores[1..fenced] committed their part with a fence
+  Code code = kOk;
+  for (size_t i = 1; i < stores.size() && code == kOk; ++i) {
+    Store& part = *stores[i];
+    code = FenceLock(part.LockFd());
+    if (code == kOk) code = WriteFence(part.Db(), id, coordinator.AbsolutePath());
+    if (code == kOk) code = part.Commit();
+    if (code == kOk) {
+      fenced = i;
+    } else {
+      FenceUnlock(part.LockFd());
+    }
+  }
+  if (code == kOk) code = WriteDecision(coordinator.Db(), id);
+  if (code == kOk) code = coordinator.Commit();
+  for (Store* store : stores) {
+    if (store->Writing()) store->Rollback();
+  }
+  const bool decided = code == kOk;
+  for (size_t i = 1; i <= fenced; ++i) SettleOwnFence(*stores[i], decided);
+  if (decided && coordinator.BeginWrite() == kOk) {
+    if (DropDecision(coordinator.Db(), id) != kOk || coordinator.Commit(false) != kOk) coordinator.Rollback();
+  }
+  return code;
+}
+
+// Commits (or rolls back) every file of the bracket.
 Code EndBracket(bool commit) {
   Bracket& b = Lib().bracket;
   Code result = kOk;
-  if (!b.stores.empty()) {
-    Store* carrier = b.stores.front();
-    if (commit && !b.failed) {
-      result = carrier->Exec("COMMIT");
-      if (result != kOk) carrier->Exec("ROLLBACK");
-    } else {
-      carrier->Exec("ROLLBACK");
-    }
-    for (size_t i = 1; i < b.stores.size(); ++i) b.stores[i]->Detach();
+  if (!commit || b.failed) {
+    for (Store* store : b.stores) store->Rollback();
+  } else if (b.stores.size() == 1) {
+    result = b.stores.front()->Commit();
+  } else if (!b.stores.empty()) {
+    result = CommitTogether(b.stores);
   }
   if (commit && b.failed) result = kTransactionAborted;
   b.stores.clear();
@@ -89,15 +157,16 @@ Code EndBracket(bool commit) {
 // ---- session ----
 
 Code Start(short, short, short, short, short, short, short, short) {
-  Guard guard(Mutex());
+  Guard guard;
   Lib().started = true;
   return FileLevel(kOk);
 }
 
 void Stop() {
-  Guard guard(Mutex());
+  Guard guard;
   Library& lib = Lib();
   if (lib.bracket.depth > 0) EndBracket(false);
+  EndReads();
   while (!lib.handles.empty()) CloseHandle(lib.handles.back().get());
   lib.started = false;
 }
@@ -107,13 +176,14 @@ void LockControl(short mode) {
     Mutex().lock();
     ++t_lockDepth;
   } else if (mode == 0 && t_lockDepth > 0) {
-    --t_lockDepth;
+    // The outermost release ends the snapshots the bracket's reads kept.
+    if (--t_lockDepth == 0) EndReads();
     Mutex().unlock();
   }
 }
 
 void SetLockWait(int milliseconds) {
-  Guard guard(Mutex());
+  Guard guard;
   Store::SetLockWait(milliseconds);
 }
 
@@ -145,7 +215,7 @@ Code BeginTransaction() {
 
 namespace {
 Code LeaveBracket(bool commit) {
-  Guard guard(Mutex());
+  Guard guard;
   Bracket& b = Lib().bracket;
   if (b.depth == 0 || t_lockDepth == 0) return Low(kNoTransaction);
   Code code = kOk;
@@ -154,7 +224,7 @@ Code LeaveBracket(bool commit) {
   } else if (!commit) {
     b.failed = true;
   }
-  --t_lockDepth;
+  if (--t_lockDepth == 0) EndReads();
   Mutex().unlock();
   return Low(code);
 }

@@ -29,13 +29,45 @@ bool FetchBody(Store& store, int64_t pos, Bytes& body, Code& code) {
   return rc == SQLITE_ROW;
 }
 
-namespace {
-
 void BindBlob(sqlite3_stmt* stmt, int at, const uint8_t* data, size_t size) {
-  // An empty bound is an empty blob, not NULL (which compares with nothing).
   static const uint8_t kNone = 0;
   sqlite3_bind_blob(stmt, at, size == 0 ? &kNone : data, static_cast<int>(size), SQLITE_STATIC);
 }
+
+Code KeysOf(const Layout& layout, const uint8_t* record, size_t length, std::vector<std::pair<bool, Bytes>>& keys) {
+  keys.resize(layout.indexes.size());  // the key buffers are reused
+  for (size_t i = 0; i < layout.indexes.size(); ++i) {
+    bool missingSchema = false;
+    keys[i].first = detail::BuildKey(layout, layout.indexes[i], record, length, 0, keys[i].second, missingSchema);
+    if (missingSchema) return kNoSchema;
+    keys[i].second.resize(layout.indexes[i].BodyLength());  // the position lives in its own column
+  }
+  return kOk;
+}
+
+void BindRecord(sqlite3_stmt* stmt, const uint8_t* bytes, size_t size, const std::vector<std::pair<bool, Bytes>>& keys) {
+  sqlite3_bind_blob(stmt, 1, bytes, static_cast<int>(size), SQLITE_STATIC);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const int at = static_cast<int>(i) + 2;
+    if (keys[i].first) {
+      sqlite3_bind_blob(stmt, at, keys[i].second.data(), static_cast<int>(keys[i].second.size()), SQLITE_STATIC);
+    } else {
+      sqlite3_bind_null(stmt, at);
+    }
+  }
+}
+
+std::string InsertRecordSql(size_t count) {
+  std::string sql = "INSERT INTO rec(body";
+  std::string values = ") VALUES(?1";
+  for (size_t n = 1; n <= count; ++n) {
+    sql += ", " + Column(n);
+    values += ", ?" + std::to_string(n + 1);
+  }
+  return sql + ", pos" + values + ", ?" + std::to_string(count + 2) + ')';
+}
+
+namespace {
 
 // One seek on index n. With sameKey, the seek stays on the key body given
 // and moves by position only (duplicates indexes).
@@ -128,17 +160,12 @@ Code StepDone(sqlite3_stmt* stmt) {
   return rc == SQLITE_DONE ? kOk : Store::FromSqlite(rc);
 }
 
-// SQLite would give the next record the highest present position + 1, so
-// deleting the last record would free its position for a new one, and a
-// handle still standing on the deleted record would then rewrite or delete
-// the new one. The highest position ever given out is therefore kept in the
-// meta table ("lastpos") whenever the record deleted was the last one.
-std::string NextPositionSql() {
-  return "(SELECT max(ifnull((SELECT max(pos) FROM rec), 0), ifnull((SELECT value FROM meta WHERE "
-         "name='lastpos'), 0)) + 1)";
-}
-
 Code DeleteBody(Store& store, int64_t pos) {
+  if (store.Undoing()) {
+    Code kept = store.KeepOldRecord(pos);
+    if (kept == kOk) kept = store.KeepOldMeta("lastpos");
+    if (kept != kOk) return kept;
+  }
   sqlite3_stmt* stmt = store.Statement(kDeleteBody * kIndexSlots, [] { return std::string("DELETE FROM rec WHERE pos=?1"); });
   if (stmt == nullptr) return kStorageError;
   sqlite3_bind_int64(stmt, 1, pos);

@@ -1,15 +1,20 @@
 #include "isam/Store.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <regex>
+#include <cstring>
 #include <utility>
 #include <vector>
 
+#include "isam/Fence.h"
 #include "isam/Internal.h"
 
 namespace isam::detail {
@@ -24,6 +29,27 @@ std::map<std::pair<dev_t, ino_t>, Store*>& Registry() {
 
 int g_lockWaitMs = 10000;
 
+// Descriptors of data files by the file's identity. Closing any descriptor
+// of a file drops every POSIX lock this process holds on it, SQLite's among
+// them (its connections keep one on the data file while they use the
+// write-ahead log), so a descriptor of ours is closed only once nothing of
+// ours that has a connection on the file is left: stores and copy holds
+// count their holds, and every descriptor opened for a counted file stays
+// open with it.
+struct Descriptors {
+  std::vector<int> fds;  // the first is the one in use
+  int holds = 0;
+};
+
+std::map<std::pair<dev_t, ino_t>, Descriptors>& OpenDescriptors() {
+  static auto* descriptors = new std::map<std::pair<dev_t, ino_t>, Descriptors>;
+  return *descriptors;
+}
+
+// The shared memory of a database in WAL mode begins with the two copies of
+// the WAL-index header (96 bytes), which every commit rewrites.
+constexpr size_t kShmHeader = 96;
+
 bool ReadIdentity(int fd, dev_t& device, ino_t& inode) {
   struct stat st {};
   if (fstat(fd, &st) != 0) return false;
@@ -33,6 +59,31 @@ bool ReadIdentity(int fd, dev_t& device, ino_t& inode) {
 }
 
 }  // namespace
+
+int HoldDescriptor(int fd, dev_t device, ino_t inode) {
+  Descriptors& d = OpenDescriptors()[{device, inode}];
+  d.fds.push_back(fd);
+  ++d.holds;
+  return d.fds.front();
+}
+
+void DropDescriptor(dev_t device, ino_t inode) {
+  auto found = OpenDescriptors().find({device, inode});
+  if (found == OpenDescriptors().end() || --found->second.holds > 0) return;
+  for (int fd : found->second.fds) ::close(fd);
+  OpenDescriptors().erase(found);
+}
+
+int OpenDescriptor(const std::string& path, dev_t& device, ino_t& inode) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (!ReadIdentity(fd, device, inode)) {
+    ::close(fd);  // a file of no connection of ours: it has no identity to share
+    errno = EIO;
+    return -1;
+  }
+  return HoldDescriptor(fd, device, inode);
+}
 
 Code Store::FromSqlite(int rc) {
   switch (rc & 0xff) {
@@ -69,18 +120,17 @@ Code WriteMarker(const std::string& path, const std::string& dataName) {
   return ok ? kOk : kStorageError;
 }
 
-void Store::StatementCache::Clear() {
-  for (auto& [sql, stmt] : bySql) sqlite3_finalize(stmt);
-  bySql.clear();
-  byId.clear();  // the same statements
-}
-
 Store::~Store() {
-  attached_.Clear();
-  own_.Clear();
+  EndRead();
+  for (auto& [sql, stmt] : bySql_) sqlite3_finalize(stmt);
+  for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, probe_}) sqlite3_finalize(stmt);
   if (db_ != nullptr) sqlite3_close_v2(db_);
-  // The lock descriptor goes last, once no connection of ours uses the file.
-  if (lockFd_ >= 0) ::close(lockFd_);
+  // The lock descriptor goes last, once no connection of this store uses
+  // the file; a copy hold may still share it.
+  if (lockFd_ >= 0) {
+    ::flock(lockFd_, LOCK_UN);
+    DropDescriptor(device_, inode_);
+  }
 }
 
 std::string Store::Folder() const {
@@ -88,78 +138,49 @@ std::string Store::Folder() const {
   return slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
 }
 
-// The tables named in a statement's text, with the schema of an attached file.
-std::string Store::Qualified(const std::string& sql) const {
-  if (carrier_ == nullptr) return sql;
-  static const std::regex kTable("(^| )(rec|meta)\\b");
-  return std::regex_replace(sql, kTable, "$1" + schema_ + ".$2");
-}
-
 sqlite3_stmt* Store::Statement(const std::string& sql) {
-  auto& bySql = Statements().bySql;
-  auto it = bySql.find(sql);
-  if (it != bySql.end()) {
+  auto it = bySql_.find(sql);
+  if (it != bySql_.end()) {
     sqlite3_reset(it->second);
     return it->second;
   }
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v3(Connection(), Qualified(sql).c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
     sqlite3_finalize(stmt);
     return nullptr;
   }
-  bySql.emplace(sql, stmt);
+  bySql_.emplace(sql, stmt);
   return stmt;
 }
 
-Code Store::Exec(const char* sql) {
-  if (carrier_ == nullptr) return FromSqlite(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
-  return FromSqlite(sqlite3_exec(Connection(), Qualified(sql).c_str(), nullptr, nullptr, nullptr));
-}
+Code Store::Exec(const char* sql) { return FromSqlite(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
 
-Code Store::AttachTo(Store& carrier, const std::string& schema) {
-  sqlite3_stmt* attach = nullptr;
-  const std::string sql = "ATTACH DATABASE ?1 AS " + schema;
-  int rc = sqlite3_prepare_v2(carrier.db_, sql.c_str(), -1, &attach, nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_bind_text(attach, 1, path_.c_str(), -1, SQLITE_STATIC);
-    rc = sqlite3_step(attach);
-  }
-  sqlite3_finalize(attach);
-  if (rc != SQLITE_DONE) return FromSqlite(rc);
-  // The rollback journal, as on the file's own connection. The sync level
-  // cannot change inside the carrier's transaction and stays FULL: the
-  // commit point is the removal of SQLite's super-journal, which syncs its
-  // folder.
-  const std::string pragma = "PRAGMA " + schema + ".journal_mode=DELETE";
-  rc = sqlite3_exec(carrier.db_, pragma.c_str(), nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_exec(carrier.db_, ("DETACH DATABASE " + schema).c_str(), nullptr, nullptr, nullptr);
-    return FromSqlite(rc);
-  }
-  carrier_ = &carrier;
-  schema_ = schema;
-  return kOk;
-}
-
-void Store::Detach() {
-  if (carrier_ == nullptr) return;
-  attached_.Clear();
-  sqlite3_exec(carrier_->db_, ("DETACH DATABASE " + schema_).c_str(), nullptr, nullptr, nullptr);
-  carrier_ = nullptr;
+Code Store::Step(sqlite3_stmt* stmt) {
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW ? kOk : FromSqlite(rc);
 }
 
 Code Store::Connect() {
-  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, OwnerOnlyVfs());
+  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) return FromSqlite(rc);
   sqlite3_busy_timeout(db_, g_lockWaitMs);
   sqlite3_extended_result_codes(db_, 1);
-  // Rollback journal: after every commit the data file alone is complete, so
-  // a plain copy of a pair taken between writes reopens with every record.
-  // EXTRA also syncs the folder when the journal goes, so a commit survives
-  // a power cut, not only a crash of the process.
-  Code code = Exec("PRAGMA journal_mode=DELETE");
-  if (code == kOk) code = Exec("PRAGMA synchronous=EXTRA");
+  // WAL: a commit appends its pages to the -wal file and syncs that file
+  // once (FULL), so a returned write survives a crash of the process and a
+  // power cut; readers and writers of other processes do not wait for each
+  // other. A copy hold and the last close fold the -wal file back into the
+  // data file (architecture notes: every sync of a commit).
+  Code code = Exec("PRAGMA journal_mode=WAL");
+  if (code == kOk) code = Exec("PRAGMA synchronous=FULL");
+  char real[PATH_MAX];
+  absolutePath_ = ::realpath(path_.c_str(), real) != nullptr ? std::string(real) : path_;
+  for (auto [sql, stmt] : {std::pair{"BEGIN IMMEDIATE", &begin_}, std::pair{"COMMIT", &commit_},
+                           std::pair{"ROLLBACK", &rollback_}}) {
+    if (code == kOk && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
+      code = kStorageError;
+    }
+  }
   return code;
 }
 
@@ -187,19 +208,14 @@ Code Store::LoadLayout() {
 
 Code Store::Open(const std::string& path, bool exclusive, Store*& out) {
   out = nullptr;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? kFileNotFound : kStorageError;
+  // Read and write: the fence lock of brackets is a write lock on it.
   dev_t device = 0;
   ino_t inode = 0;
-  if (!ReadIdentity(fd, device, inode)) {
-    ::close(fd);
-    return kStorageError;
-  }
+  const int fd = OpenDescriptor(path, device, inode);
+  if (fd < 0) return errno == ENOENT ? kFileNotFound : kStorageError;
   auto found = Registry().find({device, inode});
   if (found != Registry().end()) {
-    // No connection of ours may lose its locks: this descriptor is the only
-    // one we close while the store is open, and it never held a lock.
-    ::close(fd);
+    DropDescriptor(device, inode);  // the store's hold keeps the descriptor open
     Store* store = found->second;
     if (exclusive || store->exclusive_) return kFileLocked;
     ++store->holders_;
@@ -207,8 +223,9 @@ Code Store::Open(const std::string& path, bool exclusive, Store*& out) {
     return kOk;
   }
   if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-    ::close(fd);
-    return errno == EWOULDBLOCK ? kFileLocked : kStorageError;
+    const int error = errno;
+    DropDescriptor(device, inode);
+    return error == EWOULDBLOCK ? kFileLocked : kStorageError;
   }
   std::unique_ptr<Store> store(new Store());
   store->path_ = path;
@@ -218,6 +235,9 @@ Code Store::Open(const std::string& path, bool exclusive, Store*& out) {
   store->inode_ = inode;
   Code code = store->Connect();
   if (code == kOk) code = store->LoadLayout();
+  // A bracket of a connection that died may have left a fence: settled now.
+  if (code == kOk) code = store->BeginRead();
+  store->EndRead();
   if (code != kOk) return code;
   store->holders_ = 1;
   Registry()[{device, inode}] = store.get();
@@ -239,13 +259,16 @@ Code Store::Create(const std::string& path, const Layout& layout, bool exclusive
   if (code == kOk || code == kNotOurFile || code == kFileLocked) return kFileExists;
   if (code != kFileNotFound) return code;
 
-  const int lockFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  dev_t device = 0;
+  ino_t inode = 0;
+  const int lockFd = OpenDescriptor(path, device, inode);
   if (lockFd < 0) return kStorageError;
   std::unique_ptr<Store> store(new Store());
   store->path_ = path;
   store->lockFd_ = lockFd;
   store->exclusive_ = true;
-  if (!ReadIdentity(lockFd, store->device_, store->inode_)) return kStorageError;
+  store->device_ = device;
+  store->inode_ = inode;
   if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) return kFileLocked;
   code = store->Connect();
   if (code != kOk) return code;
@@ -261,6 +284,7 @@ Code Store::Create(const std::string& path, const Layout& layout, bool exclusive
   code = store->Exec(
       "CREATE TABLE meta(name TEXT PRIMARY KEY, value BLOB NOT NULL);"
       "CREATE TABLE rec(pos INTEGER PRIMARY KEY, body BLOB NOT NULL);");
+  if (code == kOk) code = MakeUndoTables(store->db_);
   for (size_t n = 1; code == kOk && n <= layout.indexes.size(); ++n) code = store->EnsureKeyColumn(n);
   if (code == kOk) code = store->SaveLayout();
   if (code == kOk) code = store->Exec("COMMIT");
@@ -268,6 +292,7 @@ Code Store::Create(const std::string& path, const Layout& layout, bool exclusive
     store->Exec("ROLLBACK");
     return code;
   }
+  store->undoTablesMade_ = true;
   if (!exclusive && ::flock(lockFd, LOCK_SH | LOCK_NB) != 0) return kStorageError;
   store->exclusive_ = exclusive;
   store->holders_ = 1;
@@ -283,6 +308,10 @@ void Store::Release(Store* store) {
 }
 
 Code Store::SaveLayout() {
+  if (undoing_) {
+    const Code kept = KeepOldMeta("layout");
+    if (kept != kOk) return kept;
+  }
   sqlite3_stmt* stmt = Statement("INSERT OR REPLACE INTO meta(name, value) VALUES('layout', ?1)");
   if (stmt == nullptr) return kStorageError;
   const Bytes bytes = EncodeLayout(layout_);
@@ -290,6 +319,193 @@ Code Store::SaveLayout() {
   const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   return rc == SQLITE_DONE ? kOk : FromSqlite(rc);
+}
+
+// ---- transactions
+
+Code Store::ProbeFence(bool& fenced, bool keep) {
+  fenced = false;
+  if (probe_ == nullptr &&
+      sqlite3_prepare_v3(db_, "SELECT (SELECT value FROM meta WHERE name='fence')", -1, SQLITE_PREPARE_PERSISTENT,
+                         &probe_, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(probe_);
+    probe_ = nullptr;
+    return sqlite3_errcode(db_) == SQLITE_BUSY ? kFileLocked : kNotOurFile;
+  }
+  const int rc = sqlite3_step(probe_);
+  if (rc != SQLITE_ROW) {
+    sqlite3_reset(probe_);
+    return FromSqlite(rc);
+  }
+  fenced = sqlite3_column_type(probe_, 0) != SQLITE_NULL;
+  if (!keep || fenced) sqlite3_reset(probe_);
+  return kOk;
+}
+
+Code Store::SettleForeignFence() {
+  Layout restored;
+  bool restoredLayout = false;
+  const Code code = ResolveFence(db_, lockFd_, restored, restoredLayout);
+  // A bracket that died undone may have stored a schema: the old one is back.
+  if (code == kOk && restoredLayout) layout_ = restored;
+  return code;
+}
+
+Code Store::BeginRead() {
+  if (state_ != State::kNone) return kOk;
+  for (int settled = 0;; ++settled) {
+    // A snapshot kept past this call (a lock bracket) notes the file's
+    // change stamp from before it began.
+    const bool kept = InLockBracket();
+    snapshotStampValid_ = kept && ChangeStamp(snapshotStamp_);
+    bool fenced = false;
+    // The probe's row, held, keeps the snapshot open until EndRead.
+    const Code code = ProbeFence(fenced, true);
+    if (code != kOk) return code;
+    if (!fenced) {
+      state_ = State::kRead;
+      Lib().reading.push_back(this);
+      if (kept) SnapshotBegan(*this);
+      return kOk;
+    }
+    if (settled > 0) return kFileLocked;  // settled once, fenced again: a live bracket keeps it
+    const Code resolved = SettleForeignFence();
+    if (resolved != kOk) return resolved;
+  }
+}
+
+void Store::ReleaseCursors() {
+  for (Cursor* cursor : cursors_) {
+    sqlite3_reset(cursor->stmt);
+    cursor->live = false;
+  }
+  cursors_.clear();
+}
+
+void Store::AddCursor(Cursor* cursor) { cursors_.push_back(cursor); }
+
+void Store::DropCursor(Cursor* cursor) {
+  cursors_.erase(std::remove(cursors_.begin(), cursors_.end(), cursor), cursors_.end());
+}
+
+void Store::EndRead() {
+  ReleaseCursors();
+  if (state_ != State::kRead) return;
+  sqlite3_reset(probe_);
+  state_ = State::kNone;
+  auto& reading = Lib().reading;
+  reading.erase(std::remove(reading.begin(), reading.end(), this), reading.end());
+}
+
+Code Store::BeginWrite(bool settleFence) {
+  EndRead();
+  if (state_ == State::kWrite) return kOk;
+  for (int settled = 0;; ++settled) {
+    Code code = Step(begin_);
+    if (code != kOk) return code;
+    bool fenced = false;
+    if (settleFence) code = ProbeFence(fenced, false);
+    if (code == kOk && !fenced) {
+      state_ = State::kWrite;
+      nextPos_ = 0;
+      SnapshotBegan(*this);
+      return kOk;
+    }
+    Step(rollback_);
+    if (code != kOk) return code;
+    if (settled > 0) return kFileLocked;
+    code = SettleForeignFence();
+    if (code != kOk) return code;
+  }
+}
+
+Code Store::Commit(bool durable) {
+  ReleaseCursors();
+  if (!durable) Exec("PRAGMA synchronous=NORMAL");
+  Code code = Step(commit_);
+  if (!durable) Exec("PRAGMA synchronous=FULL");
+  if (code != kOk) Step(rollback_);
+  state_ = State::kNone;
+  undoing_ = false;
+  nextPos_ = 0;
+  return code;
+}
+
+void Store::Rollback() {
+  ReleaseCursors();
+  if (state_ == State::kWrite) Step(rollback_);
+  state_ = State::kNone;
+  undoing_ = false;
+  nextPos_ = 0;
+}
+
+// ---- brackets over several files
+
+Code Store::StartUndo() {
+  if (!undoTablesMade_) {
+    const Code code = MakeUndoTables(db_);
+    if (code != kOk) return code;
+    undoTablesMade_ = true;
+  }
+  undoing_ = true;
+  return kOk;
+}
+
+Code Store::KeepOldRecord(int64_t pos) {
+  sqlite3_stmt* stmt = Statement(
+      "INSERT OR IGNORE INTO undo_rec(pos, present, body) VALUES(?1, EXISTS(SELECT 1 FROM rec WHERE pos=?1), "
+      "(SELECT body FROM rec WHERE pos=?1))");
+  if (stmt == nullptr) return kStorageError;
+  sqlite3_bind_int64(stmt, 1, pos);
+  return StepDone(stmt);
+}
+
+Code Store::KeepOldMeta(const char* name) {
+  sqlite3_stmt* stmt = Statement(
+      "INSERT OR IGNORE INTO undo_meta(name, present, value) VALUES(?1, EXISTS(SELECT 1 FROM meta WHERE name=?1), "
+      "(SELECT value FROM meta WHERE name=?1))");
+  if (stmt == nullptr) return kStorageError;
+  sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
+  return StepDone(stmt);
+}
+
+// SQLite would give a new record the highest present position + 1, so
+// deleting the last record would free its position for a new one, and a
+// handle still standing on the deleted record would then rewrite or delete
+// the new one. The highest position ever given out is therefore kept in the
+// meta table ("lastpos") whenever the record deleted was the last one; the
+// write transaction, which keeps every other writer out, counts on from it.
+Code Store::NextPosition(int64_t& pos) {
+  if (nextPos_ == 0) {
+    sqlite3_stmt* stmt = Statement(
+        "SELECT max(ifnull((SELECT max(pos) FROM rec), 0), ifnull((SELECT value FROM meta WHERE name='lastpos'), 0))");
+    if (stmt == nullptr) return kStorageError;
+    const int rc = sqlite3_step(stmt);
+    const int64_t last = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW) return FromSqlite(rc);
+    nextPos_ = last + 1;
+  }
+  pos = nextPos_++;
+  return kOk;
+}
+
+bool Store::ChangeStamp(std::array<uint8_t, 96>& stamp) {
+  if (shm_ == nullptr) {
+    // SQLite's own mapping of the file's shared memory: opening the -shm
+    // file here would drop SQLite's locks on it when closed.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr || file->pMethods->iVersion < 2) {
+      return false;
+    }
+    volatile void* region = nullptr;
+    if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) != SQLITE_OK || region == nullptr) return false;
+    shm_ = static_cast<const volatile uint8_t*>(region);
+  }
+  std::atomic_thread_fence(std::memory_order_acquire);
+  for (size_t i = 0; i < kShmHeader; ++i) stamp[i] = shm_[i];
+  return true;
 }
 
 Code Store::EnsureKeyColumn(size_t n) {

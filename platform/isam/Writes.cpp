@@ -1,7 +1,6 @@
 // Adding, deleting and rewriting records with their keys in one statement.
 #include "isam/Internal.h"
 
-#include <climits>
 #include <string>
 
 namespace isam {
@@ -10,60 +9,16 @@ using namespace detail;
 
 namespace {
 
-// The record's key bodies, one entry per index (absent when the key is null).
-Code KeysOf(const Layout& layout, const uint8_t* record, size_t length, std::vector<std::pair<bool, Bytes>>& keys) {
-  keys.resize(layout.indexes.size());  // the key buffers are reused
-  for (size_t i = 0; i < layout.indexes.size(); ++i) {
-    bool missingSchema = false;
-    keys[i].first = detail::BuildKey(layout, layout.indexes[i], record, length, 0, keys[i].second, missingSchema);
-    if (missingSchema) return kNoSchema;
-    keys[i].second.resize(layout.indexes[i].BodyLength());  // the position lives in its own column
-  }
-  return kOk;
-}
-
-// Binds the body as ?1 and the keys as ?2, ?3, ... (NULL for a null key).
-void BindRecord(sqlite3_stmt* stmt, const uint8_t* bytes, size_t size, const std::vector<std::pair<bool, Bytes>>& keys) {
-  sqlite3_bind_blob(stmt, 1, bytes, static_cast<int>(size), SQLITE_STATIC);
-  for (size_t i = 0; i < keys.size(); ++i) {
-    const int at = static_cast<int>(i) + 2;
-    if (keys[i].first) {
-      sqlite3_bind_blob(stmt, at, keys[i].second.data(), static_cast<int>(keys[i].second.size()), SQLITE_STATIC);
-    } else {
-      sqlite3_bind_null(stmt, at);
-    }
-  }
-}
-
-// INSERT INTO rec(pos, body, k1, ...) or UPDATE rec SET body, k1, ... for the
-// file's present number of indexes. A new record takes the position after the
-// highest one ever given out (see DeleteBody), never a deleted one's.
+// INSERT INTO rec(body, k1, ..., pos) or UPDATE rec SET body, k1, ... WHERE
+// pos for the file's present number of indexes: body ?1, keys ?2.., the
+// position last.
 sqlite3_stmt* RecordStatement(Store& store, bool update) {
   const size_t count = store.GetLayout().indexes.size();
   auto build = [count, update] {
-    std::string sql = update ? "UPDATE rec SET body=?1" : "INSERT INTO rec(pos, body";
-    std::string values = "VALUES(" + NextPositionSql() + ", ?1";
-    for (size_t n = 1; n <= count; ++n) {
-      std::string at(1, '?');
-      at += std::to_string(n + 1);
-      sql += ", ";
-      sql += Column(n);
-      if (update) {
-        sql += '=';
-        sql += at;
-      }
-      values += ", ";
-      values += at;
-    }
-    if (update) {
-      sql += " WHERE pos=?";
-      sql += std::to_string(count + 2);
-    } else {
-      sql += ") ";
-      sql += values;
-      sql += ')';
-    }
-    return sql;
+    if (!update) return InsertRecordSql(count);
+    std::string sql = "UPDATE rec SET body=?1";
+    for (size_t n = 1; n <= count; ++n) sql += ", " + Column(n) + "=?" + std::to_string(n + 1);
+    return sql + " WHERE pos=?" + std::to_string(count + 2);
   };
   if (count >= kIndexSlots) return store.Statement(build());
   return store.Statement((update ? kUpdateBody : kInsertBody) * kIndexSlots + static_cast<uint32_t>(count), build);
@@ -99,15 +54,22 @@ Code Add(FileNumber dataFile, const void* record, Length length, bool variableCa
   WriteScope scope(store);
   code = scope.Begin();
   if (code != kOk) return Low(code);
-  // Taken once the write has begun: joining a bracket may move the file to
-  // the bracket's connection.
+  // A new record takes the position after the highest one ever given out
+  // (Store::NextPosition), never a deleted one's.
+  int64_t pos = 0;
+  code = store.NextPosition(pos);
+  if (code != kOk) return Low(scope.Finish(code, true));
+  if (pos > INT32_MAX) return Low(scope.Finish(kFileFull, true));
+  if (store.Undoing()) {
+    code = store.KeepOldRecord(pos);
+    if (code != kOk) return Low(scope.Finish(code));
+  }
   sqlite3_stmt* insert = RecordStatement(store, false);
   if (insert == nullptr) return Low(scope.Finish(kStorageError, true));
   BindRecord(insert, bytes, size, keys);
+  sqlite3_bind_int64(insert, static_cast<int>(keys.size()) + 2, pos);
   code = StepDone(insert);
   if (code != kOk) return Low(scope.Finish(code, code == kDuplicateKey));
-  const int64_t pos = sqlite3_last_insert_rowid(sqlite3_db_handle(insert));
-  if (pos > INT32_MAX) return Low(scope.Finish(kFileFull, DeleteBody(store, pos) == kOk));
   code = scope.Finish(kOk);
   if (code == kOk) {
     h->scratchBody.assign(bytes, bytes + size);
@@ -148,6 +110,10 @@ Code Rewrite(FileNumber dataFile, const void* record, Length length, bool variab
   WriteScope scope(store);
   code = scope.Begin();
   if (code != kOk) return Low(code);
+  if (store.Undoing()) {
+    code = store.KeepOldRecord(h->currentPos);
+    if (code != kOk) return Low(scope.Finish(code));
+  }
   sqlite3_stmt* update = RecordStatement(store, true);
   if (update == nullptr) return Low(scope.Finish(kStorageError, true));
   BindRecord(update, bytes, size, keys);
@@ -164,37 +130,37 @@ Code Rewrite(FileNumber dataFile, const void* record, Length length, bool variab
 // ---- writes ----
 
 Code AddRecord(FileNumber dataFile, const void* record) {
-  Guard guard(Mutex());
+  Guard guard;
   return Add(dataFile, record, 0, false);
 }
 
 Code AddVariableRecord(FileNumber dataFile, const void* record, Length length) {
-  Guard guard(Mutex());
+  Guard guard;
   return Add(dataFile, record, length, true);
 }
 
 Code DeleteRecord(FileNumber dataFile) {
-  Guard guard(Mutex());
+  Guard guard;
   return Remove(dataFile, false);
 }
 
 Code DeleteVariableRecord(FileNumber dataFile) {
-  Guard guard(Mutex());
+  Guard guard;
   return Remove(dataFile, true);
 }
 
 Code RewriteRecord(FileNumber dataFile, const void* record) {
-  Guard guard(Mutex());
+  Guard guard;
   return Rewrite(dataFile, record, 0, false);
 }
 
 Code RewriteVariableRecord(FileNumber dataFile, const void* record, Length length) {
-  Guard guard(Mutex());
+  Guard guard;
   return Rewrite(dataFile, record, length, true);
 }
 
 Code AfterRewrite(FileNumber dataFile, short) {
-  Guard guard(Mutex());
+  Guard guard;
   return Low(DataHandle(dataFile) == nullptr ? kBadNumber : kOk);
 }
 

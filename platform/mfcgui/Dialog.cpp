@@ -2,6 +2,9 @@
 
 #include "mfcgui/Dialog.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
+
 #include "mfcgui/QtGeometry.h"
 #include "mfcgui/QtText.h"
 #include "mfcgui/Window.h"
@@ -58,6 +61,23 @@ void CDialog::OnButtonClicked(UINT id) {
   } else {
     ExecuteCommand(id);
   }
+}
+
+void CDialog::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // A default button takes Enter itself; without one Enter is OK, as it was
+    // for every dialog of the platform.
+    bool hasDefault = false;
+    for (const QPushButton* button : findChildren<QPushButton*>()) {
+      if (button->isDefault() && button->isVisible() && button->isEnabled()) hasDefault = true;
+    }
+    if (!hasDefault) {
+      OnOK();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(event);
 }
 
 QWidget* CDialog::GetDlgItem(UINT id) const { return FindControl(*this, id); }

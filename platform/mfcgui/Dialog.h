@@ -3,8 +3,8 @@
 // (DialogTemplate.h) and a command target. Modal (DoModal) or modeless
 // (Create); OnInitDialog runs once the controls exist.
 //
-// Enter on the default button, a click on button IDOK and accept() reach
-// OnOK; Escape, the window's close button, button IDCANCEL and reject()
+// Enter (on the default button, or anywhere when the dialog has none), a
+// click on button IDOK and accept() reach OnOK; Escape, the window's close button, button IDCANCEL and reject()
 // reach OnCancel. Both end the dialog by default (EndDialog): a modal one
 // returns the result from DoModal, a modeless one is hidden. Other buttons
 // of the template send their ids as commands (OnCommand handlers).
@@ -59,6 +59,7 @@ class CDialog : public QDialog, public CCmdTarget {
  protected:
   // A click on a button of the template.
   virtual void OnButtonClicked(UINT id);
+  void keyPressEvent(QKeyEvent* event) override;
 
   UINT m_nIDTemplate;
 

@@ -3,11 +3,15 @@
 #include "mfcgui/DialogTemplate.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "mfc/AsciiText.h"
@@ -15,6 +19,7 @@
 #include "mfcgui/DialogUnits.h"
 #include "mfcgui/QtGeometry.h"
 #include "mfcgui/QtText.h"
+#include "mfcgui/Resources.h"
 #include "mfcgui/Static.h"
 #include "mfcgui/Window.h"
 #include "mfcgui/WindowStyles.h"
@@ -30,19 +35,34 @@ QWidget* MakeControl(QWidget& parent, const DialogItemTemplate& item) {
   if (IsClass(item.windowClass, "STATIC")) {
     auto* control = new CStatic(&parent);  // owned by the window
     control->ModifyStyle(SS_TYPEMASK | SS_NOTIFY, item.style & (SS_TYPEMASK | SS_NOTIFY));
-    control->SetWindowText(text);
+    if ((item.style & SS_TYPEMASK) == SS_ICON) {
+      // The text names the icon resource: "#156".
+      const int icon = text.size() > 1 && text[0] == '#' ? std::atoi(text.c_str() + 1) : 0;
+      control->SetIcon(LoadImageResource(static_cast<unsigned>(icon), IMAGE_ICON, 0, 0));
+    } else {
+      control->SetWindowText(text);
+    }
     return control;
   }
   if (IsClass(item.windowClass, "EDIT")) {
     auto* control = new QLineEdit(ToQString(text), &parent);
+    if (item.style & ES_PASSWORD) control->setEchoMode(QLineEdit::Password);
     return control;
   }
-  if (IsClass(item.windowClass, "BUTTON") &&
-      ((item.style & 0xF) == BS_CHECKBOX || (item.style & 0xF) == BS_AUTOCHECKBOX)) {
-    auto* control = new QCheckBox(ToQString(text), &parent);
-    return control;
-  }
+  if (IsClass(item.windowClass, "LISTBOX")) return new QListWidget(&parent);
   if (IsClass(item.windowClass, "BUTTON")) {
+    switch (item.style & 0xF) {
+      case BS_CHECKBOX:
+      case BS_AUTOCHECKBOX:
+        return new QCheckBox(ToQString(text), &parent);
+      case BS_RADIOBUTTON:
+      case BS_AUTORADIOBUTTON:
+        return new QRadioButton(ToQString(text), &parent);
+      case BS_GROUPBOX:
+        return new QGroupBox(ToQString(text), &parent);
+      default:
+        break;
+    }
     auto* control = new CButton(&parent);
     control->setText(ToQString(text));
     control->setAutoDefault(false);

@@ -8,13 +8,16 @@
 //   static constexpr DialogTemplate kTemplates[] = {{113, "Caption", style, 186, 76, "MS Sans Serif", 8, kItems}};
 //   static const CDialogTemplateRegistration registration(kTemplates);  // CodeResources.h
 //
-// Control classes: "STATIC" (a CStatic: SS_ alignment and SS_NOTIFY kept),
-// "EDIT" (a line edit), "BUTTON" (a CButton; BS_DEFPUSHBUTTON makes it the
-// default button of a dialog; BS_CHECKBOX and BS_AUTOCHECKBOX make a check
-// box), "msctls_trackbar32" (a horizontal slider; TBS_NOTICKS without ticks),
-// "msctls_progress32" (a progress bar without text, range 0 to 100). Every
-// control takes its id as object name; a click on a button or check box is
-// reported with its id.
+// Control classes: "STATIC" (a CStatic: SS_ alignment and SS_NOTIFY kept;
+// SS_ICON shows the icon resource its text names, "#156"), "EDIT" (a line
+// edit; ES_PASSWORD hides the characters), "LISTBOX" (a list widget),
+// "BUTTON" (a CButton, BS_DEFPUSHBUTTON making it the default button of a
+// dialog; BS_(AUTO)CHECKBOX a check box, BS_(AUTO)RADIOBUTTON a radio
+// button, BS_GROUPBOX a group box), "msctls_trackbar32" (a horizontal
+// slider; TBS_NOTICKS without ticks), "msctls_progress32" (a progress bar
+// without text, range 0 to 100). Every control takes its id as object name;
+// a click on a push button, check box or radio button reaches the window as
+// its id.
 
 #include <QFont>
 #include <QWidget>

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 #include <vector>
@@ -39,8 +42,19 @@ constexpr DialogItemTemplate kItems[] = {
     {"BUTTON", kCheckBox, "Remember", 120, 58, 55, 10, WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX},
     {"msctls_progress32", 1043, "", 120, 70, 55, 8, WS_CHILD | WS_VISIBLE},
 };
+constexpr UINT kChoicesDialog = 64001;
+constexpr DialogItemTemplate kChoices[] = {
+    {"STATIC", 1100, "#10", 7, 7, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON},
+    {"BUTTON", 1101, "Use it", 30, 7, 60, 10, WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX},
+    {"BUTTON", 1102, "Name", 30, 20, 60, 10, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON},
+    {"BUTTON", 1103, "Kind", 100, 7, 70, 30, WS_CHILD | WS_VISIBLE | BS_GROUPBOX},
+    {"EDIT", 1104, "", 7, 40, 100, 14, WS_CHILD | WS_VISIBLE | ES_PASSWORD},
+    {"LISTBOX", 1105, "", 7, 60, 100, 40, WS_CHILD | WS_VISIBLE},
+};
 constexpr DialogTemplate kTemplates[] = {
     {kTestDialog, "Test Dialog", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 180, 80, "MS Sans Serif", 8, kItems},
+    {kChoicesDialog, "Choices", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 180, 110, "MS Sans Serif", 8,
+     kChoices},
 };
 const CDialogTemplateRegistration templates(kTemplates);
 
@@ -54,6 +68,7 @@ const CStringTableRegistration strings(kStrings);
 // A dialog that records what reached it.
 class RecordingDialog : public CDialog {
  public:
+  using CDialog::OnCommand;
   explicit RecordingDialog(UINT templateId = kTestDialog) : CDialog(templateId) {
     OnCommand(kApplyButton, [this] { events.push_back("apply"); });
     OnCommand(kCheckBox, [this] { events.push_back("check"); });
@@ -116,6 +131,41 @@ TEST(DialogTemplate, BuildsTheControlsInDialogUnitsOfTheTemplatesFont) {
   EXPECT_FALSE(unknown.Create(1));
   EXPECT_EQ(unknown.DoModal(), -1);
   EXPECT_TRUE(unknown.events.empty());
+}
+
+TEST(DialogTemplate, ChoicesListsPasswordsAndIcons) {
+  RecordingDialog dialog(kChoicesDialog);
+  std::vector<UINT> clicked;
+  dialog.OnCommand(1101, [&] { clicked.push_back(1101); });
+  dialog.OnCommand(1102, [&] { clicked.push_back(1102); });
+  ASSERT_TRUE(dialog.Create(kChoicesDialog));
+  testsupport::ShowAndExpose(dialog);
+
+  auto* icon = dynamic_cast<CStatic*>(dialog.GetDlgItem(1100));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FALSE(icon->GetIcon().isNull());
+  EXPECT_TRUE(icon->GetWindowText().empty());
+  auto* box = qobject_cast<QCheckBox*>(dialog.GetDlgItem(1101));
+  auto* radio = qobject_cast<QRadioButton*>(dialog.GetDlgItem(1102));
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(radio, nullptr);
+  EXPECT_EQ(box->text(), QStringLiteral("Use it"));
+  ASSERT_NE(qobject_cast<QGroupBox*>(dialog.GetDlgItem(1103)), nullptr);
+  ASSERT_NE(qobject_cast<QListWidget*>(dialog.GetDlgItem(1105)), nullptr);
+  auto* password = qobject_cast<QLineEdit*>(dialog.GetDlgItem(1104));
+  ASSERT_NE(password, nullptr);
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+
+  QTest::mouseClick(box, Qt::LeftButton);
+  QTest::mouseClick(radio, Qt::LeftButton);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(radio->isChecked());
+  EXPECT_EQ(clicked, (std::vector<UINT>{1101, 1102}));
+
+  // Without a default button Enter is OK.
+  dialog.events.clear();
+  QTest::keyClick(password, Qt::Key_Return);
+  EXPECT_EQ(dialog.events, std::vector<std::string>{"ok"});
 }
 
 TEST(Dialog, ButtonsKeysAndTheCloseButtonReachOkCancelAndCommands) {

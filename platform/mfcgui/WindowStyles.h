@@ -37,6 +37,10 @@ inline constexpr DWORD DS_CENTER = 0x800;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
 inline constexpr DWORD BS_CHECKBOX = 0x2;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x3;
+inline constexpr DWORD BS_RADIOBUTTON = 0x4;
+inline constexpr DWORD BS_GROUPBOX = 0x7;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
+inline constexpr DWORD ES_PASSWORD = 0x20;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x80;
 inline constexpr DWORD TBS_NOTICKS = 0x10;
 

@@ -8,6 +8,8 @@
 #include "testsupport/PdfReadBack.h"
 #include "testsupport/TempDataRoot.h"
 #include "workstation/windowservices/EnumPrinters.h"
+#include "testsupport/WidgetImages.h"
+#include "workstation/windowservices/PrinterDefaults.h"
 #include "workstation/windowservices/PrinterMetrics.h"
 #include "workstation/windowservices/Prompts.h"
 
@@ -87,6 +89,53 @@ TEST(EnumPrinters, NamesAndHandlesComeFromTheProvider) {
   CEnumPrinters::FreeHandle(devNames);
   EXPECT_EQ(devMode, nullptr);
   EXPECT_EQ(devNames, nullptr);
+}
+
+// A PDF printer whose pages stand landscape by default.
+class LandscapePrinters : public CPdfPrinterProvider {
+ public:
+  using CPdfPrinterProvider::CPdfPrinterProvider;
+  std::unique_ptr<QPrinter> CreatePrinter(const QString& name) const override {
+    std::unique_ptr<QPrinter> printer = CPdfPrinterProvider::CreatePrinter(name);
+    if (printer != nullptr) printer->setPageOrientation(QPageLayout::Landscape);
+    return printer;
+  }
+};
+
+// No printer at all.
+class NoPrinters : public CPrinterProvider {
+ public:
+  QStringList GetPrinterNames() const override { return {}; }
+  QString GetDefaultPrinterName() const override { return {}; }
+  std::unique_ptr<QPrinter> CreatePrinter(const QString&) const override { return nullptr; }
+};
+
+TEST(PrinterDefaults, TakeTheDefaultPrintersOrientationAndPortraitWithoutOne) {
+  CPrinterDefaults& defaults = CPrinterDefaults::Get();
+  {
+    const testsupport::ScopedPdfPrinter pdf(QStringLiteral("window_services_defaults.pdf"), QStringLiteral("Office"));
+    EXPECT_TRUE(defaults.UpdatePrinterSelection());
+    EXPECT_EQ(defaults.GetPrinterName(), "Office");
+    EXPECT_FALSE(defaults.IsLandscape());
+  }
+  auto previous = CPrinterProvider::Install(
+      std::make_unique<LandscapePrinters>(QStringLiteral("Wide"), testsupport::SamplesFolder() + "/wide.pdf"));
+  EXPECT_TRUE(defaults.UpdatePrinterSelection());
+  EXPECT_TRUE(defaults.IsLandscape());
+  EXPECT_EQ(defaults.GetOrientation(), CPrinterDefaults::DMORIENT_LANDSCAPE);
+
+  // A job's printer takes the default orientation, whatever its own.
+  std::unique_ptr<QPrinter> job = CPrinterProvider::Get().CreateDefaultPrinter();
+  ASSERT_NE(job, nullptr);
+  defaults.SetOrientation(CPrinterDefaults::DMORIENT_PORTRAIT);
+  defaults.ApplyTo(*job);
+  EXPECT_EQ(job->pageLayout().orientation(), QPageLayout::Portrait);
+
+  CPrinterProvider::Install(std::make_unique<NoPrinters>());
+  EXPECT_FALSE(defaults.UpdatePrinterSelection());
+  EXPECT_EQ(defaults.GetPrinterName(), "");
+  EXPECT_FALSE(defaults.IsLandscape());
+  CPrinterProvider::Install(std::move(previous));
 }
 
 // A device that answers the values it is given (0 for the others).

@@ -3,11 +3,16 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 #include <cstdint>
+
+#include "kabrin/FileHelpers.h"
+#include "kabrin/PathMap.h"
 
 namespace {
 
@@ -15,6 +20,7 @@ constexpr unsigned char kAsk = 0;
 constexpr unsigned char kShow = 1;
 constexpr int kRequestBytes = 5;
 constexpr int kReplyBytes = 4;
+constexpr qsizetype kMaxSocketPath = 107;
 
 QByteArray U32(uint32_t value) {
   QByteArray bytes(4, '\0');
@@ -66,7 +72,15 @@ UINT RegisterWindowMessage(const char* name) {
 }
 
 QString ActivationChannelName(UINT message) {
-  return QStringLiteral("zoruvavu-activation-%1-%2").arg(getuid()).arg(message, 4, 16, QLatin1Char('0'));
+  const QString root = QString::fromStdString(kabrin::DataRoot());
+  const QString inRoot = root + QStringLiteral("/run/activation-%1").arg(message, 4, 16, QLatin1Char('0'));
+  // A socket path must fit the address of a local socket (107 bytes).
+  if (inRoot.toLocal8Bit().size() <= kMaxSocketPath) return inRoot;
+  const QByteArray rootHash = QCryptographicHash::hash(root.toLocal8Bit(), QCryptographicHash::Sha256).toHex().left(16);
+  return QStringLiteral("zoruvavu-activation-%1-%2-%3")
+      .arg(getuid())
+      .arg(QString::fromLatin1(rootHash))
+      .arg(message, 4, 16, QLatin1Char('0'));
 }
 
 CActivationChannel::CActivationChannel(QWidget* window, UINT message) : window_(window), message_(message) {}
@@ -82,6 +96,7 @@ bool CActivationChannel::Listen() {
   const QString name = ActivationChannelName(message_);
   // A live channel answers; only a socket nobody serves may be replaced.
   if (Exchange(message_, kAsk) != 0) return false;
+  if (name.startsWith(QLatin1Char('/'))) CreateOwnerOnlyDirectoryPath(QFileInfo(name).path().toLocal8Bit().toStdString());
   QLocalServer::removeServer(name);
   server_ = std::make_unique<QLocalServer>();
   server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -103,9 +118,9 @@ void CActivationChannel::Serve() {
       const bool answers = asked == message_ && window_ != nullptr;
       client->write(U32(answers ? message_ : 0));
       client->flush();
-      if (answers && static_cast<unsigned char>(request[4]) == kShow) {
+      // A window not shown yet (still starting) is left to its start-up.
+      if (answers && static_cast<unsigned char>(request[4]) == kShow && window_->isVisible()) {
         if (window_->isMinimized()) window_->showNormal();
-        window_->show();
         window_->raise();
         window_->activateWindow();
       }

@@ -2,11 +2,16 @@
 // Finding the running workstation from a second start.
 //
 // The running workstation listens on its activation channel: a local socket
-// of the user (owner access only) named after a registered message name.
+// of the user (owner access only) below the data root
+// (<root>/run/activation-<message id in hex>), so programs on different data
+// roots never meet. A data root whose path is too long for a socket address
+// gets a socket in the system's temporary folder named after the user, a
+// hash of the root and the message.
 // A client sends the message's id and a command; the channel answers with
 // the id when its window answers that message (the main window answers its
 // show message with the message's own id), and on the show command brings
-// the window to the front, restoring it when minimised.
+// the window to the front, restoring it when minimised (a window not shown
+// yet is left alone).
 //
 //   request: u32 message id, u8 command (0 ask, 1 show), little-endian
 //   reply:   u32 the id when the window answers the message, else 0
@@ -27,7 +32,8 @@ class QLocalServer;
 // every process of the user (0xC000 to 0xFFFF).
 UINT RegisterWindowMessage(const char* name);
 
-// The local socket name of a registered message's channel for this user.
+// The local socket of a registered message's channel for this user and the
+// current data root: a path, or a name in the temporary folder.
 QString ActivationChannelName(UINT message);
 
 class CActivationChannel {

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <string>
 
+#include "kabrin/PathMap.h"
+#include "testsupport/TempDataRoot.h"
 #include "testsupport/WidgetImages.h"
 
 namespace {
@@ -77,7 +80,8 @@ TEST(WindowSearch, TheChannelAnswersOnlyItsOwnMessage) {
 
 TEST(WindowSearch, ASocketLeftBehindIsReplacedAndAMissingOneAnswersAtOnce) {
   const UINT message = OwnMessage("stale");
-  const QString path = QDir::tempPath() + QLatin1Char('/') + ActivationChannelName(message);
+  const QString path = ActivationChannelName(message);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
   {
     QFile stale(path);
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
@@ -92,6 +96,32 @@ TEST(WindowSearch, ASocketLeftBehindIsReplacedAndAMissingOneAnswersAtOnce) {
   timer.start();
   EXPECT_EQ(CWndSearcher(nullptr, OwnMessage("nobody")).Find(), nullptr);
   EXPECT_LT(timer.elapsed(), CWndSearcher::kTimeoutMs / 2);
+}
+
+TEST(WindowSearch, ChannelsLiveBelowTheirDataRootAndNeverMeet) {
+  const UINT message = OwnMessage("roots");
+  QWidget window;
+  testsupport::TempDataRoot first;
+  EXPECT_EQ(ActivationChannelName(message),
+            QString::fromStdString(first.Path()) + QStringLiteral("/run/activation-%1").arg(message, 4, 16));
+  CActivationChannel channel(&window, message);
+  ASSERT_TRUE(channel.Listen());
+  EXPECT_NE(CWndSearcher(nullptr, message).Find(), nullptr);
+  {
+    testsupport::TempDataRoot second;
+    EXPECT_EQ(CWndSearcher(nullptr, message).Find(), nullptr);
+    CActivationChannel other(&window, message);
+    EXPECT_TRUE(other.Listen());
+  }
+
+  // A root too long for a socket address: a hashed name in the temporary folder, one per root.
+  const std::string deep = first.Path() + "/" + std::string(60, 'd') + "/" + std::string(60, 'e');
+  setenv(kabrin::kDataRootVariable, deep.c_str(), 1);
+  const QString name = ActivationChannelName(message);
+  EXPECT_FALSE(name.contains(QLatin1Char('/')));
+  setenv(kabrin::kDataRootVariable, (deep + "x").c_str(), 1);
+  EXPECT_NE(ActivationChannelName(message), name);
+  setenv(kabrin::kDataRootVariable, first.Path().c_str(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+// The workstation program as the operator starts it: separate processes on
+// a data root of the test's own.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testsupport/TempDataRoot.h"
+#include "workstation/windowservices/WindowSearch.h"
+
+namespace {
+
+// A started program: its process and the file its standard error goes to.
+struct Program {
+  pid_t pid = -1;
+  std::string errors;
+};
+
+Program Start(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
+              const std::string& errorFile) {
+  std::vector<std::string> texts{TESSARAN_PROGRAM};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> pairs;
+  for (const auto& [name, value] : environment) pairs.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& pair : pairs) envp.push_back(pair.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  Program program;
+  program.errors = errorFile;
+  if (posix_spawn(&program.pid, TESSARAN_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0) program.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return program;
+}
+
+// The exit code, or -1 when the process did not end by itself within the time.
+int WaitForExit(pid_t pid, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What a program on the root needs besides its display.
+std::map<std::string, std::string> BaseEnvironment(const testsupport::TempDataRoot& root) {
+  return {{"ZV_DATA_ROOT", root.Path()},
+          {"HOME", root.Path()},
+          {"PATH", "/usr/bin:/bin"},
+          {"LSAN_OPTIONS", std::string("suppressions=") + ZV_LSAN_QT_SUPPRESSIONS},
+          {"XDG_RUNTIME_DIR", root.Path()}};
+}
+
+TEST(Program, WithoutADisplayItSaysHowToGiveItOne) {
+  testsupport::TempDataRoot root;
+  const Program program = Start({"-localdb"}, BaseEnvironment(root), root.Path() + "/errors.txt");
+  ASSERT_NE(program.pid, -1);
+  EXPECT_EQ(WaitForExit(program.pid, std::chrono::seconds(60)), 1);
+  const std::string errors = Read(program.errors);
+  EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("xvfb-run -a"), std::string::npos) << errors;
+}
+
+TEST(Program, ASecondStartOnTheSameDataRootRaisesTheFirstAndEnds) {
+  testsupport::TempDataRoot root;
+  auto environment = BaseEnvironment(root);
+  environment["QT_QPA_PLATFORM"] = "offscreen";
+  const Program first = Start({"-localdb"}, environment, root.Path() + "/first.txt");
+  ASSERT_NE(first.pid, -1);
+  // The first is up once its activation channel answers.
+  const UINT show = RegisterWindowMessage("ZORUVAVU_REG_WM_SHOW");
+  bool up = false;
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+       !up && std::chrono::steady_clock::now() < deadline;) {
+    up = CWndSearcher(nullptr, show).Find() != nullptr;
+    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(waitpid(first.pid, nullptr, WNOHANG), 0) << Read(first.errors);
+  }
+  ASSERT_TRUE(up) << Read(first.errors);
+
+  const Program second = Start({"-localdb"}, environment, root.Path() + "/second.txt");
+  ASSERT_NE(second.pid, -1);
+  EXPECT_EQ(WaitForExit(second.pid, std::chrono::seconds(60)), 0) << Read(second.errors);
+  EXPECT_EQ(waitpid(first.pid, nullptr, WNOHANG), 0);  // the first runs on
+  EXPECT_NE(CWndSearcher(nullptr, show).Find(), nullptr);
+
+  // Another data root is another workstation.
+  {
+    testsupport::TempDataRoot other;
+    EXPECT_EQ(CWndSearcher(nullptr, show).Find(), nullptr);
+  }
+  kill(first.pid, SIGTERM);
+  waitpid(first.pid, nullptr, 0);
+}
+
+}  // namespace
+
+// The window search waits in an event loop of its own: the tests run inside
+// a core application.
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  QCoreApplication application(argc, argv);
+  return RUN_ALL_TESTS();
+}
