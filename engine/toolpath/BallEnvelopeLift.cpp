@@ -1,6 +1,7 @@
 #include "engine/toolpath/BallEnvelopeLift.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -19,8 +20,12 @@ constexpr double kMaxTrustedBulge = 0.5;
 constexpr double kBulgeSafety = 1.5;
 // Largest distance (tenths) between the check points inside a cell.
 constexpr int kCheckPitch = 10;
-// Lattice steps searched around a known contact point.
+// Lattice steps searched around a known contact point, and around the
+// contact offset of the node before (the seed of a node's search).
 constexpr int kNear = 2;
+constexpr int kSeed = 2;
+// The pyramid's leaf tiles are 2^3 lattice steps wide.
+constexpr int kLeafLevel = 3;
 // Rows of nodes, cells or lattice points per piece of parallel work.
 constexpr int kRowsPerPiece = 4;
 constexpr float kFar = std::numeric_limits<float>::infinity();
@@ -38,14 +43,17 @@ void ForRows(int count, const std::function<void(int)>& row) {
 }
 
 // The sampled surface on the fine lattice, a pyramid of its maxima over
-// square tiles of 2, 4, 8 ... lattice steps, and the ball's depth by lattice
-// offset. A tile of level l covers the points [t 2^l, (t + 1) 2^l] on each
-// axis (its edges shared with its neighbours).
+// square tiles of 8, 16, 32 ... lattice steps, and the ball's depth by
+// lattice offset. A tile of level l covers the points [t 2^l, (t + 1) 2^l] on
+// each axis (its edges shared with its neighbours). The points of a leaf
+// tile are scanned together: a row of them costs less than deciding on
+// smaller tiles.
 class Lattice {
  public:
   Lattice(const Nodes& nodes, const Surface& surface, double radius)
       : k_(LatticeDivisions(nodes.spacing)),
         pitch_(nodes.spacing / k_),
+        radius_(radius),
         reach_(static_cast<int>(std::floor(radius / pitch_))),
         width_(2 * reach_ + 1),
         pointRows_((nodes.nodeRows - 1) * k_ + 1),
@@ -69,7 +77,7 @@ class Lattice {
   // within the radius, when it exceeds `best`; else `best`. (ca, cb) receive
   // the offset of the point that gave it (unchanged when none did).
   float Envelope(int a, int b, float best, int& ca, int& cb) const {
-    const int top = static_cast<int>(levels_.size());
+    const int top = kLeafLevel + static_cast<int>(levels_.size()) - 1;
     const int size = 1 << top;
     const int aLo = std::max(0, a - reach_), aHi = std::min(pointRows_ - 1, a + reach_);
     const int bLo = std::max(0, b - reach_), bHi = std::min(pointColumns_ - 1, b + reach_);
@@ -94,6 +102,14 @@ class Lattice {
     int columns = 0;
     std::vector<float> max;
   };
+  // A plane over a leaf tile that no sample of it lies above, S <= top +
+  // slopeA (a - centreA) + slopeB (b - centreB) (lattice steps), with the
+  // ball's touch point on such a plane: `offset` steps from the ball's
+  // centre, `depth` deep.
+  struct LeafPlane {
+    double top = 0.0, slopeA = 0.0, slopeB = 0.0, centreA = 0.0, centreB = 0.0;
+    double offsetA = 0.0, offsetB = 0.0, depth = 0.0;
+  };
 
   float& Depth(int da, int db) { return depth_[static_cast<std::size_t>(da + reach_) * width_ + db + reach_]; }
 
@@ -109,32 +125,79 @@ class Lattice {
   // Tile (ti, tj) of level l (1-based): pruned by its bound, else its four
   // children, or its points at level 1.
   void Descend(int l, int ti, int tj, int a, int b, float& best, int& ca, int& cb) const {
-    const Level& level = levels_[static_cast<std::size_t>(l - 1)];
+    const Level& level = levels_[static_cast<std::size_t>(l - kLeafLevel)];
     const int size = 1 << l;
     const int a0 = ti * size, a1 = std::min(pointRows_ - 1, a0 + size);
     const int b0 = tj * size, b1 = std::min(pointColumns_ - 1, b0 + size);
     if (level.max[static_cast<std::size_t>(ti) * level.columns + tj] - NearestDepth(a, b, a0, a1, b0, b1) <= best) return;
-    if (l > 1) {
-      const Level& below = levels_[static_cast<std::size_t>(l - 2)];
+    if (l > kLeafLevel) {
+      const Level& below = levels_[static_cast<std::size_t>(l - kLeafLevel - 1)];
       for (int ci = 2 * ti; ci <= std::min(below.rows - 1, 2 * ti + 1); ++ci)
         for (int cj = 2 * tj; cj <= std::min(below.columns - 1, 2 * tj + 1); ++cj) Descend(l - 1, ci, cj, a, b, best, ca, cb);
       return;
     }
+    if (PlaneBound(planes_[static_cast<std::size_t>(ti) * level.columns + tj], a, b, a0, a1, b0, b1) <= best) return;
     Scan(a, b, std::max(a0, a - reach_), std::min(a1, a + reach_), std::max(b0, b - reach_), std::min(b1, b + reach_),
          best, ca, cb);
   }
 
-  // Every point of [x0, x1] x [y0, y1] (within the reach of (a, b)).
+  // A bound on S(q) - depth(q - (a, b)) over a leaf tile from its plane:
+  // plane minus depth is at least 1/R strongly concave, so over the tile it
+  // stays below its peak (at the touch point) less the squared distance from
+  // the peak to the tile over 2R.
+  double PlaneBound(const LeafPlane& plane, int a, int b, int a0, int a1, int b0, int b1) const {
+    const double pa = a + plane.offsetA;
+    const double pb = b + plane.offsetB;
+    const double peak = plane.top + plane.slopeA * (pa - plane.centreA) + plane.slopeB * (pb - plane.centreB) - plane.depth;
+    const double da = std::max({a0 - pa, 0.0, pa - a1});
+    const double db = std::max({b0 - pb, 0.0, pb - b1});
+    return peak - (da * da + db * db) * pitch_ * pitch_ / (2.0 * radius_) + 1e-3;
+  }
+
+  void FitPlane(int a0, int a1, int b0, int b1, LeafPlane& plane) const {
+    plane.centreA = (a0 + a1) / 2.0;
+    plane.centreB = (b0 + b1) / 2.0;
+    double sa = 0.0, sb = 0.0, aa = 0.0, bb = 0.0;
+    for (int x = a0; x <= a1; ++x)
+      for (int y = b0; y <= b1; ++y) {
+        const double z = At(x, y);
+        sa += (x - plane.centreA) * z;
+        sb += (y - plane.centreB) * z;
+        aa += (x - plane.centreA) * (x - plane.centreA);
+        bb += (y - plane.centreB) * (y - plane.centreB);
+      }
+    plane.slopeA = aa > 0.0 ? sa / aa : 0.0;
+    plane.slopeB = bb > 0.0 ? sb / bb : 0.0;
+    double above = -1e30;
+    for (int x = a0; x <= a1; ++x)
+      for (int y = b0; y <= b1; ++y)
+        above = std::max(above, At(x, y) - (plane.slopeA * (x - plane.centreA) + plane.slopeB * (y - plane.centreB)));
+    plane.top = above;
+    // The touch point: where the ball's slope matches the plane's.
+    const double ma = plane.slopeA / pitch_, mb = plane.slopeB / pitch_;
+    const double m = std::hypot(ma, mb);
+    const double d = radius_ * m / std::sqrt(1.0 + m * m);
+    plane.depth = radius_ - std::sqrt(std::max(0.0, radius_ * radius_ - d * d));
+    plane.offsetA = m > 0.0 ? ma / m * d / pitch_ : 0.0;
+    plane.offsetB = m > 0.0 ? mb / m * d / pitch_ : 0.0;
+  }
+
+  // Every point of [x0, x1] x [y0, y1] (within the reach of (a, b)): each
+  // row's best first (a loop the compiler vectorises), its place only when
+  // it beats the best so far.
   void Scan(int a, int b, int x0, int x1, int y0, int y1, float& best, int& ca, int& cb) const {
     for (int x = x0; x <= x1; ++x) {
       const float* s = &samples_[static_cast<std::size_t>(x) * pointColumns_];
       const float* d = &depth_[static_cast<std::size_t>(x - a + reach_) * width_ + reach_ - b];
+      float rowBest = best;
+      for (int y = y0; y <= y1; ++y) rowBest = std::max(rowBest, s[y] - d[y]);
+      if (rowBest <= best) continue;
       for (int y = y0; y <= y1; ++y) {
-        const float v = s[y] - d[y];
-        if (v > best) {
-          best = v;
+        if (s[y] - d[y] == rowBest) {
+          best = rowBest;
           ca = x - a;
           cb = y - b;
+          break;
         }
       }
     }
@@ -144,6 +207,11 @@ class Lattice {
     samples_.assign(static_cast<std::size_t>(pointRows_) * pointColumns_, 0.0f);
     const int x0 = -nodes.xOffset * nodes.spacing;
     const int y0 = -nodes.yOffset * nodes.spacing;
+    if (surface.lattice) {
+      surface.lattice(static_cast<short>(x0), static_cast<short>(y0), static_cast<short>(pitch_), pointRows_, pointColumns_,
+                      samples_.data());
+      return;
+    }
     ForRows(pointRows_, [&](int a) {
       float* row = &samples_[static_cast<std::size_t>(a) * pointColumns_];
       if (surface.nodeHeights == nullptr) {
@@ -163,19 +231,19 @@ class Lattice {
     });
   }
 
-  // Levels 1, 2, ... until a tile is at least half the reach wide (at
-  // least one level).
+  // Levels from the leaf up until a tile is at least half the reach wide
+  // (at least one level).
   void BuildPyramid() {
-    for (int l = 1;; ++l) {
+    for (int l = kLeafLevel;; ++l) {
       const int size = 1 << l;
       Level level;
       level.rows = std::max(1, (pointRows_ - 1 + size - 1) / size);
       level.columns = std::max(1, (pointColumns_ - 1 + size - 1) / size);
       level.max.assign(static_cast<std::size_t>(level.rows) * level.columns, -kFar);
-      for (int ti = 0; ti < level.rows; ++ti) {
+      ForRows(level.rows, [&](int ti) {
         for (int tj = 0; tj < level.columns; ++tj) {
           float m = -kFar;
-          if (l == 1) {
+          if (l == kLeafLevel) {
             for (int a = ti * size; a <= std::min(pointRows_ - 1, ti * size + size); ++a)
               for (int b = tj * size; b <= std::min(pointColumns_ - 1, tj * size + size); ++b) m = std::max(m, At(a, b));
           } else {
@@ -186,6 +254,14 @@ class Lattice {
           }
           level.max[static_cast<std::size_t>(ti) * level.columns + tj] = m;
         }
+      });
+      if (l == kLeafLevel) {
+        planes_.resize(level.max.size());
+        ForRows(level.rows, [&](int ti) {
+          for (int tj = 0; tj < level.columns; ++tj)
+            FitPlane(ti * size, std::min(pointRows_ - 1, ti * size + size), tj * size, std::min(pointColumns_ - 1, tj * size + size),
+                     planes_[static_cast<std::size_t>(ti) * level.columns + tj]);
+        });
       }
       levels_.push_back(std::move(level));
       if (2 * size >= reach_ || (levels_.back().rows == 1 && levels_.back().columns == 1)) break;
@@ -194,12 +270,14 @@ class Lattice {
 
   int k_;
   int pitch_;
+  double radius_;
   int reach_;
   int width_;
   int pointRows_;
   int pointColumns_;
   std::vector<float> samples_;
   std::vector<Level> levels_;
+  std::vector<LeafPlane> planes_;  // one per leaf tile
   std::vector<float> depth_;
 };
 
@@ -223,7 +301,7 @@ void Lift(const Nodes& nodes, const Surface& surface, double radius) {
   const int rows = nodes.nodeRows;
   const int columns = nodes.nodeColumns;
   if (nodes.rows == nullptr || rows < 1 || columns < 1 || nodes.spacing < 1 || !(radius > 0.0)) return;
-  if (surface.nodeHeights == nullptr && !surface.height) return;
+  if (surface.nodeHeights == nullptr && !surface.height && !surface.lattice) return;
   if (surface.nodeHeights != nullptr && surface.nodeHeights->size() != static_cast<std::size_t>(rows) * columns) return;
 
   const Lattice lattice(nodes, surface, radius);
@@ -242,7 +320,7 @@ void Lift(const Nodes& nodes, const Surface& surface, double radius) {
     int ca = 0, cb = 0;
     for (int j = 0; j < columns; ++j) {
       const int a = i * k, b = j * k;
-      float best = lattice.LocalEnvelope(a, b, a + ca - kNear, a + ca + kNear, b + cb - kNear, b + cb + kNear,
+      float best = lattice.LocalEnvelope(a, b, a + ca - kSeed, a + ca + kSeed, b + cb - kSeed, b + cb + kSeed,
                                          lattice.At(a, b), ca, cb);
       if (best <= lattice.At(a, b)) ca = cb = 0;
       // Below the kernel's value the envelope need not be known: the node
@@ -258,7 +336,7 @@ void Lift(const Nodes& nodes, const Surface& surface, double radius) {
   });
 
   // 2. Cells: a trusted curvature bound, or the deficit of the bilinear
-  //    surface over the envelope at check points about a millimetre apart,
+  //    surface over the envelope at check points inside the cell,
   //    the envelope there searched around the contact points of the
   //    cell's corners (the contact moves continuously between them; where
   //    it jumps, the envelope folds into a valley, below the bilinear
@@ -266,8 +344,11 @@ void Lift(const Nodes& nodes, const Surface& surface, double radius) {
   const int cellRows = rows - 1;
   const int cellColumns = columns - 1;
   std::vector<double> bulge(cellRows > 0 && cellColumns > 0 ? static_cast<std::size_t>(cellRows) * cellColumns : 0, 0.0);
-  std::vector<int> deficit(bulge.size(), 0);
+  // The raise each cell asks of its corners (00, 10, 01, 11: row, column).
+  std::vector<std::array<int, 4>> raise(bulge.size(), std::array<int, 4>{0, 0, 0, 0});
   const double s2 = static_cast<double>(nodes.spacing) * nodes.spacing;
+  // Check points about a millimetre apart (edge midpoints and centre at 2
+  // mm); each edge is checked by one of its two cells.
   const int checkStep = std::max(1, k * std::min(nodes.spacing / 2, kCheckPitch) / nodes.spacing);
   std::vector<int> checks;
   for (int u = 0; u < k; u += checkStep) checks.push_back(u);
@@ -292,23 +373,31 @@ void Lift(const Nodes& nodes, const Surface& surface, double radius) {
       }
       const double z00 = base[index(ci, cj)], z10 = base[index(ci + 1, cj)];
       const double z01 = base[index(ci, cj + 1)], z11 = base[index(ci + 1, cj + 1)];
-      double worst = 0.0;
+      std::array<int, 4>& cellRaise = raise[c];
       for (int u : checks) {
         for (int v : checks) {
           if ((u == 0 || u == k) && (v == 0 || v == k)) continue;  // the corners are done
+          // A far edge is the near edge of the next cell, which checks it.
+          if ((u == k && ci + 1 < cellRows) || (v == k && cj + 1 < cellColumns)) continue;
           const double clear = Bilinear(z00, z10, z01, z11, static_cast<double>(u) / k, static_cast<double>(v) / k) - kMargin;
           int ca = 0, cb = 0;
           const float e = lattice.LocalEnvelope(ci * k + u, cj * k + v, a0 - kNear, a1 + kNear, b0 - kNear, b1 + kNear,
                                                 static_cast<float>(clear), ca, cb);
-          worst = std::max(worst, e - clear);
+          if (e <= clear) continue;
+          // Raising the corners the point leans on by the deficit raises the
+          // bilinear surface there by as much.
+          const int lift = CeilTenths(e - clear);
+          for (int corner = 0; corner < 4; ++corner) {
+            const bool leans = ((corner & 1) != 0 ? u > 0 : u < k) && ((corner & 2) != 0 ? v > 0 : v < k);
+            if (leans) cellRaise[static_cast<std::size_t>(corner)] = std::max(cellRaise[static_cast<std::size_t>(corner)], lift);
+          }
         }
       }
-      deficit[c] = worst > 0.0 ? CeilTenths(worst) : 0;
     }
   });
 
   // 3. Every node takes the most any of its cells asks of it.
-  for (int i = 0; i < rows; ++i) {
+  ForRows(rows, [&](int i) {
     for (int j = 0; j < columns; ++j) {
       double needBulge = 0.0;
       int needRaise = 0;
@@ -317,14 +406,15 @@ void Lift(const Nodes& nodes, const Surface& surface, double radius) {
           if (ci < 0 || cj < 0 || ci >= cellRows || cj >= cellColumns) continue;
           const std::size_t c = static_cast<std::size_t>(ci) * cellColumns + cj;
           needBulge = std::max(needBulge, bulge[c]);
-          needRaise = std::max(needRaise, deficit[c]);
+          const int corner = (i - ci) + 2 * (j - cj);
+          needRaise = std::max(needRaise, raise[c][static_cast<std::size_t>(corner)]);
         }
       }
       const long long z = std::max<long long>({static_cast<long long>(base[index(i, j)]) + needRaise,
                                               CeilTenths(envelope[index(i, j)] + kMargin + needBulge)});
       nodes.rows[i][j] = ToShort(std::max<long long>(z, nodes.rows[i][j]));
     }
-  }
+  });
 }
 
 }  // namespace envelopelift

@@ -18,10 +18,10 @@
 //     corners by no more than half a tenth (bounded by the curvature of the
 //     ball at its contact points, s^2 / 4 x R^2 / (R^2 - d^2)^1.5 for a
 //     contact at distance d, over the cell's corners and their neighbours),
-//     the corners are raised by that bound; elsewhere the envelope is
-//     computed exactly at every lattice point inside the cell and the
-//     corners are raised together until the bilinear surface clears it by a
-//     tenth.
+//     the corners are raised by that bound; elsewhere the envelope is found
+//     at check points about a millimetre apart, around the contact points
+//     of the corners, and the corners each point leans on rise until the
+//     bilinear surface clears it by a tenth.
 // Nodes are only ever raised. Samples and nodes are handled in parallel
 // pieces on the mill library's pass workers; the result does not depend on
 // how the work is split.
@@ -43,10 +43,12 @@ struct Nodes {
   int yOffset = 0;
 };
 
-// The surface the envelope must clear, over the nodes' rectangle: a height
-// function of foot-frame (x, y), or node heights (row-major, nodeRows x
-// nodeColumns) taken as bilinear between the nodes.
+// The surface the envelope must clear, over the nodes' rectangle: heights
+// of foot-frame points, given for a whole lattice at once (nx x ny points
+// `pitch` apart from (x0, y0), x outer) or point by point; or node heights
+// (row-major, nodeRows x nodeColumns) taken as bilinear between the nodes.
 struct Surface {
+  std::function<void(short x0, short y0, short pitch, int nx, int ny, float* out)> lattice;
   std::function<double(short x, short y)> height;
   const std::vector<short>* nodeHeights = nullptr;
 };

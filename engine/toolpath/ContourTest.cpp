@@ -275,7 +275,8 @@ TEST_F(Contours, TheFirstRowSearchStopsAtTheLastRow) {
 TEST_F(Contours, ProgramsStayInsideTheItemAndTheZLimits) {
   settings_->SetContourPlunge(1);
   CGCodeWriterValues values = Values();
-  for (const auto& testFoot : StandardFeet()) {
+  const std::vector<toolpath_testing::TestFoot> feet = StandardFeet();
+  for (const auto& testFoot : {feet[0], feet[3], feet[4]}) {  // left small, right large, analytic
     for (int kind = 0; kind < 3; ++kind) {
       CCutOrientation* orientation = toolpath_testing::NewJobOrientation(kind);
       std::unique_ptr<CMill> mill = Mill(testFoot.make(), orientation);

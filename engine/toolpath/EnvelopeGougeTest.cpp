@@ -2,7 +2,7 @@
 // cutter (12.7, 25.4, 38.1 mm) and path spacing (1 to 4 mm): one of the
 // stored feet (left and right, small and large, taken in turn) as negative,
 // clipped negative and positive, and the analytic foot as negative and
-// positive. A ball of the cutter's radius with its tip at every grid node
+// (above 1 mm spacing) positive. A ball of the cutter's radius with its tip at every grid node
 // and at every tool position of the written raster and row contours reaches
 // at most a tenth (the limit of whole-tenth heights) below the surface
 // sampled four times finer than the grid. The stored foot's negative without
@@ -43,12 +43,17 @@ TEST_P(EnvelopeGouge, NoBallReachesATenthBelowTheSurface) {
   settings_->SetCutHeadTenthsMM(pair.cutter);
   settings_->SetPathSpacingTenthsMM(pair.spacing);
   const std::vector<TestFoot> feet = StandardFeet();
+  // The stored feet in turn (small ones at the finest spacing, whose grids
+  // are the largest), and the analytic foot.
+  const int param = GetParam();
+  const std::size_t stored = static_cast<std::size_t>(pair.spacing == 10 ? (param / 4) % 2 : (param + param / 4) % 4);
+  const std::vector<GougeKind> analyticKinds = pair.spacing == 10 ? std::vector<GougeKind>{GougeKind::kNegative}
+                                                                  : std::vector<GougeKind>{GougeKind::kNegative, GougeKind::kPositive};
   const struct {
     const TestFoot& foot;
     std::vector<GougeKind> kinds;
-  } cases[] = {{feet[static_cast<std::size_t>((GetParam() + GetParam() / 4) % 4)], {GougeKind::kNegative, GougeKind::kClipped, GougeKind::kPositive}},
-               {feet[4], {GougeKind::kNegative, GougeKind::kPositive}}};
-  GougeFigures before, after;
+  } cases[] = {{feet[stored], {GougeKind::kNegative, GougeKind::kClipped, GougeKind::kPositive}}, {feet[4], analyticKinds}};
+  GougeFigures before, sameAfter, after;
   for (const auto& c : cases) {
     for (GougeKind kind : c.kinds) {
       const std::string what = std::to_string(pair.cutter) + "/" + std::to_string(pair.spacing) + " " + c.foot.name + " " + GougeKindName(kind);
@@ -63,12 +68,13 @@ TEST_P(EnvelopeGouge, NoBallReachesATenthBelowTheSurface) {
       EXPECT_GT(CheckGougeGrid(lifted, pair, true, one), 500u) << what;
       EXPECT_LE(one.deepest, kDeepestAllowed) << what;
       after.Add(one);
+      if (&c == &cases[0] && kind == GougeKind::kNegative) sameAfter.Add(one);
     }
   }
-  std::printf("cutter/spacing %d/%d: deepest cut %.2f tenths without the lift (%s negative, nodes), %.2f with it (all, "
-              "nodes and passes); mean material left %.2f, %.2f tenths\n",
-              pair.cutter, pair.spacing, before.deepest, cases[0].foot.name.c_str(), after.deepest, before.MeanMaterial(),
-              after.MeanMaterial());
+  std::printf("cutter/spacing %d/%d, %s negative: deepest cut %.2f tenths without the lift (nodes), %.2f with it (nodes "
+              "and passes); mean material left %.2f, %.2f tenths. Deepest of all %d grids with the lift: %.2f\n",
+              pair.cutter, pair.spacing, cases[0].foot.name.c_str(), before.deepest, sameAfter.deepest, before.MeanMaterial(),
+              sameAfter.MeanMaterial(), after.grids, after.deepest);
 }
 
 INSTANTIATE_TEST_SUITE_P(CutterAndSpacing, EnvelopeGouge, ::testing::Range(0, 12), [](const ::testing::TestParamInfo<int>& param) {

@@ -76,7 +76,11 @@ bool CMillDataEx::EnvelopeAndLift(bool fromFootModel) {
   envelopelift::Surface surface;
   if (fromFootModel) {
     CFootBuilder* foot = m_mill->GetFootBuilder();
-    surface.height = [this, foot](short x, short y) { return static_cast<double>(Compressed(foot->TotalEvaluation(x, y, 0))); };
+    surface.lattice = [this, foot](short x0, short y0, short pitch, int nx, int ny, float* out) {
+      std::vector<short> heights(static_cast<std::size_t>(nx) * ny);
+      foot->TotalEvaluationLattice(x0, y0, pitch, nx, ny, heights.data());
+      for (std::size_t i = 0; i < heights.size(); ++i) out[i] = static_cast<float>(Compressed(heights[i]));
+    };
   } else {
     surface.nodeHeights = &target;
   }
