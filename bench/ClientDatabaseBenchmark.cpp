@@ -216,20 +216,21 @@ void BM_ClientDbBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientDbBuild)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The record search view's name search: 50 customers share the last name.
-void BM_ClientDbNameSearch50(benchmark::State& state) {
+// A name search that finds 50 customers (they share the last name) as the
+// record search view runs it (customer objects), paired with the same search
+// directly in SQLite, which copies out each stored record.
+template <class Search>
+void NameSearchPair(benchmark::State& state, Search search) {
   Built& built = Database();
   bench::PairedTiming timing;
-  constexpr int kBatch = 50;
+  constexpr int kBatch = 10;
   for (auto _ : state) {
     const int first = static_cast<int>(state.iterations() * kBatch);
     auto lib = [&] {
       for (int i = first; i < first + kBatch; ++i) {
         const std::string last = mfc::MakeLower(LastName(i));
-        CAllCustomerByNameSearch search(last.c_str(), "");
-        CSmartByteRecordList found;
-        search.PerformSearch(*built.db, found);
-        if (found.GetCount() != kCustomers / kLastNames) state.SkipWithError("wrong number of customers");
+        CAllCustomerByNameSearch byName(last.c_str(), "");
+        if (search(*built.db, byName) != kCustomers / kLastNames) state.SkipWithError("wrong number of customers");
       }
     };
     auto raw = [&](SqliteCustomers& customers) {
@@ -246,7 +247,16 @@ void BM_ClientDbNameSearch50(benchmark::State& state) {
   }
   timing.Report(state);
 }
-BENCHMARK(BM_ClientDbNameSearch50)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_ClientDbNameSearch50(benchmark::State& state) {
+  NameSearchPair(state, [](CClientDatabase& db, CAllCustomerByNameSearch& byName) {
+    CSmartByteRecordList found;
+    byName.PerformSearch(db, found);
+    return found.GetCount();
+  });
+}
+BENCHMARK(BM_ClientDbNameSearch50)->Iterations(200)->Unit(benchmark::kMillisecond);
+
 
 // One durable customer insert (customer file with its five keys).
 void BM_ClientDbDurableCustomerInsert(benchmark::State& state) {

@@ -67,26 +67,6 @@ Writer& Writer::Zeros(size_t n) {
   return *this;
 }
 
-const unsigned char* Reader::Claim(size_t n) {
-  if (overrun_ || n > size_ - offset_) {
-    overrun_ = true;
-    return nullptr;
-  }
-  const unsigned char* at = in_ + offset_;
-  offset_ += n;
-  return at;
-}
-
-uint16_t Reader::U16() {
-  const unsigned char* at = Claim(2);
-  return at == nullptr ? 0 : GetU16(at);
-}
-
-int32_t Reader::I32() {
-  const unsigned char* at = Claim(4);
-  return at == nullptr ? 0 : GetI32(at);
-}
-
 void Reader::Bytes(void* data, size_t n) {
   const unsigned char* at = Claim(n);
   if (at == nullptr) {
@@ -95,7 +75,5 @@ void Reader::Bytes(void* data, size_t n) {
     std::memcpy(data, at, n);
   }
 }
-
-void Reader::Skip(size_t n) { Claim(n); }
 
 }  // namespace byteimage

@@ -66,15 +66,22 @@ class Writer {
 };
 
 // Reads fields one after the other. A read past the end gives zeros and is
-// remembered in Overrun().
+// remembered in Overrun(). Mostly inline: every stored record read goes
+// through it.
 class Reader {
  public:
   Reader(const unsigned char* in, size_t size) : in_(in), size_(size) {}
-  uint16_t U16();
+  uint16_t U16() {
+    const unsigned char* at = Claim(2);
+    return at == nullptr ? 0 : GetU16(at);
+  }
   int16_t I16() { return static_cast<int16_t>(U16()); }
-  int32_t I32();
+  int32_t I32() {
+    const unsigned char* at = Claim(4);
+    return at == nullptr ? 0 : GetI32(at);
+  }
   void Bytes(void* data, size_t n);
-  void Skip(size_t n);
+  void Skip(size_t n) { Claim(n); }
   template <size_t N>
   void Chars(char (&field)[N]) {
     Bytes(field, N);
@@ -83,7 +90,15 @@ class Reader {
   bool Overrun() const { return overrun_; }
 
  private:
-  const unsigned char* Claim(size_t n);
+  const unsigned char* Claim(size_t n) {
+    if (overrun_ || n > size_ - offset_) {
+      overrun_ = true;
+      return nullptr;
+    }
+    const unsigned char* at = in_ + offset_;
+    offset_ += n;
+    return at;
+  }
   const unsigned char* in_;
   size_t size_;
   size_t offset_ = 0;

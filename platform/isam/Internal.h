@@ -91,6 +91,9 @@ class Guard {
   ~Guard();
   Guard(const Guard&) = delete;
   Guard& operator=(const Guard&) = delete;
+
+ private:
+  bool locked_;
 };
 bool InLockBracket();
 // Ends every read snapshot (and so every kept cursor) of the process.

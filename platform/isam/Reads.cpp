@@ -77,6 +77,8 @@ struct Row {
   Bytes* key;   // null when the walk needs no key
   int64_t pos = 0;
   Bytes* body;  // null for key-only walks
+  const Bytes* prefix = nullptr;  // a set walk: whether the key begins so
+  bool inSet = true;
 };
 
 // The cursor's next row; SQLITE_ROW, or the end (SQLITE_DONE) or failure,
@@ -101,10 +103,21 @@ int StepCursor(Handle& h, Cursor& c, size_t k, bool forward, Row& row) {
     return rc;
   }
   row.pos = sqlite3_column_int64(c.stmt, 1);
-  if (k > 0 && row.key != nullptr) {
+  if (k > 0 && (row.key != nullptr || row.prefix != nullptr)) {
     const auto* key = static_cast<const uint8_t*>(sqlite3_column_blob(c.stmt, 0));
-    row.key->assign(key, key + sqlite3_column_bytes(c.stmt, 0));
-    if (h.store->GetLayout().indexes[k - 1].duplicates) AppendPosition(*row.key, row.pos);
+    const auto size = static_cast<size_t>(sqlite3_column_bytes(c.stmt, 0));
+    if (row.prefix != nullptr && row.prefix->size() <= size) {
+      row.inSet = std::equal(row.prefix->begin(), row.prefix->end(), key);
+    } else if (row.prefix != nullptr) {
+      // The prefix reaches into the position bytes of a duplicates key.
+      Bytes whole(key, key + size);
+      if (h.store->GetLayout().indexes[k - 1].duplicates) AppendPosition(whole, row.pos);
+      row.inSet = StartsWith(whole, *row.prefix);
+    }
+    if (row.key != nullptr) {
+      row.key->assign(key, key + size);
+      if (h.store->GetLayout().indexes[k - 1].duplicates) AppendPosition(*row.key, row.pos);
+    }
   }
   if (row.body != nullptr) {
     const auto* body = static_cast<const uint8_t*>(sqlite3_column_blob(c.stmt, 2));
@@ -272,7 +285,7 @@ Code SetRead(FileNumber keyNumber, const void* target, void* out, Length* length
   const Layout& layout = h->store->GetLayout();
   const Index& index = layout.indexes[k - 1];
   IndexState& state = h->indexes[k - 1];
-  Row row{&h->scratchKey, 0, &h->scratchBody};
+  Row row{nullptr, 0, &h->scratchBody, &state.setPrefix};
   int rc;
   if (first) {
     const size_t n = std::min<size_t>(static_cast<size_t>(std::max<short>(significantLength, 0)),
@@ -298,7 +311,7 @@ Code SetRead(FileNumber keyNumber, const void* target, void* out, Length* length
     }
   }
   if (rc != SQLITE_ROW) return Low(FromStep(rc));
-  if (!StartsWith(h->scratchKey, state.setPrefix)) {
+  if (!row.inSet) {
     ReleaseCursor(h->records);  // the row beyond the set is not the walk's
     return Low(kNoRecord);
   }

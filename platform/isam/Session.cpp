@@ -23,9 +23,11 @@ Library& Lib() {
 struct ErrorBlock {
   unsigned char bytes[128] = {};
 };
-thread_local ErrorBlock t_errors;
+// Touched by every call: the library is linked, never loaded later, so the
+// thread's own block is reached directly.
+__attribute__((tls_model("initial-exec"))) thread_local ErrorBlock t_errors;
 // Lock brackets (LockControl(2), transaction brackets) the thread holds.
-thread_local int t_lockDepth = 0;
+__attribute__((tls_model("initial-exec"))) thread_local int t_lockDepth = 0;
 
 void PutError(int offset, Code code) { byteimage::PutI16(t_errors.bytes + offset, code); }
 Code Low(Code code) {
@@ -40,10 +42,14 @@ Code FileLevel(Code code) {
 
 bool Started() { return Lib().started; }
 
-Guard::Guard() { Mutex().lock(); }
+// A thread inside a lock bracket owns the process-wide lock already.
+Guard::Guard() : locked_(t_lockDepth == 0) {
+  if (locked_) Mutex().lock();
+}
 
 Guard::~Guard() {
-  if (t_lockDepth == 0 && !Lib().reading.empty()) EndReads();
+  if (!locked_) return;
+  if (!Lib().reading.empty()) EndReads();
   Mutex().unlock();
 }
 
@@ -171,13 +177,16 @@ void Stop() {
   lib.started = false;
 }
 
+// The thread owns the lock while its depth is above 0: only the outermost
+// bracket takes and gives back the lock itself.
 void LockControl(short mode) {
   if (mode == 2) {
-    Mutex().lock();
+    if (t_lockDepth == 0) Mutex().lock();
     ++t_lockDepth;
   } else if (mode == 0 && t_lockDepth > 0) {
+    if (--t_lockDepth > 0) return;
     // The outermost release ends the snapshots the bracket's reads kept.
-    if (--t_lockDepth == 0) EndReads();
+    EndReads();
     Mutex().unlock();
   }
 }
@@ -202,11 +211,9 @@ short LastLowLevelError() {
 }
 
 Code BeginTransaction() {
-  Mutex().lock();  // held until the bracket ends
-  ++t_lockDepth;
+  LockControl(2);  // held until the bracket ends
   if (!Started()) {
-    --t_lockDepth;
-    Mutex().unlock();
+    LockControl(0);
     return Low(kNotStarted);
   }
   ++Lib().bracket.depth;
@@ -224,8 +231,7 @@ Code LeaveBracket(bool commit) {
   } else if (!commit) {
     b.failed = true;
   }
-  if (--t_lockDepth == 0) EndReads();
-  Mutex().unlock();
+  LockControl(0);
   return Low(code);
 }
 }  // namespace

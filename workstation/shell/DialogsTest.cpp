@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
+#include <filesystem>
 #include <QListWidget>
 #include <QTest>
 #include <memory>
@@ -16,6 +21,7 @@
 #include "testsupport/MessageBoxScript.h"
 #include "testsupport/WidgetImages.h"
 #include "workstation/shell/AboutDlg.h"
+#include "workstation/shell/TessaranApp.h"
 #include "workstation/shell/NetworkDialogs.h"
 #include "workstation/shell/SerialTaskDlg.h"
 #include "workstation/shell/ShellResources.h"
@@ -165,6 +171,13 @@ TEST_F(DialogsTest, ApplyIsEnabledWhileTheFieldsDifferAndEnterAppliesWithoutClos
   ASSERT_GE(request.size(), 6u);
   EXPECT_EQ(request[4] | (request[5] << 8), 240);
 
+  // With the service down, Ping shows the connection error.
+  settings.SetIPURL("");
+  settings.SetIPWebsite("");
+  Service().Stop();
+  QTest::mouseClick(dialog.GetDlgItem(IDC_PING_DB), Qt::LeftButton);
+  EXPECT_EQ(GetText(dialog, IDC_PING_RESULT), "Error connecting to Server");
+
   // Closing with fields not applied asks; No keeps the dialog open.
   testsupport::MessageBoxScript messages({IDNO, IDYES});
   port->setText("9");
@@ -259,6 +272,47 @@ TEST_F(DialogsTest, VerifyApplicationListsThePingAndTheDetailsOfAFailure) {
   EXPECT_EQ(lines, (QStringList{" Error connecting to Server - Failed", " ", "-- Details --",
                                 "Error connecting to Velku Data Service:", "   Error connecting to Server"}));
   testsupport::SaveGrab(verify, QStringLiteral("shell_verify_service_down"));
+}
+
+TEST_F(DialogsTest, TheVariantAboutBoxRestartsAfterTheLocalDatabaseSwitchChanged) {
+  const std::string out = corvane_test::ProgramRoot().Path() + "/restart-probe.txt";
+  setenv("ZV_PROBE_OUT", out.c_str(), 1);
+  unsetenv("ZV_PROBE_HANDOVER");
+  std::filesystem::remove(out);
+  CCNCConfig& config = CCNCConfig::GetReference();
+  config.SetUseLocalDatabase(false);
+  CTessaranApp app;
+  app.SetProgramPath(ZV_RESTART_PROBE);
+  testsupport::MessageBoxScript messages;
+
+  // Closed unchanged: no restart.
+  QTimer::singleShot(0, [] {
+    auto* box = dynamic_cast<CAdminAboutDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->GetDlgItem(IDC_LOCAL_DB)->isVisible());
+    EXPECT_FALSE(IsChecked(*box, IDC_LOCAL_DB));
+    box->reject();
+  });
+  EXPECT_FALSE(CAdminAboutDlg::RunAndRestart(nullptr));
+  EXPECT_TRUE(messages.Shown().empty());
+
+  // The switch clicked: stored at once, then the restart.
+  QTimer::singleShot(0, [] {
+    auto* box = dynamic_cast<CAdminAboutDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->GetDlgItem(IDC_LOCAL_DB), Qt::LeftButton);
+    box->reject();
+  });
+  EXPECT_TRUE(CAdminAboutDlg::RunAndRestart(nullptr));
+  EXPECT_TRUE(config.GetUseLocalDatabase());
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].text, "Reconfiguration has occurred ... Application will restart.");
+  EXPECT_EQ(messages.Shown()[0].caption, "Restart");
+  EXPECT_EQ(messages.Shown()[0].style, static_cast<UINT>(MB_ICONINFORMATION));
+  EXPECT_TRUE(RunUntil([&] { return std::filesystem::exists(out); }));  // the new instance started
+  while (waitpid(-1, nullptr, 0) > 0) {
+  }
+  config.SetUseLocalDatabase(false);
 }
 
 }  // namespace

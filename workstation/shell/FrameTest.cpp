@@ -24,11 +24,17 @@
 #include "testsupport/MessageBoxScript.h"
 #include "testsupport/TempDataRoot.h"
 #include "testsupport/WidgetImages.h"
+#include "configdb/ApplicationSettings.h"
+#include "workstation/forms/CreateGCodeTestDlg.h"
+#include "workstation/shell/AboutDlg.h"
 #include "workstation/shell/ChildFrame.h"
 #include "workstation/shell/MainFrame.h"
+#include "workstation/shell/NetworkDialogs.h"
+#include "workstation/shell/SerialTaskDlg.h"
 #include "workstation/shell/ShellResources.h"
 #include "workstation/shell/TessaranApp.h"
 #include "workstation/shell/WorkspacePane.h"
+#include "workstation/windowservices/DialogControls.h"
 #include "workstation/windowservices/PrinterDefaults.h"
 
 namespace {
@@ -289,6 +295,98 @@ TEST_F(FrameTest, NetworkSettingsThatChangedASwitchRebuildTheBatch) {
   }
   EXPECT_NE(CCNCConfig::GetReference().GetUseLocalDatabase(), local);
   controller.RemoveBatchObserver(&observer);
+}
+
+// The modal dialog open now, as the given class; null when there is none.
+template <class Dialog>
+Dialog* ModalDialog() {
+  return dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+}
+
+TEST_F(FrameTest, TheGCodeTestCommandOpensTheTestDialogModally) {
+  QString title;
+  int lines = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = ModalDialog<CCreateGCodeTestDlg>();
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    lines = dialog->Lines().count();
+    dialog->reject();
+  });
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_GCODE_TEST));
+  EXPECT_EQ(title, QStringLiteral("Create GCode Test"));
+  EXPECT_EQ(lines, 3) << "the units header";
+}
+
+TEST_F(FrameTest, TheAboutGestureLeadsToThePasswordPromptAndOnlyItsLogonOnToTheSettings) {
+  CApplicationSettings& settings = CApplicationSettings::GetReference();
+  settings.SetAdminLogon(settings.EncodeString("Opal-7"));
+  std::vector<std::string> seen;
+  // About: the gesture; the prompt: a wrong logon (it stays), then the right
+  // one; the network settings: closed.
+  QTimer::singleShot(0, [&] {
+    auto* about = ModalDialog<CAboutDlg>();
+    ASSERT_NE(about, nullptr);
+    seen.push_back("about");
+    for (int i = 0; i < 4; ++i) {
+      QTest::mouseDClick(about->GetDlgItem(IDC_VERSION), Qt::RightButton, Qt::NoModifier, QPoint(5, 3));
+    }
+    QTimer::singleShot(0, [&] {
+      auto* prompt = ModalDialog<CPasswordDlg>();
+      ASSERT_NE(prompt, nullptr);
+      seen.push_back("password");
+      SetText(*prompt, IDC_PASSWORD, "opal-7");
+      prompt->OnOK();
+      if (ModalDialog<CPasswordDlg>() == prompt) seen.push_back("still asking");
+      SetText(*prompt, IDC_PASSWORD, "Opal-7");
+      QTimer::singleShot(0, [&] {
+        auto* network = ModalDialog<CConfigDlg>();
+        ASSERT_NE(network, nullptr);
+        seen.push_back("network settings");
+        network->reject();
+      });
+      prompt->OnOK();
+    });
+    QTest::mouseDClick(about, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  });
+  frame_->ExecuteCommand(ID_APP_ABOUT);
+  EXPECT_EQ(seen, (std::vector<std::string>{"about", "password", "still asking", "network settings"}));
+  EXPECT_TRUE(settings.IsAdminLoggedOn());
+  settings.SetAdminLoggedOn(false);
+
+  // Enter in the About box ends the road.
+  seen.clear();
+  QTimer::singleShot(0, [&] {
+    auto* about = ModalDialog<CAboutDlg>();
+    ASSERT_NE(about, nullptr);
+    QTest::keyClick(about, Qt::Key_Return);
+    QTimer::singleShot(0, [&] {
+      if (QApplication::activeModalWidget() != nullptr) seen.push_back("a dialog after the About box");
+    });
+  });
+  frame_->ExecuteCommand(ID_APP_ABOUT);
+  testsupport::RunEventsFor(0);
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(FrameTest, VerifyApplicationAsksFirst) {
+  testsupport::MessageBoxScript messages({IDNO});
+  frame_->ExecuteCommand(ID_VERIFY_APPLICATION);  // No: nothing runs
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].text, "Verify Application readiness now?");
+  EXPECT_EQ(messages.Shown()[0].caption, "Start");
+  EXPECT_EQ(messages.Shown()[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+
+  messages.Then(IDYES);
+  QString title;
+  QTimer::singleShot(0, [&] {
+    auto* verify = ModalDialog<CVerifyConnectionsDlg>();
+    ASSERT_NE(verify, nullptr);
+    title = verify->windowTitle();
+    verify->reject();
+  });
+  frame_->ExecuteCommand(ID_VERIFY_APPLICATION);
+  EXPECT_EQ(title, QStringLiteral("Verify Application"));
 }
 
 TEST_F(FrameTest, OnlyTheWindowStateIsKeptInTheRegistryFile) {

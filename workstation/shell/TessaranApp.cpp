@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "engine/batch/ProductVariant.h"
 #include "mfcgui/StringTable.h"
 #include "mfcgui/Window.h"
 #include "workstation/services/PathHelpers.h"
@@ -57,6 +58,7 @@ bool CTessaranApp::InitInstance(int argc, const char* const* argv) {
   restartArguments_ = cmdLine.m_restartArguments;
   ApplyCommandLine(cmdLine);
 
+  CProductVariant().OnStartup();
   waitCursor_ = std::make_unique<CApplicationWaitCursorInstallation>();
   notifier_ = std::make_unique<CWorkstationNotifierInstallation>();
   CPrinterDefaults::Get().UpdatePrinterSelection();
