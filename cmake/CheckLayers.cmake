@@ -44,6 +44,7 @@ set(rules
   "viewer/nc=viewer/nc,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "viewer/gl=viewer/gl,viewer/nc,output/glcamera,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "viewer/pane=viewer/pane,viewer/gl,viewer/nc,output/glcamera,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
+  "viewer/app=viewer/app,viewer/pane,viewer/gl,viewer/nc,foldane,mfcgui,output/glcamera,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "output=output,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/shell=workstation/shell,workstation/startup,workstation/batchtree,workstation/forms,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,output,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
 
