@@ -133,8 +133,12 @@ Code CommitTogether(const std::vector<Store*>& stores) {
   }
   const bool decided = code == kOk;
   for (size_t i = 1; i <= fenced; ++i) SettleOwnFence(*stores[i], decided);
-  if (decided && coordinator.BeginWrite() == kOk) {
-    if (DropDecision(coordinator.Db(), id) != kOk || coordinator.Commit(false) != kOk) coordinator.Rollback();
+  // A decision left behind names no fence: its drop need not be synced.
+  if (decided && coordinator.SetSynced(false) == kOk) {
+    if (coordinator.BeginWrite() == kOk && (DropDecision(coordinator.Db(), id) != kOk || coordinator.Commit() != kOk)) {
+      coordinator.Rollback();
+    }
+    coordinator.SetSynced(true);
   }
   return code;
 }

@@ -419,17 +419,19 @@ Code Store::BeginWrite(bool settleFence) {
   }
 }
 
-Code Store::Commit(bool durable) {
+Code Store::Commit() {
   ReleaseCursors();
-  if (!durable) Exec("PRAGMA synchronous=NORMAL");
   Code code = Step(commit_);
-  if (!durable) Exec("PRAGMA synchronous=FULL");
   if (code != kOk) Step(rollback_);
   state_ = State::kNone;
   undoing_ = false;
   nextPos_ = 0;
   return code;
 }
+
+// Outside a transaction only: the sync level cannot change inside one. In
+// WAL mode NORMAL syncs the log only at checkpoints.
+Code Store::SetSynced(bool synced) { return Exec(synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"); }
 
 void Store::Rollback() {
   ReleaseCursors();

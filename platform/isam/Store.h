@@ -95,9 +95,11 @@ class Store {
   // up to the lock wait; a file fenced by another connection's bracket is
   // settled first (unless the caller owns the fence).
   Code BeginWrite(bool settleFence = true);
-  // Commits the write transaction; synced unless durable is false (the
-  // commit may then be lost at a power cut, never half made).
-  Code Commit(bool durable = true);
+  // Commits the write transaction.
+  Code Commit();
+  // Whether the commits from now on are synced (FULL, the default) or may be
+  // lost at a power cut, never half made (NORMAL). Outside a transaction.
+  Code SetSynced(bool synced);
   void Rollback();
   bool Writing() const { return state_ == State::kWrite; }
   bool Reading() const { return state_ == State::kRead; }
