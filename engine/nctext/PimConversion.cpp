@@ -1,6 +1,8 @@
 #include "engine/nctext/PimConversion.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "mfc/AsciiText.h"
 #include "mfc/StringFormat.h"
@@ -11,6 +13,7 @@ namespace {
 // always converted with (25.399999618530273).
 constexpr float kMillimetresPerInch = 25.4f;
 
+// The preamble; the lines at kRemarkedLines take kSimulatorRemark when asked.
 constexpr std::string_view kPreamble[] = {
     "G40 G80 G90 ; G44",
     "G53",
@@ -19,12 +22,14 @@ constexpr std::string_view kPreamble[] = {
     "M6",
     "G4",
     "G57",
-    "G58 ; causes error in simulator",
-    "G43 G0 Z1.4504 D3 ; causes error in simulator",
+    "G58",
+    "G43 G0 Z1.4504 D3",
     "S16000 M3",
     "G4 K100",
     "G51 E.005",
 };
+constexpr std::size_t kRemarkedLines[] = {7, 8};  // N8 and N9
+constexpr std::string_view kSimulatorRemark = " ; causes error in simulator";
 
 // Replaces every occurrence of `from`, scanning left to right without
 // overlaps; the replaced text is not searched again.
@@ -74,17 +79,64 @@ std::size_t NumericPrefixLength(std::string_view text) {
   return n;
 }
 
-void ConvertWordToInches(std::size_t position, CString& line) {
-  const CString text = line.substr(position);
-  const std::size_t n = NumericPrefixLength(text);
-  const float value = static_cast<float>(mfc::ParseLeadingDouble(text.c_str()));
-  // "%3.3f": std::to_chars rounds the exact binary value as printf does and
-  // never looks at the locale.
-  char inches[64];
+namespace {
+
+// The number that starts the text, in inches as "%3.3f" (std::to_chars rounds
+// the exact binary value as printf does and never looks at the locale).
+// The value is read as atof reads it and kept in single precision.
+std::size_t FormatInches(const char* text, char (&inches)[64]) {
+  const float value = static_cast<float>(mfc::ParseLeadingDouble(text));
   const auto result = std::to_chars(inches, inches + sizeof inches,
                                     static_cast<double>(value) / static_cast<double>(kMillimetresPerInch),
                                     std::chars_format::fixed, 3);
-  line.replace(position, n, inches, static_cast<std::size_t>(result.ptr - inches));
+  return static_cast<std::size_t>(result.ptr - inches);
+}
+
+bool IsInchWordLetter(char c) {
+  switch (c) {
+    case 'X': case 'Y': case 'Z': case 'I': case 'J': case 'K': case 'R': case 'F':
+    case 'x': case 'y': case 'z': case 'i': case 'j': case 'k': case 'r': case 'f':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void ConvertWordToInches(std::size_t position, CString& line) {
+  const char* text = line.c_str() + position;
+  const std::size_t n = NumericPrefixLength(text);
+  char inches[64];
+  const std::size_t length = FormatInches(text, inches);
+  line.replace(position, n, inches, length);
+}
+
+void ConvertAllWordsToInches(CString& line) {
+  CString converted;
+  converted.reserve(line.size() + 16);
+  const std::size_t size = line.size();
+  std::size_t i = 0;
+  while (i < size) {
+    const char c = line[i];
+    if (c == ';') break;  // the rest of the line is a comment
+    if (c == '(') {
+      const std::size_t close = line.find(')', i);
+      const std::size_t end = close == CString::npos ? size : close + 1;
+      converted.append(line, i, end - i);
+      i = end;
+      continue;
+    }
+    converted.push_back(c);
+    ++i;
+    if (IsInchWordLetter(c) && i < size && IsNumberCharacter(line[i])) {
+      char inches[64];
+      converted.append(inches, FormatInches(line.c_str() + i, inches));
+      i += NumericPrefixLength(std::string_view(line).substr(i));
+    }
+  }
+  if (i < size) converted.append(line, i, CString::npos);
+  line.swap(converted);
 }
 
 bool DeleteNCComment(CString& line) {
@@ -128,15 +180,19 @@ CString NumberPIMLine(CString& line, int number) {
   return numbered;
 }
 
-void AddFagorPreamble(CBlockTextArray& destination, int& counter) {
-  for (std::string_view text : kPreamble) {
-    CString line(text);
+void AddFagorPreamble(CBlockTextArray& destination, int& counter, bool simulatorRemarks) {
+  for (std::size_t i = 0; i < std::size(kPreamble); ++i) {
+    CString line(kPreamble[i]);
+    if (simulatorRemarks && std::find(std::begin(kRemarkedLines), std::end(kRemarkedLines), i) != std::end(kRemarkedLines)) {
+      line += kSimulatorRemark;
+    }
     destination.Append(NumberPIMLine(line, counter++));
   }
   destination.Append("; end fagor preamble");
 }
 
-bool ConvertNCToInches(const CBlockTextArray& source, CBlockTextArray& destination, CString& errors, bool stopAtInch) {
+bool ConvertNCToInches(const CBlockTextArray& source, CBlockTextArray& destination, CString& errors, bool stopAtInch,
+                       InchWords words) {
   bool result = true;
   const int count = source.GetSize();
   for (int i = 0; i < count; ++i) {
@@ -149,16 +205,21 @@ bool ConvertNCToInches(const CBlockTextArray& source, CBlockTextArray& destinati
     } else if (HasG21OutsideComment(line)) {
       ReplaceAll(line, "G21", "G20");
     }
-    for (char letter : {'X', 'Y', 'Z', 'F'}) ConvertFirstWord(line, letter);
+    if (words == InchWords::AllOutsideComments) {
+      ConvertAllWordsToInches(line);
+    } else {
+      for (char letter : {'X', 'Y', 'Z', 'F'}) ConvertFirstWord(line, letter);
+    }
     destination.Append(line);
   }
   return result;
 }
 
-void ConvertNCToPIM(const CBlockTextArray& source, CBlockTextArray& destination, const char* number, bool preamble) {
+void ConvertNCToPIM(const CBlockTextArray& source, CBlockTextArray& destination, const char* number, bool preamble,
+                    bool simulatorRemarks) {
   destination.Append(mfc::FormatString("%% %s,MX,", number == nullptr ? "" : number));
   int counter = 1;
-  if (preamble) AddFagorPreamble(destination, counter);
+  if (preamble) AddFagorPreamble(destination, counter, simulatorRemarks);
 
   const int count = source.GetSize();
   for (int i = 0; i < count; ++i) {
@@ -195,15 +256,15 @@ bool MakePIMProgram(const CBlockTextArray& source, CBlockTextArray& destination,
                     const PimOptions& options) {
   if (source.GetSize() == 0 && !options.programForEmptySource) return true;
   if (!options.toInches) {
-    ConvertNCToPIM(source, destination, number, options.preamble);
+    ConvertNCToPIM(source, destination, number, options.preamble, options.simulatorRemarks);
     return true;
   }
   CBlockTextArray inches;
-  if (ConvertNCToInches(source, inches, errors, true)) {
-    ConvertNCToPIM(inches, destination, number, options.preamble);
+  if (ConvertNCToInches(source, inches, errors, true, options.inchWords)) {
+    ConvertNCToPIM(inches, destination, number, options.preamble, options.simulatorRemarks);
     return true;
   }
-  ConvertNCToPIM(source, destination, number, options.preamble);
+  ConvertNCToPIM(source, destination, number, options.preamble, options.simulatorRemarks);
   return false;
 }
 

@@ -22,15 +22,28 @@
 #include "engine/nctext/BlockTextArray.h"
 #include "mfc/MfcTypes.h"
 
+// The words the inch pass converts.
+enum class InchWords {
+  // The first X, Y, Z and F of a line (either case, anywhere in it): the
+  // sheet programs of the line writer hold one of each.
+  FirstOfEach,
+  // Every X, Y, Z, I, J, K, R and F word outside comments, so arcs and lines
+  // with several words of a letter keep their shape.
+  AllOutsideComments,
+};
+
 struct PimOptions {
   // Convert millimetres to inches first; a program that already selects
   // inches (G20 outside a comment) is converted without unit conversion.
   bool toInches = true;
+  InchWords inchWords = InchWords::FirstOfEach;
   // Write the preamble and drop G20/G21 (else they become G70/G71).
   bool preamble = true;
   // An empty source still gives the header and the preamble (the viewer);
   // otherwise nothing is written for it (the workstation's blocks).
   bool programForEmptySource = false;
+  // Preamble lines N8 and N9 end with "; causes error in simulator".
+  bool simulatorRemarks = true;
 };
 
 // Appends the PIM program of the source to the destination. The result is
@@ -46,16 +59,19 @@ void ConvertBlockToPIM(CBlockTextArray& block, const char* number, CString& erro
 
 // Appends every line converted to inches. False as soon as a line selects
 // inches (with stopAtInch; the lines before it are already appended), or at
-// the end when one did; errors then reads "G20 found line %d".
-bool ConvertNCToInches(const CBlockTextArray& source, CBlockTextArray& destination, CString& errors, bool stopAtInch);
+// the end when one did; errors then reads "G20 found line %d". Lines of any
+// length are converted whole.
+bool ConvertNCToInches(const CBlockTextArray& source, CBlockTextArray& destination, CString& errors, bool stopAtInch,
+                       InchWords words = InchWords::FirstOfEach);
 
 // Appends the header, the preamble (when asked) and every non-empty line in
 // PIM form, numbered on from the preamble.
-void ConvertNCToPIM(const CBlockTextArray& source, CBlockTextArray& destination, const char* number, bool preamble);
+void ConvertNCToPIM(const CBlockTextArray& source, CBlockTextArray& destination, const char* number, bool preamble,
+                    bool simulatorRemarks = true);
 
 // Appends the twelve numbered preamble lines and the closing comment; the
 // counter ends 12 higher.
-void AddFagorPreamble(CBlockTextArray& destination, int& counter);
+void AddFagorPreamble(CBlockTextArray& destination, int& counter, bool simulatorRemarks = true);
 
 // Every "G1" of the line becomes "G01"; answers "N<number> <line>".
 CString NumberPIMLine(CString& line, int number);
@@ -81,3 +97,9 @@ std::size_t NumericPrefixLength(std::string_view text);
 
 // Replaces the number at the position by its value in inches ("%3.3f").
 void ConvertWordToInches(std::size_t position, CString& line);
+
+// Every X, Y, Z, I, J, K, R and F word (either case) whose letter lies
+// outside "( ... )" comments (an unclosed "(" runs to the end of the line)
+// and before a ";" outside them, and is followed by a digit, "." or "-",
+// gets its number in inches ("%3.3f").
+void ConvertAllWordsToInches(CString& line);

@@ -10,19 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/nctext/TestTextLines.h"
+
 namespace {
 
-using Lines = std::vector<std::string>;
-
-void Fill(CBlockTextArray& block, const Lines& lines) {
-  for (const std::string& line : lines) block.Append(line.c_str());
-}
-
-Lines Read(const CBlockTextArray& block) {
-  Lines lines;
-  for (int i = 0; i < block.GetSize(); ++i) lines.emplace_back(block.GetAt(i));
-  return lines;
-}
+using testlines::Fill;
+using testlines::Lines;
+using testlines::Read;
 
 const Lines kPreamble = {
     "% 000001,MX,",
@@ -138,6 +132,56 @@ TEST(PimConversion, InchConversionOfSingleLines) {
     EXPECT_EQ(Read(destination), Lines{c.inches}) << c.nc;
     EXPECT_EQ(errors, "");
   }
+}
+
+TEST(PimConversion, AllWordsOutsideCommentsToInches) {
+  struct Case {
+    const char* nc;
+    const char* inches;
+  } cases[] = {
+      {"G2 X25.4 Y0 I12.7 J0", "G2 X1.000 Y0.000 I0.500 J0.000"},
+      {"G3 x-25.4 y2.54 r12.7 k-2.54 F254", "G3 x-1.000 y0.100 r0.500 k-0.100 F10.000"},
+      {"G1 X25.4 X50.8", "G1 X1.000 X2.000"},                          // a second X word too
+      {"G1X25.4Y12.7", "G1X1.000Y0.500"},                              // words without blanks
+      {"N9 (** keep X25.4 **) X25.4", "N9 (** keep X25.4 **) X1.000"},  // words in comments stay
+      {"G1 X25.4 (unclosed X25.4", "G1 X1.000 (unclosed X25.4"},
+      {"G1 X25.4 ; Y25.4 is a remark", "G1 X1.000 ; Y25.4 is a remark"},
+      {"XABC Y25.4 G21 M3 S16000 D3", "XABC Y1.000 G21 M3 S16000 D3"},  // other letters stay
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    CString line = c.nc;
+    ConvertAllWordsToInches(line);
+    EXPECT_EQ(line, c.inches) << c.nc;
+  }
+
+  // The pass over a program: G21 becomes G20, the first comment goes, lines
+  // far longer than a text block's block are converted whole.
+  std::string longLine = "G1";
+  std::string longInches = "G1";
+  for (int i = 0; i < 600; ++i) {
+    longLine += " X25.4";
+    longInches += " X1.000";
+  }
+  CBlockTextArray source, destination;
+  Fill(source, {"N1 G21 (mm)", "N2 G2 X25.4 Y0 I12.7 J0", longLine});
+  CString errors;
+  EXPECT_TRUE(ConvertNCToInches(source, destination, errors, true, InchWords::AllOutsideComments));
+  EXPECT_EQ(Read(destination), (Lines{"N1 G20", "N2 G2 X1.000 Y0.000 I0.500 J0.000", longInches}));
+}
+
+TEST(PimConversion, PreambleWithoutTheSimulatorRemarks) {
+  CBlockTextArray source, program;
+  Fill(source, {"G2 X25.4 Y0 I12.7 J0"});
+  PimOptions viewer;
+  viewer.inchWords = InchWords::AllOutsideComments;
+  viewer.simulatorRemarks = false;
+  CString errors;
+  EXPECT_TRUE(MakePIMProgram(source, program, "000001", errors, viewer));
+  Lines expected = WithPreamble({"N13 G2 X1.000 Y0.000 I0.500 J0.000"});
+  expected[8] = "N8 G58";
+  expected[9] = "N9 G43 G0 Z1.4504 D3";
+  EXPECT_EQ(Read(program), expected);
 }
 
 TEST(PimConversion, PIMFormOfSingleLines) {

@@ -3,6 +3,7 @@
 #include "mfcgui/DialogTemplate.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,6 +51,7 @@ QWidget* MakeControl(QWidget& parent, const DialogItemTemplate& item) {
     return control;
   }
   if (IsClass(item.windowClass, "LISTBOX")) return new QListWidget(&parent);
+  if (IsClass(item.windowClass, "COMBOBOX")) return new QComboBox(&parent);
   if (IsClass(item.windowClass, "BUTTON")) {
     switch (item.style & 0xF) {
       case BS_CHECKBOX:

@@ -11,6 +11,7 @@
 // Control classes: "STATIC" (a CStatic: SS_ alignment and SS_NOTIFY kept;
 // SS_ICON shows the icon resource its text names, "#156"), "EDIT" (a line
 // edit; ES_PASSWORD hides the characters), "LISTBOX" (a list widget),
+// "COMBOBOX" (a drop-down list, cy its closed height),
 // "BUTTON" (a CButton, BS_DEFPUSHBUTTON making it the default button of a
 // dialog; BS_(AUTO)CHECKBOX a check box, BS_(AUTO)RADIOBUTTON a radio
 // button, BS_GROUPBOX a group box), "msctls_trackbar32" (a horizontal

@@ -148,9 +148,11 @@ TEST_F(BatchTreeTest, TheWorkspaceToolBarSendsItsButtonsToTheTreeAndFollowsItsRu
   bar.OnUpdateCmdUI(view_.get(), true);
   EXPECT_TRUE(bar.GetButton(bar.CommandToIndex(ID_CLOSE_BATCH))->isEnabled());
   EXPECT_FALSE(bar.GetButton(bar.CommandToIndex(ID_PRINT_BATCH_LABELS))->isEnabled());
+  bar.resize(bar.sizeHint());
+  testsupport::SaveGrab(bar, QStringLiteral("workstation_workspace_toolbar"));
   bar.GetButton(bar.CommandToIndex(ID_CLOSE_BATCH))->trigger();
   EXPECT_EQ(controller_->GetSheetCount(), 0);
-  testsupport::SaveGrab(bar, QStringLiteral("workstation_workspace_toolbar"));
+
 }
 
 TEST_F(BatchTreeTest, TheSavableRuleAndTheItemsFootRecordHaveNoCallerButWork) {

@@ -25,6 +25,7 @@
 #include "testsupport/TempDataRoot.h"
 #include "testsupport/WidgetImages.h"
 #include "configdb/ApplicationSettings.h"
+#include "workstation/forms/CreateGCodeTestDlg.h"
 #include "workstation/shell/AboutDlg.h"
 #include "workstation/shell/ChildFrame.h"
 #include "workstation/shell/MainFrame.h"
@@ -300,6 +301,21 @@ TEST_F(FrameTest, NetworkSettingsThatChangedASwitchRebuildTheBatch) {
 template <class Dialog>
 Dialog* ModalDialog() {
   return dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+}
+
+TEST_F(FrameTest, TheGCodeTestCommandOpensTheTestDialogModally) {
+  QString title;
+  int lines = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = ModalDialog<CCreateGCodeTestDlg>();
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    lines = dialog->Lines().count();
+    dialog->reject();
+  });
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_GCODE_TEST));
+  EXPECT_EQ(title, QStringLiteral("Create GCode Test"));
+  EXPECT_EQ(lines, 3) << "the units header";
 }
 
 TEST_F(FrameTest, TheAboutGestureLeadsToThePasswordPromptAndOnlyItsLogonOnToTheSettings) {

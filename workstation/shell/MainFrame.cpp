@@ -20,6 +20,7 @@
 #include "mfcgui/Resources.h"
 #include "mfcgui/StringTable.h"
 #include "mfcgui/Window.h"
+#include "workstation/forms/CreateGCodeTestDlg.h"
 #include "workstation/shell/AboutDlg.h"
 #include "workstation/shell/ChildFrame.h"
 #include "workstation/shell/NetworkDialogs.h"
@@ -95,6 +96,7 @@ int CMainFrame::OnCreate() {
   OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
   OnCommand(ID_VERIFY_APPLICATION, [this] { OnVerifyApplication(); });
   OnCommand(ID_NETWORK_SETTINGS, [this] { OnNetworkSettings(); });
+  OnCommand(ID_GCODE_TEST, [this] { OnCreateGCodeTest(); });
   OnCommand(ID_CLOSE_ALL, [this] { OnCloseAll(); });
   OnCommand(ID_WINDOW_ARRANGE, [this] { OnWindowArrange(); });
   OnCommand(ID_WINDOW_CASCADE, [this] { mdiClient_->cascadeSubWindows(); });
@@ -161,6 +163,11 @@ void CMainFrame::OnVerifyApplication() {
   if (ShowMessageBox(this, IDS_VERIFY_NOW, IDS_START, MB_YESNO | MB_ICONQUESTION) == IDNO) return;
   CVerifyConnectionsDlg verify(CStringTable::Load(IDS_VERIFY_TITLE), this);
   verify.DoModal();
+}
+
+void CMainFrame::OnCreateGCodeTest() {
+  CCreateGCodeTestDlg dialog(this);
+  dialog.DoModal();
 }
 
 void CMainFrame::OnCloseAll() {

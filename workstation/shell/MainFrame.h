@@ -86,6 +86,8 @@ class CMainFrame : public QMainWindow, public CCmdTarget, public CBatchSheetObse
   void OnAppAbout();
   void OnVerifyApplication();
   void OnNetworkSettings();
+  // Command 32875 (no menu item): the G-code test dialog, modal.
+  void OnCreateGCodeTest();
   void OnCloseAll();
   void OnWindowArrange();
   void OnWindowTile(Qt::Orientation orientation);

@@ -1,0 +1,220 @@
+// The dialog templates of the option forms, the sites pane and the G-code
+// test dialog.
+
+#include "workstation/forms/FormTemplates.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "mfcgui/Static.h"
+#include "mfcgui/WindowStyles.h"
+
+namespace forms {
+
+namespace {
+
+constexpr DWORD kForm = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kControl = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kHidden = WS_CHILD;
+constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | SS_LEFT;
+constexpr DWORD kCheck = kControl | BS_AUTOCHECKBOX;
+constexpr const char* kFace = "MS Sans Serif";
+
+// The full options form (24014). Left column: feed rates, batch layout,
+// clip lengths, output switches and Apply; right column: sheet metrics,
+// contour and trim settings. Labels of the right column that take two
+// lines start a little above their control.
+constexpr DialogItemTemplate kFullOptions[] = {
+    {"STATIC", IDC_STATIC, "Feedrate Options", 5, 4, 115, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Presets or Manual", 5, 17, 60, 9, kLabel},
+    {"COMBOBOX", 1066, "", 66, 15, 54, 12, kControl},
+    {"STATIC", IDC_STATIC, "Feedrate range mm\\min:", 5, 30, 115, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Slowest", 5, 43, 56, 9, kLabel},
+    {"EDIT", 1050, "", 62, 41, 58, 12, kControl},
+    {"STATIC", IDC_STATIC, "Fastest", 5, 56, 56, 9, kLabel},
+    {"EDIT", 1051, "", 62, 54, 58, 12, kControl},
+    {"STATIC", IDC_STATIC, "Trim Feedrate", 5, 69, 56, 9, kLabel},
+    {"EDIT", 1055, "", 62, 67, 58, 12, kControl},
+    {"STATIC", IDC_STATIC, "Batch Layout Options", 5, 84, 115, 9, kLabel},
+    {"COMBOBOX", 1067, "", 5, 95, 115, 12, kControl},
+    {"STATIC", IDC_STATIC, "Row Size mm", 5, 110, 56, 9, kLabel},
+    {"EDIT", 1037, "", 62, 108, 58, 12, kControl},
+    {"STATIC", IDC_STATIC, "Pairs per Row", 5, 123, 56, 9, kLabel},
+    {"EDIT", 1038, "", 62, 121, 58, 12, kControl},
+    {"STATIC", 1158, "Clip Length % from heel", 5, 137, 115, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Negatives", 5, 150, 56, 9, kLabel},
+    {"COMBOBOX", 1076, "", 62, 148, 40, 12, kControl},
+    {"STATIC", IDC_STATIC, "Positives", 5, 163, 56, 9, kLabel},
+    {"COMBOBOX", 1073, "", 62, 161, 40, 12, kControl},
+    {"BUTTON", 1164, "Contour && Trim in single file", 5, 175, 115, 12, kCheck},
+    {"BUTTON", 1165, "Generate PIM Files", 5, 188, 115, 12, kCheck},
+    {"BUTTON", 1033, "&Apply", 5, 202, 50, 14, kControl},
+
+    {"STATIC", IDC_STATIC, "Sheet Metrics", 128, 4, 117, 9, kLabel},
+    {"STATIC", IDC_STATIC, "X Max mm", 128, 16, 66, 9, kLabel},
+    {"EDIT", 1034, "", 195, 14, 50, 11, kControl},
+    {"STATIC", IDC_STATIC, "Y Max mm", 128, 28, 66, 9, kLabel},
+    {"EDIT", 1032, "", 195, 26, 50, 11, kControl},
+    {"STATIC", IDC_STATIC, "Thickness mm", 128, 40, 66, 9, kLabel},
+    {"EDIT", 1056, "", 195, 38, 50, 11, kControl},
+    {"STATIC", IDC_STATIC, "Pad Column mm", 128, 52, 66, 9, kLabel},
+    {"EDIT", 1054, "", 195, 50, 50, 11, kControl},
+    {"STATIC", IDC_STATIC, "Pad Row mm", 128, 64, 66, 9, kLabel},
+    {"EDIT", 1057, "", 195, 62, 50, 11, kControl},
+    {"STATIC", IDC_STATIC, "Contour Path Direction:", 128, 75, 66, 17, kLabel},
+    {"COMBOBOX", 1074, "", 195, 77, 50, 11, kControl},
+    {"STATIC", IDC_STATIC, "Step mm", 128, 95, 30, 9, kLabel},
+    {"COMBOBOX", 1052, "", 158, 93, 30, 11, kControl},
+    {"STATIC", IDC_STATIC, "Row mm", 191, 95, 26, 9, kLabel},
+    {"COMBOBOX", 1042, "", 217, 93, 28, 11, kControl},
+    {"STATIC", IDC_STATIC, "Tool dia mm", 128, 107, 66, 9, kLabel},
+    {"COMBOBOX", 1065, "", 195, 105, 50, 11, kControl},
+    {"STATIC", IDC_STATIC, "Contour Plunge Style", 128, 117, 66, 17, kLabel},
+    {"COMBOBOX", 1064, "", 195, 119, 50, 11, kControl},
+    {"STATIC", IDC_STATIC, "Positive Normalizing", 128, 134, 66, 17, kLabel},
+    {"COMBOBOX", 1068, "", 195, 136, 50, 11, kControl},
+    {"STATIC", IDC_STATIC, "Contour Smoothing", 128, 152, 66, 9, kLabel},
+    {"COMBOBOX", 1070, "", 195, 150, 50, 11, kControl},
+    {"STATIC", 1160, "Taper Z", 128, 164, 30, 9, kLabel},
+    {"COMBOBOX", 1071, "", 160, 162, 32, 11, kControl},
+    {"STATIC", 1161, "% to top", 195, 164, 50, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Trim Plunge Style", 128, 176, 66, 9, kLabel},
+    {"COMBOBOX", 1063, "", 195, 174, 50, 11, kControl},
+    {"STATIC", IDC_STATIC, "Tool dia mm", 128, 188, 66, 9, kLabel},
+    {"EDIT", 1072, "", 195, 186, 50, 11, kControl},
+    {"STATIC", IDC_STATIC, "Angle deg", 128, 200, 66, 9, kLabel},
+    {"EDIT", 1060, "", 195, 198, 50, 11, kControl},
+};
+
+bool IsLabel(const DialogItemTemplate& item, const char* text) {
+  return item.id == IDC_STATIC && std::strcmp(item.text, text) == 0;
+}
+
+// The positive form (24023): the full form without the clip-negatives list,
+// 1158 reading "Clip Positives" with 1159 "% from heel" beside it.
+std::vector<DialogItemTemplate> PositiveOptionsItems() {
+  std::vector<DialogItemTemplate> items;
+  for (DialogItemTemplate item : kFullOptions) {
+    if (item.id == 1076 || IsLabel(item, "Negatives")) continue;
+    if (item.id == 1158) {
+      item.text = "Clip Positives";
+      item.cx = 56;
+    }
+    items.push_back(item);
+    if (item.id == 1158) items.push_back({"STATIC", 1159, "% from heel", 62, 137, 58, 9, kLabel});
+  }
+  return items;
+}
+
+// The basic form (24020): without the layout, row, clip, plunge,
+// normalizing and output controls; 1054 labelled "Margin mm", 1057 hidden,
+// "% from max" beside the taper list.
+std::vector<DialogItemTemplate> BasicOptionsItems() {
+  static constexpr UINT kLeftOut[] = {1037, 1038, 1064, 1067, 1068, 1073, 1076, 1164, 1165, 1158};
+  static constexpr const char* kLeftOutLabels[] = {"Batch Layout Options", "Row Size mm", "Pairs per Row", "Negatives",
+                                                   "Positives", "Contour Plunge Style", "Positive Normalizing"};
+  std::vector<DialogItemTemplate> items;
+  for (DialogItemTemplate item : kFullOptions) {
+    if (std::find(std::begin(kLeftOut), std::end(kLeftOut), item.id) != std::end(kLeftOut)) continue;
+    if (std::any_of(std::begin(kLeftOutLabels), std::end(kLeftOutLabels),
+                    [&](const char* label) { return IsLabel(item, label); })) {
+      continue;
+    }
+    if (IsLabel(item, "Pad Column mm")) item.text = "Margin mm";
+    if (item.id == 1057 || IsLabel(item, "Pad Row mm")) item.style = kHidden;
+    if (item.id == 1161) item.text = "% from max";
+    items.push_back(item);
+  }
+  return items;
+}
+
+// The CNC parameters form (24018): five groups of two values, then Apply.
+constexpr DialogItemTemplate kCNCParams[] = {
+    {"STATIC", IDC_STATIC, "Transport Limits", 5, 6, 240, 9, kLabel},
+    {"STATIC", IDC_STATIC, "X Max mm", 10, 19, 50, 9, kLabel},
+    {"EDIT", 1050, "", 62, 17, 50, 12, kControl},
+    {"STATIC", IDC_STATIC, "Y Max mm", 125, 19, 55, 9, kLabel},
+    {"EDIT", 1054, "", 182, 17, 50, 12, kControl},
+    {"STATIC", IDC_STATIC, "Z Limits", 5, 38, 240, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Min mm", 10, 51, 50, 9, kLabel},
+    {"EDIT", 1046, "", 62, 49, 50, 12, kControl},
+    {"STATIC", IDC_STATIC, "Max mm", 125, 51, 55, 9, kLabel},
+    {"EDIT", 1126, "", 182, 49, 50, 12, kControl},
+    {"STATIC", IDC_STATIC, "Distance Machine Home to Plate Origin", 5, 70, 240, 9, kLabel},
+    {"STATIC", IDC_STATIC, "X mm", 10, 83, 50, 9, kLabel},
+    {"EDIT", 1034, "", 62, 81, 50, 12, kControl},
+    {"STATIC", IDC_STATIC, "Y mm", 125, 83, 55, 9, kLabel},
+    {"EDIT", 1035, "", 182, 81, 50, 12, kControl},
+    {"STATIC", IDC_STATIC, "Offset Plate Origin to Fixed Milling Position", 5, 102, 240, 9, kLabel},
+    {"STATIC", IDC_STATIC, "X Offset mm", 10, 115, 50, 9, kLabel},
+    {"EDIT", 1049, "", 62, 113, 50, 12, kControl},
+    {"STATIC", IDC_STATIC, "Y Offset mm", 125, 115, 55, 9, kLabel},
+    {"EDIT", 1053, "", 182, 113, 50, 12, kControl},
+    {"STATIC", IDC_STATIC, "Spacing Between Fixed Milling Position", 5, 134, 240, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Left/Right mm", 10, 147, 50, 9, kLabel},
+    {"EDIT", 1051, "", 62, 145, 50, 12, kControl},
+    {"STATIC", IDC_STATIC, "Pair Blocks mm", 125, 147, 55, 9, kLabel},
+    {"EDIT", 1052, "", 182, 145, 50, 12, kControl},
+    {"BUTTON", 1033, "&Apply", 10, 170, 50, 14, kControl},
+};
+
+// The sites pane (24019).
+constexpr DialogItemTemplate kSitePrefixes[] = {
+    {"STATIC", IDC_STATIC, "Sites with Special Boundaries", 7, 6, 216, 9, kLabel},
+    {"COMBOBOX", 1139, "", 7, 17, 216, 12, kControl},
+    {"BUTTON", 1095, "Remove Site", 7, 33, 70, 14, kControl},
+    {"STATIC", IDC_STATIC, "Prefix for New Site", 7, 62, 100, 9, kLabel},
+    {"EDIT", 1141, "", 110, 60, 60, 12, kControl},
+    {"STATIC", IDC_STATIC, "Boundary Type for New Site", 7, 78, 100, 9, kLabel},
+    {"COMBOBOX", 1140, "", 110, 76, 100, 12, kControl},
+    {"BUTTON", 1096, "Add New Site", 7, 94, 70, 14, kControl},
+    {"BUTTON", 1142, "Install Sites from File", 7, 124, 100, 14, kControl},
+    {"BUTTON", 1143, "Send Sites to File", 7, 142, 100, 14, kControl},
+};
+
+// "Create GCode Test" (172): the header words and units on top, the move
+// fields below them, the program list with its buttons on the right.
+constexpr DialogItemTemplate kGCodeTest[] = {
+    {"STATIC", IDC_STATIC, "Initialization", 7, 7, 100, 9, kLabel},
+    {"EDIT", 1102, "", 7, 17, 200, 12, kControl},
+    {"COMBOBOX", 1113, "", 215, 17, 60, 12, kControl},
+    {"BUTTON", 1110, "G0 motion", 7, 35, 60, 12, kCheck},
+    {"STATIC", IDC_STATIC, "Move to", 7, 50, 100, 9, kLabel},
+    {"STATIC", IDC_STATIC, "X", 7, 63, 10, 9, kLabel},
+    {"EDIT", 1103, "", 18, 61, 45, 12, kControl},
+    {"STATIC", IDC_STATIC, "Y", 68, 63, 10, 9, kLabel},
+    {"EDIT", 1104, "", 79, 61, 45, 12, kControl},
+    {"STATIC", IDC_STATIC, "Z", 129, 63, 10, 9, kLabel},
+    {"EDIT", 1105, "", 140, 61, 45, 12, kControl},
+    {"STATIC", IDC_STATIC, "Feed rate", 195, 50, 50, 9, kLabel},
+    {"EDIT", 1107, "", 195, 61, 45, 12, kControl},
+    {"STATIC", 1114, "mm\\min", 243, 63, 35, 9, kLabel},
+    {"LISTBOX", 1100, "", 7, 80, 245, 123, kControl},
+    {"BUTTON", 1095, "Insert", 259, 80, 50, 14, kControl},
+    {"BUTTON", 1101, "Copy", 259, 98, 50, 14, kControl},
+    {"BUTTON", 1096, "Remove", 259, 116, 50, 14, kControl},
+    {"BUTTON", 1097, "Clear All", 259, 134, 50, 14, kControl},
+    {"BUTTON", 1098, "Save", 259, 171, 50, 14, kControl},
+    {"BUTTON", 1099, "Save As", 259, 189, 50, 14, kControl},
+};
+
+constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
+
+}  // namespace
+
+void InstallFormTemplates() {
+  static const std::vector<DialogItemTemplate> positive = PositiveOptionsItems();
+  static const std::vector<DialogItemTemplate> basic = BasicOptionsItems();
+  static const DialogTemplate templates[] = {
+      {IDD_FULL_OPTIONS, "", kForm, 250, 220, kFace, 8, kFullOptions},
+      {IDD_POSITIVE_OPTIONS, "", kForm, 250, 220, kFace, 8, positive},
+      {IDD_BASIC_OPTIONS, "", kForm, 250, 220, kFace, 8, basic},
+      {IDD_CNC_PARAMS, "", kForm, 250, 220, kFace, 8, kCNCParams},
+      {IDD_SITE_PREFIXES, "", kForm, 230, 220, kFace, 8, kSitePrefixes},
+      {IDD_GCODE_TEST, "Create GCode Test", kDialog, 316, 210, kFace, 8, kGCodeTest},
+  };
+  static const CDialogTemplateRegistration registration(templates);
+}
+
+}  // namespace forms
