@@ -182,10 +182,11 @@ Code EndBracket(bool commit) {
   b.failed = false;
   // Fences this bracket kept from being settled are settled now that its
   // write transactions are over.
-  for (const auto& [device, inode] : b.unsettled) {
+  const auto unsettled = std::move(b.unsettled);
+  b.unsettled.clear();
+  for (const auto& [device, inode] : unsettled) {
     if (Store* store = Store::Opened(device, inode); store != nullptr && store->BeginRead() == kOk) store->EndRead();
   }
-  b.unsettled.clear();
   for (Store* store : b.deferred) Store::Release(store);
   b.deferred.clear();
   return result;
