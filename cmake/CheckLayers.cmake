@@ -42,8 +42,9 @@ set(rules
   "workstation/forms=workstation/forms,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "viewer/nc=viewer/nc,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "workstation/recordsearch=workstation/recordsearch,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/tabview=workstation/tabview,workstation/recordsearch,workstation/forms,workstation/batchtree,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "output=output,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
-  "workstation/shell=workstation/shell,workstation/startup,workstation/batchtree,workstation/forms,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,output,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
+  "workstation/shell=workstation/shell,workstation/startup,workstation/tabview,workstation/recordsearch,workstation/batchtree,workstation/forms,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,output,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
 
 set(failures "")
 foreach(rule IN LISTS rules)

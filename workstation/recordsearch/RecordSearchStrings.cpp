@@ -17,6 +17,7 @@ constexpr StringTableEntry kStrings[] = {
     {IDS_SELECT_AN_ITEM, "Select an item"},
     {IDS_DATABASE_ERROR, "Database Error"},
     {IDS_INVALID_ENTRY, "Invalid Entry"},
+    {IDS_RECORD_SEARCH, "Record Search"},
     {IDS_ENTER_NAME, "Enter Name (last, first):"},
     {IDS_ENTER_ID, "Enter ID #:"},
     {IDS_NO_DATA_SERVICE, "System error creating data access service ... notify Technical Support"},

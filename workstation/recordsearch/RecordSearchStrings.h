@@ -22,6 +22,7 @@ inline constexpr UINT IDS_INVALID_REQUEST = 61224;      // "Invalid Request"
 inline constexpr UINT IDS_SELECT_AN_ITEM = 61236;       // "Select an item"
 inline constexpr UINT IDS_DATABASE_ERROR = 61250;       // "Database Error"
 inline constexpr UINT IDS_INVALID_ENTRY = 61282;        // "Invalid Entry"
+inline constexpr UINT IDS_RECORD_SEARCH = 61247;        // "Record Search", the page's tab
 
 // The record search's own.
 inline constexpr UINT IDS_ENTER_NAME = 30101;           // "Enter Name (last, first):"
