@@ -88,8 +88,8 @@ bool CAltPrinter::SelectPrinter(const char* name) {
 
 bool CAltPrinter::IsValid() const { return m_hDevMode != nullptr && m_hDevNames != nullptr; }
 
-CString CAltPrinter::GetErrorText() const {
-  switch (m_nError) {
+CString CAltPrinter::ErrorText(int code) {
+  switch (code) {
     case kStartDocFailed:
       return CStringTable::Load(kDocumentNotInitialised);
     case kNoPrinter:

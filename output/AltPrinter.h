@@ -58,7 +58,9 @@ class CAltPrinter {
   int GetError() const { return m_nError; }
   void SetError(int error) { m_nError = error; }
   void ClearError() { m_nError = kNoError; }
-  CString GetErrorText() const;
+  CString GetErrorText() const { return ErrorText(m_nError); }
+  // The text of a code (the table above).
+  static CString ErrorText(int code);
 
   // The printer for a context (our handle of a printer context), made from
   // the device names and the device mode: the named printer of the printer

@@ -187,35 +187,11 @@ TEST(LabelPrinter, FailedStepsGiveTheirCodes) {
   EXPECT_EQ(unwritable.GetError(), CAltPrinter::kStartDocFailed);
 }
 
-// A printer that cannot start a second page.
-class OnePagePrinter : public QPrinter {
- public:
-  OnePagePrinter() : QPrinter(QPrinter::HighResolution) {}
-  bool newPage() override { return false; }
-};
-
-class OnePagePrinterProvider : public CPrinterProvider {
- public:
-  explicit OnePagePrinterProvider(QString pdfPath) : pdfPath_(std::move(pdfPath)) {}
-  QStringList GetPrinterNames() const override { return {QStringLiteral("One Page")}; }
-  QString GetDefaultPrinterName() const override { return QStringLiteral("One Page"); }
-  std::unique_ptr<QPrinter> CreatePrinter(const QString& name) const override {
-    if (name != QStringLiteral("One Page")) return nullptr;
-    auto printer = std::make_unique<OnePagePrinter>();
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(pdfPath_);
-    printer->setResolution(600);
-    return printer;
-  }
-
- private:
-  QString pdfPath_;
-};
-
 TEST(LabelPrinter, APageThatCannotStartEndsTheJobAndItsDocument) {
   const QString pdf = testsupport::SamplesFolder() + QStringLiteral("/output_one_page_printer.pdf");
   QFile::remove(pdf);
-  std::unique_ptr<CPrinterProvider> before = CPrinterProvider::Install(std::make_unique<OnePagePrinterProvider>(pdf));
+  std::unique_ptr<CPrinterProvider> before =
+      CPrinterProvider::Install(std::make_unique<outputtest::OnePagePrinterProvider>(pdf));
   CLabelPrinter printer("One Page");
   CLabelPrintRun run;
   LABEL_STRUCT sample;

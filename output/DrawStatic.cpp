@@ -2,9 +2,16 @@
 
 #include "output/DrawStatic.h"
 
+#include <cmath>
+
+#include "controls/pannet/DCInfo.h"
 #include "engine/LabelStruct.h"
+#include "mfc/StringFormat.h"
 #include "mfcgui/Window.h"
+#include "output/AltPrinter.h"
+#include "output/IDDrawer.h"
 #include "output/LabelPrintRun.h"
+#include "output/ManifestReport.h"
 
 CDrawStatic::CDrawStatic(QWidget* parent) : CStatic(parent) {}
 
@@ -69,4 +76,36 @@ void CDrawReportStatic::SetReportFontSize(int size) {
 void CDrawReportStatic::SetBarcodeFontSize(int size) {
   m_nBarcodeFontSize = size;
   Refresh();
+}
+
+namespace {
+
+// A snapshot filled later.
+struct CPrinterSnapshot : CDCInfo {
+  CPrinterSnapshot() = default;
+};
+
+}  // namespace
+
+double CDrawReportStatic::GetPrinterScale() const {
+  CPrinterSnapshot printer;
+  if (!CreateDefaultPrinterDCInfo(printer) || printer.GetPixelsPerVertInch() <= 0) return 1.0;
+  // The window's information context answers its screen's values.
+  CDC screen(*static_cast<QPaintDevice*>(const_cast<CDrawReportStatic*>(this)));
+  return static_cast<double>(screen.GetDeviceCaps(LOGPIXELSY)) / printer.GetPixelsPerVertInch();
+}
+
+void CDrawReportStatic::DrawContents(CDC& dc, int width, int height) {
+  CDrawStatic::DrawContents(dc, width, height);
+  const double scale = GetPrinterScale();
+  CBarcodeFontIDDrawer ids(static_cast<int>(std::trunc(m_nBarcodeFontSize * scale)));
+  CRect rect;
+  ids.DrawId("00-0000000", dc, rect, CRect(), 0);
+
+  CManifestFont font(static_cast<int>(std::trunc(m_nReportFontSize * scale)));
+  CFont* previous = dc.SelectObject(&font);
+  CRect name = rect;
+  name.OffsetRect(rect.Width(), 0);
+  dc.DrawText(mfc::FormatString("%s, %s", "Label", "Dummy"), name, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  dc.SelectObject(previous);
 }

@@ -6,8 +6,11 @@
 //
 // CDrawLabelStatic shows three barcode labels of the sample record laid out
 // as a label run lays them (current label width and gaps).
-// CDrawReportStatic keeps the report and barcode font sizes of the report
-// preview; its picture is the manifest's sample row.
+// CDrawReportStatic shows a report row in miniature: the sample identifier
+// "00-0000000" as barcode with its caption at the top left and the sample
+// name "Label, Dummy" in the report font right of the barcode. Both font
+// sizes are scaled by the screen's vertical dots per inch over the default
+// printer's (1.0 without a printer), so the row looks as large as printed.
 
 #include <memory>
 
@@ -61,6 +64,13 @@ class CDrawReportStatic : public CDrawStatic {
   // Each stores the size and refreshes the picture.
   void SetReportFontSize(int size);
   void SetBarcodeFontSize(int size);
+
+  // The screen's vertical dots per inch over the default printer's; 1.0
+  // without a default printer.
+  double GetPrinterScale() const;
+
+ protected:
+  void DrawContents(CDC& dc, int width, int height) override;
 
  private:
   int m_nReportFontSize = 80;

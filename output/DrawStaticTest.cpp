@@ -5,7 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QScreen>
+#include <cmath>
+#include <optional>
+
 #include "engine/CNCConfig.h"
+#include "mfcgui/PrinterProvider.h"
+#include "output/ManifestReport.h"
+#include "output/TestPrinters.h"
 #include "output/TestBarcodeReader.h"
 #include "testsupport/WidgetImages.h"
 
@@ -64,17 +72,63 @@ TEST(DrawLabelStatic, ShowsThreeSampleLabelsThatReadBack) {
   EXPECT_EQ(preview.GetPicture()->GetSize(), CSize(400, 120));
 }
 
-TEST(DrawReportStatic, KeepsItsFontSizes) {
-  CDrawReportStatic preview;
-  preview.resize(100, 40);
-  EXPECT_EQ(preview.GetReportFontSize(), 80);
-  EXPECT_EQ(preview.GetBarcodeFontSize(), 80);
-  const QImage blank = testsupport::Grab(preview);
-  EXPECT_TRUE(testsupport::InkBounds(blank, Qt::white).isNull());
-  preview.SetReportFontSize(90);
-  preview.SetBarcodeFontSize(70);
-  EXPECT_EQ(preview.GetReportFontSize(), 90);
-  EXPECT_EQ(preview.GetBarcodeFontSize(), 70);
+// The height of the picture's first bar: the dark run down its first dark column.
+int FirstBarHeight(const QImage& picture) {
+  for (int x = 0; x < picture.width(); ++x) {
+    int y = 0;
+    while (y < picture.height() && qGray(picture.pixel(x, y)) < 128) ++y;
+    if (y > 0) return y;
+  }
+  return 0;
+}
+
+// The ink height of "Label, Dummy" in the report font of that size.
+int NameInkHeight(int fontSize, const QImage& picture) {
+  CManifestFont font(fontSize);
+  return QFontMetrics(font.GetQFont(), &picture).tightBoundingRect(QStringLiteral("Label, Dummy")).height();
+}
+
+TEST(DrawReportStatic, ShowsTheSampleRowSizedForTheScreenAsThePrinterPrintsIt) {
+  for (const bool withPrinter : {false, true}) {
+    SCOPED_TRACE(withPrinter ? "a 600 dpi default printer" : "no printer");
+    std::optional<outputtest::FakePrinters> printers;
+    std::unique_ptr<CPrinterProvider> before;
+    if (withPrinter) {
+      printers.emplace(QStringLiteral("output_report_preview"));
+    } else {
+      before = CPrinterProvider::Install(std::make_unique<CPdfPrinterProvider>());
+    }
+    CDrawReportStatic preview;
+    preview.resize(1400, 200);
+    EXPECT_EQ(preview.GetReportFontSize(), 80);
+    EXPECT_EQ(preview.GetBarcodeFontSize(), 80);
+    const double screenDpi = std::lround(preview.screen()->logicalDotsPerInchY());
+    const double scale = withPrinter ? screenDpi / 600.0 : 1.0;
+    EXPECT_DOUBLE_EQ(preview.GetPrinterScale(), scale);
+
+    const QImage picture = testsupport::SaveGrab(
+        preview, withPrinter ? QStringLiteral("output_report_preview_600dpi") : QStringLiteral("output_report_preview"));
+    const int barcode = static_cast<int>(std::trunc(80 * scale));
+    EXPECT_EQ(FirstBarHeight(picture), barcode);
+    // "*00-0000000*" has 155 modules of barcode / 24 pixels, at least one.
+    const int barcodeWidth = 155 * std::max(1, static_cast<int>(std::lround(barcode / 24.0)));
+    const QRect name = testsupport::InkBounds(picture, Qt::white, QRect(barcodeWidth + 2, 0, 1400, 200));
+    EXPECT_GE(name.left(), barcodeWidth + 2) << "the name right of the barcode";
+    EXPECT_NEAR(name.height(), NameInkHeight(static_cast<int>(std::trunc(80 * scale)), picture), 1);
+    if (!withPrinter) {
+      EXPECT_EQ(outputtest::ReadCode39(picture.copy(0, 0, barcodeWidth + 10, barcode)),
+                QStringList{QStringLiteral("00-0000000")});
+    }
+
+    // New sizes redraw the picture.
+    preview.SetReportFontSize(120);
+    preview.SetBarcodeFontSize(100);
+    EXPECT_EQ(preview.GetReportFontSize(), 120);
+    EXPECT_EQ(preview.GetBarcodeFontSize(), 100);
+    const QImage larger = testsupport::Grab(preview);
+    EXPECT_EQ(FirstBarHeight(larger), static_cast<int>(std::trunc(100 * scale)));
+    if (before) CPrinterProvider::Install(std::move(before));
+  }
   EXPECT_EQ(CDrawLabelStatic().GetFontSize(), 80);
 }
 

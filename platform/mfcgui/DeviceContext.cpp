@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPen>
 #include <QPicture>
 #include <QPrinter>
 #include <QScreen>
@@ -369,15 +370,46 @@ bool CDC::TextOut(int logicalX, int logicalY, const CString& text) {
   QPaintDevice* device = GetDevice();
   const QFontMetrics metrics = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
   const QString qtext = ToQString(text);
+  LOGFONT logFont;
+  const int escapement = font_ != nullptr && font_->GetLogFont(&logFont) ? logFont.lfEscapement : 0;
   return Paint([&](QPainter& painter) {
     painter.save();
+    // The cell is laid out from (0, 0) in a frame turned about the point.
+    painter.translate(x, y);
+    if (escapement % 3600 != 0) painter.rotate(-escapement / 10.0);
     painter.setFont(font);
     painter.setPen(ToQColor(textColor_));
     if (bkMode_ == OPAQUE) {
-      painter.fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()), ToQColor(bkColor_));
+      painter.fillRect(QRect(0, 0, metrics.horizontalAdvance(qtext), metrics.height()), ToQColor(bkColor_));
     }
-    painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
+    painter.drawText(QPoint(0, metrics.ascent()), qtext);
     painter.restore();
+  });
+}
+
+CPoint CDC::MoveTo(int x, int y) { return std::exchange(position_, CPoint(x, y)); }
+
+bool CDC::LineTo(int logicalX, int logicalY) {
+  POINT ends[2] = {{position_.x, position_.y}, {logicalX, logicalY}};
+  position_ = CPoint(logicalX, logicalY);
+  LPtoDP(ends, 2);
+  const QPoint from(ends[0].x, ends[0].y), to(ends[1].x, ends[1].y);
+  if (from == to) return CanDraw();
+  return Paint([&](QPainter& painter) {
+    const QColor black(0, 0, 0);
+    if (from.y() == to.y()) {
+      // Dots from the start up to, not including, the end.
+      const int left = std::min(from.x(), to.x() + 1), right = std::max(from.x() + 1, to.x());
+      if (right > left) painter.fillRect(QRect(left, from.y(), right - left, 1), black);
+    } else if (from.x() == to.x()) {
+      const int top = std::min(from.y(), to.y() + 1), bottom = std::max(from.y() + 1, to.y());
+      if (bottom > top) painter.fillRect(QRect(from.x(), top, 1, bottom - top), black);
+    } else {
+      painter.save();
+      painter.setPen(QPen(black, 1, Qt::SolidLine, Qt::FlatCap));
+      painter.drawLine(from, to);
+      painter.restore();
+    }
   });
 }
 

@@ -32,8 +32,11 @@
 // (negative under MM_LOENGLISH, downward). A font selected into the context
 // is sized in its logical units (a height of -24 is 0.24 inch under
 // MM_LOENGLISH); the device's own font keeps its size. DrawText, TextOut,
-// GetTextExtent and the fills and frames take logical units; BitBlt and
-// DrawEdge work in device dots.
+// GetTextExtent, the fills, frames and lines take logical units; BitBlt and
+// DrawEdge work in device dots. TextOut turns its text by the selected
+// font's escapement (tenths of a degree, counter-clockwise: 900 runs the
+// text upwards from the point, its cell to the right of it); GetTextExtent
+// measures along the text, as if it were not turned.
 //
 // A printer context owns its printer (Attach): it measures like an
 // information context until StartDoc begins painting on the printer;
@@ -242,6 +245,17 @@ class CDC {
   // Width and height (ascent + descent) of one line.
   CSize GetTextExtent(const CString& text) const;
 
+  // Lines in the stock pen: black, one device dot wide. MoveTo sets the
+  // current position and answers the one before; LineTo draws from it to
+  // the point, the end point left out, and makes the point current.
+  CPoint MoveTo(int x, int y);
+  bool LineTo(int x, int y);
+
+  // Whether the context draws a printed page: its owner marks it, drawing
+  // code reads it (the platform's m_bPrinting).
+  bool IsPrinting() const { return printing_; }
+  void SetPrinting(bool printing) { printing_ = printing; }
+
   // Copies a block of the source context's bitmap or device (only SRCCOPY):
   // a memory context's bitmap, an image, or what a window shows (its
   // information context). The copy is clipped to the source; nothing is
@@ -297,6 +311,8 @@ class CDC {
   int pagesEnded_ = 0;
   CPoint viewportOrg_;
   std::optional<CRect> clip_;
+  CPoint position_;  // of MoveTo and LineTo, logical
+  bool printing_ = false;
 };
 
 // Copies the bitmap's top-left block of that size to (x, y) of the context

@@ -250,4 +250,56 @@ TEST(DeviceContext, AWindowsContextCopiesWhatTheWindowShows) {
   memory.SelectObject(static_cast<CBitmap*>(nullptr));
 }
 
+TEST(DeviceContext, LinesLeaveOutTheirEndPoint) {
+  QImage image = WhiteImage(20, 20);
+  {
+    QPainter painter(&image);
+    CDC dc(painter);
+    EXPECT_EQ(dc.MoveTo(2, 5), CPoint(0, 0));
+    EXPECT_TRUE(dc.LineTo(10, 5));
+    EXPECT_TRUE(dc.LineTo(10, 15));  // on from where the first line ended
+    dc.MoveTo(18, 18);
+    dc.LineTo(18, 18);  // no length: nothing
+  }
+  EXPECT_TRUE(testsupport::IsFilledWith(image, QRect(2, 5, 8, 1), Qt::black));
+  EXPECT_TRUE(testsupport::IsFilledWith(image, QRect(10, 5, 1, 10), Qt::black));
+  EXPECT_EQ(image.pixelColor(10, 15), QColor(Qt::white)) << "the end point is left out";
+  EXPECT_EQ(image.pixelColor(18, 18), QColor(Qt::white));
+  EXPECT_EQ(testsupport::InkBounds(image, Qt::white), QRect(2, 5, 9, 10));
+}
+
+TEST(DeviceContext, EscapementTurnsTextOutUpwardsFromThePoint) {
+  CFont upright, turned;
+  LOGFONT logFont;
+  logFont.lfHeight = -20;
+  SetFaceName(logFont, "Arial");
+  upright.CreateFontIndirect(logFont);
+  logFont.lfEscapement = 900;
+  logFont.lfOrientation = 900;
+  turned.CreateFontIndirect(logFont);
+
+  QImage image = WhiteImage(100, 200);
+  CSize extent, uprightExtent;
+  {
+    QPainter painter(&image);
+    CDC dc(painter);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectObject(&upright);
+    uprightExtent = dc.GetTextExtent("Upwards");
+    dc.SelectObject(&turned);
+    extent = dc.GetTextExtent("Upwards");
+    dc.TextOut(40, 180, "Upwards");
+  }
+  testsupport::SaveImage(image, QStringLiteral("mfcgui_text_upwards"));
+  EXPECT_EQ(extent, uprightExtent) << "measured along the text";
+  // The text runs up from (40, 180), its cell to the right of x 40.
+  const QRect ink = testsupport::InkBounds(image, Qt::white);
+  EXPECT_GE(ink.left(), 40);
+  EXPECT_LE(ink.right(), 40 + extent.cy);
+  EXPECT_LE(ink.bottom(), 180);
+  EXPECT_GE(ink.top(), 180 - extent.cx);
+  EXPECT_GT(ink.height(), extent.cx * 3 / 4);
+  EXPECT_LT(ink.width(), extent.cy);
+}
+
 }  // namespace

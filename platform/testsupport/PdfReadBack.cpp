@@ -54,12 +54,20 @@ QString PdfTitle(const QString& pdfPath) {
   return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
-QImage PdfPageImage(const QString& pdfPath, int dotsPerInch) {
+QImage PdfPageImage(const QString& pdfPath, int dotsPerInch, int page, const QRect& area) {
   QTemporaryDir folder;
   if (!folder.isValid()) return QImage();
   const QString root = folder.filePath(QStringLiteral("page"));
-  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
-                                       QString::number(dotsPerInch), pdfPath, root});
+  QStringList arguments{QStringLiteral("-png"),        QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                        QString::number(page),         QStringLiteral("-l"),          QString::number(page),
+                        QStringLiteral("-r"),          QString::number(dotsPerInch)};
+  if (area.isValid()) {
+    arguments << QStringLiteral("-x") << QString::number(area.x()) << QStringLiteral("-y") << QString::number(area.y())
+              << QStringLiteral("-W") << QString::number(area.width()) << QStringLiteral("-H")
+              << QString::number(area.height());
+  }
+  arguments << pdfPath << root;
+  RunTool(QStringLiteral("pdftoppm"), arguments);
   return QImage(root + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QMarginsF>
+#include <QRect>
 #include <QPageSize>
 #include <QSize>
 #include <QSizeF>
@@ -42,9 +43,10 @@ int PdfPageCount(const QString& pdfPath);
 QSizeF PdfPageSizePoints(const QString& pdfPath);
 // The document's title (pdfinfo); empty when it has none or cannot be read.
 QString PdfTitle(const QString& pdfPath);
-// The first page rendered at the resolution (pdftoppm); null when it cannot
-// be read.
-QImage PdfPageImage(const QString& pdfPath, int dotsPerInch);
+// A page (the first unless told, counted from 1) rendered at the resolution
+// (pdftoppm), only the area (pixels at that resolution) when one is given;
+// null when it cannot be read.
+QImage PdfPageImage(const QString& pdfPath, int dotsPerInch, int page = 1, const QRect& area = QRect());
 // The pixel sizes of the images the PDF holds, as stored (pdfimages -list).
 QList<QSize> PdfImageSizes(const QString& pdfPath);
 

@@ -1,0 +1,222 @@
+// Sheet layout pictures on windows and on the default printer.
+
+#include "output/SheetDraw.h"
+
+#include <QBrush>
+
+#include "controls/pannet/DCInfo.h"
+#include "engine/CNCConfig.h"
+#include "engine/batch/PackedSheet.h"
+#include "engine/batch/RectTile.h"
+#include "mfc/StringFormat.h"
+#include "mfcgui/ColorRef.h"
+#include "mfcgui/PrinterProvider.h"
+#include "mfcgui/QtText.h"
+#include "mfcgui/StringTable.h"
+#include "output/AltPrinter.h"
+#include "output/LabelFonts.h"
+#include "workstation/windowservices/PrinterDefaults.h"
+
+namespace {
+
+constexpr uint32_t kNoDefaultPrinter = 61271;
+constexpr StringTableEntry kSheetDrawStrings[] = {{kNoDefaultPrinter, "Error finding default printer"}};
+const CStringTableRegistration sheetDrawStrings(kSheetDrawStrings);
+
+constexpr COLORREF kCacheBackground = RGB(250, 250, 255);
+constexpr COLORREF kHatch = RGB(100, 120, 120);
+constexpr COLORREF kTileFrame = RGB(250, 10, 20);
+constexpr COLORREF kTile = RGB(255, 255, 255);
+constexpr COLORREF kFrameTopLeft = RGB(100, 100, 100);
+constexpr COLORREF kFrameBottomRight = RGB(0, 0, 0);
+constexpr int kScreenLabelHeight = 12;
+constexpr int kUpwards = 900;
+
+}  // namespace
+
+bool CreateTahomaFont(CFont& font, int height, int weight) {
+  LOGFONT logFont;
+  logFont.lfHeight = height;
+  logFont.lfWeight = weight;
+  logFont.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+  SetFaceName(logFont, "Tahoma");
+  return CreateInstalledFont(font, logFont);
+}
+
+CBaseSheetDraw::CBaseSheetDraw(CBasePackedSheet* sheet) : m_pSheet(sheet) {}
+
+CBaseSheetDraw::~CBaseSheetDraw() { CBaseSheetDraw::ReleaseMemoryDC(); }
+
+void CBaseSheetDraw::ReleaseMemoryDC() {
+  if (!m_pBitmap) return;
+  if (m_pMemoryDC) m_pMemoryDC->SelectObject(static_cast<CBitmap*>(nullptr));
+  m_pBitmap.reset();
+  m_pMemoryDC.reset();
+}
+
+std::unique_ptr<CFont> CBaseSheetDraw::CreateLabelFont(int height) {
+  LOGFONT logFont;
+  logFont.lfHeight = height;
+  logFont.lfEscapement = kUpwards;
+  logFont.lfOrientation = kUpwards;
+  logFont.lfWeight = FW_BOLD;
+  logFont.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+  SetFaceName(logFont, "Tahoma");
+  auto font = std::make_unique<CFont>();
+  CreateInstalledFont(*font, logFont);
+  return font;
+}
+
+void CBaseSheetDraw::SetSheet(CBasePackedSheet* sheet) {
+  m_pSheet = sheet;
+  ReleaseMemoryDC();
+  Refresh();
+}
+
+bool CBaseSheetDraw::Draw(CDC& target, const CRect& client) {
+  if (!m_pBitmap) {
+    if (!CreateMemoryDC(target, client.Width(), client.Height())) return false;
+    m_pMemoryDC->SetPrinting(false);
+    DrawSheet(*m_pMemoryDC, client.Width(), client.Height());
+  }
+  const CSize size = m_pBitmap->GetSize();
+  return target.BitBlt(0, 0, size.cx, size.cy, m_pMemoryDC.get(), 0, 0, SRCCOPY);
+}
+
+void CBaseSheetDraw::DrawSheet(CDC& dc, int width, int height) {
+  float xScale = 0, yScale = 0;
+  if (!GetScale(width, height, xScale, yScale)) return;
+  const CRect whole(0, 0, width, height);
+  dc.FillRect(whole, QBrush(ToQColor(kHatch), Qt::BDiagPattern));
+
+  const int fontHeight =
+      dc.IsPrinting() ? CCNCConfig::GetReference().GetPrintFontSize() + kScreenLabelHeight : kScreenLabelHeight;
+  const std::unique_ptr<CFont> font = CreateLabelFont(fontHeight);
+  CFont* previous = dc.SelectObject(font.get());
+
+  CRectTilesList& tiles = m_pSheet->GetTiles();
+  POSITION pos = tiles.HeadPosition();
+  int place = 1;
+  while (CBaseRectTile* tile = tiles.RetrieveNext(pos)) {
+    CRect rect = tile->GetRect();
+    ScaleRect(rect, xScale, yScale);
+    FlipRect(rect, height);
+    OnItemDrawn(tile, rect);
+    dc.FillSolidRect(rect, kTile);
+    dc.FrameRect(rect, kTileFrame);
+    rect.bottom -= 4;
+    rect.left += 2;
+    CSize size;
+    rect.left += DrawTileText(dc, rect, tile->GetCustomerID(), size) + 2;
+    rect.left += DrawTileText(dc, rect, tile->GetName(), size) + 2;
+    DrawTileText(dc, rect, mfc::FormatString("%s  (List #%d)", tile->GetSideText().c_str(), place), size);
+    ++place;
+  }
+
+  dc.SelectObject(previous);
+  dc.Draw3dRect(whole, kFrameTopLeft, kFrameBottomRight);
+}
+
+bool CBaseSheetDraw::GetScale(int width, int height, float& xScale, float& yScale) const {
+  if (m_pSheet == nullptr) return false;
+  const auto sheetWidth = static_cast<uint32_t>(m_pSheet->GetWidth());
+  const auto sheetLength = static_cast<uint32_t>(m_pSheet->GetLength());
+  if (sheetWidth == 0 || sheetLength == 0) return false;
+  xScale = static_cast<float>(width) / static_cast<float>(sheetWidth);
+  yScale = static_cast<float>(height) / static_cast<float>(sheetLength);
+  return true;
+}
+
+void CBaseSheetDraw::ScaleRect(CRect& rect, float xScale, float yScale) {
+  rect.left = static_cast<int32_t>(static_cast<float>(rect.left) * xScale);
+  rect.right = static_cast<int32_t>(static_cast<float>(rect.right) * xScale);
+  rect.top = static_cast<int32_t>(static_cast<float>(rect.top) * yScale);
+  rect.bottom = static_cast<int32_t>(static_cast<float>(rect.bottom) * yScale);
+}
+
+void CBaseSheetDraw::FlipRect(CRect& rect, int height) {
+  const int top = height - rect.bottom;
+  rect.bottom = height - rect.top;
+  rect.top = top;
+}
+
+void CBaseSheetDraw::CreateBitmap(CDC& /*dc*/, int width, int height) {
+  ReleaseMemoryDC();
+  auto bitmap = std::make_unique<CBitmap>();
+  if (bitmap->CreateCompatibleBitmap(width, height)) m_pBitmap = std::move(bitmap);
+}
+
+bool CBaseSheetDraw::CreateMemoryDC(CDC& dc, int width, int height) {
+  CreateBitmap(dc, width, height);
+  if (!m_pBitmap) return false;
+  m_pMemoryDC = std::make_unique<CDC>();
+  m_pMemoryDC->CreateCompatibleDC(&dc);
+  m_pMemoryDC->SelectObject(m_pBitmap.get());
+  m_pMemoryDC->FillSolidRect(CRect(0, 0, width, height), kCacheBackground);
+  return true;
+}
+
+int CBaseSheetDraw::DrawTileText(CDC& dc, const CRect& rect, const CString& text, CSize& size) {
+  dc.TextOut(rect.left, rect.bottom, text);
+  size = dc.GetTextExtent(text);
+  return size.cy;
+}
+
+bool CPrinterSheetDraw::Print(CString& error) {
+  CAltPrinter printer;
+  CDC dc;
+  if (printer.Select()) {
+    // A context that cannot be made shows as a document that does not start.
+    printer.AttachPrinterDC(dc);
+  } else {
+    // The application's own printer: the one chosen at start-up, in the
+    // orientation the operator set.
+    const CPrinterDefaults& defaults = CPrinterDefaults::Get();
+    std::unique_ptr<QPrinter> fallback;
+    if (!defaults.GetPrinterName().empty()) {
+      fallback = CPrinterProvider::Get().CreatePrinter(ToQString(defaults.GetPrinterName()));
+    }
+    if (fallback) defaults.ApplyTo(*fallback);
+    if (!fallback || !dc.Attach(std::move(fallback))) {
+      error = CStringTable::Load(kNoDefaultPrinter);
+      return false;
+    }
+  }
+  const CDCInfo info(dc);
+  const int width = info.GetWidthInPixels();
+  const int height = info.GetHeightInPixels();
+
+  const CString name = GetApplicationName();
+  DOCINFO docInfo;
+  docInfo.cbSize = 20;
+  docInfo.lpszDocName = name.c_str();
+  if (dc.StartDoc(docInfo) < 1) {
+    error = CAltPrinter::ErrorText(CAltPrinter::kStartDocFailed);
+    return false;
+  }
+  if (dc.StartPage() < 1) {
+    dc.AbortDoc();
+    error = CAltPrinter::ErrorText(CAltPrinter::kStartPageFailed);
+    return false;
+  }
+  const CString title = m_pSheet != nullptr ? m_pSheet->GetTitle() : CString();
+  dc.TextOut(0, 0, title);
+  const int titleHeight = dc.GetTextExtent(title).cy;
+  // The layout below the title, drawn on the page itself.
+  dc.SetPrinting(true);
+  dc.SetViewportOrg(0, titleHeight);
+  dc.IntersectClipRect(CRect(0, 0, width, height - titleHeight));
+  DrawSheet(dc, width, height - titleHeight);
+  dc.SelectClipRgn(nullptr);
+  dc.SetViewportOrg(0, 0);
+  if (dc.EndPage() < 1) {
+    dc.AbortDoc();
+    error = CAltPrinter::ErrorText(CAltPrinter::kStartPageFailed);
+    return false;
+  }
+  if (dc.EndDoc() < 1) {
+    error = CAltPrinter::ErrorText(CAltPrinter::kCannotDraw);
+    return false;
+  }
+  return true;
+}
