@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "kabrin/Time32.h"
 #include "mfc/AsciiText.h"
@@ -61,47 +63,12 @@ bool LABEL_STRUCT::IsLessOrEqual(const LABEL_STRUCT& other) const {
   return !(GetSortKey().compare(other.GetSortKey()) > 0);
 }
 
-namespace {
-
-// The format with its one integer conversion rewritten to take a long long,
-// or empty when the format holds anything else.
-CString IntegerFormat(const char* format) {
-  CString rewritten;
-  int conversions = 0;
-  for (const char* p = format; *p != '\0'; ++p) {
-    rewritten.push_back(*p);
-    if (*p != '%') continue;
-    if (p[1] == '%') {
-      rewritten.push_back(*++p);
-      continue;
-    }
-    ++p;
-    while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) rewritten.push_back(*p++);
-    while (*p >= '0' && *p <= '9') rewritten.push_back(*p++);
-    if (*p == '.') {
-      rewritten.push_back(*p++);
-      while (*p >= '0' && *p <= '9') rewritten.push_back(*p++);
-    }
-    while (*p == 'l') ++p;  // the length is rewritten below
-    if (*p == '\0' || std::strchr("diuxX", *p) == nullptr) return CString();
-    rewritten += "ll";
-    rewritten.push_back(*p);
-    ++conversions;
-  }
-  return conversions == 1 ? rewritten : CString();
-}
-
-}  // namespace
 
 bool CSmartLabelStructList::AddFormatted(const char* format, long number) {
-  if (format == nullptr) return false;
-  const CString checked = IntegerFormat(format);
-  if (checked.empty()) return false;
+  const std::optional<std::string> id = mfc::FormatInteger(format, number);
+  if (!id) return false;
   auto record = std::make_unique<LABEL_STRUCT>();
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  record->texts[LABEL_STRUCT::ID] = mfc::FormatString(checked.c_str(), static_cast<long long>(number));
-#pragma GCC diagnostic pop
+  record->texts[LABEL_STRUCT::ID] = *id;
   record->SetCreatedDate(-1);
   AddAtTail(record.release());
   return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "morvell/OutlineCrossings.h"
 #include "morvell/ParametricOutline.h"
@@ -56,11 +57,24 @@ CFootBuilder::CFootBuilder(std::unique_ptr<CFootSurface> surface, std::unique_pt
 CFootBuilder::~CFootBuilder() = default;
 
 short CFootBuilder::TotalEvaluation(short x, short y, int /*reserved*/) {
+  if (realisation_ != Realisation::kPositive) return ToShort(surface_->Height(x, y) + thickness_);
   double dzdx = 0.0;
   double dzdy = 0.0;
-  double z = surface_->HeightAndSlope(x, y, dzdx, dzdy);
-  if (realisation_ == Realisation::kPositive) z += radius_ * std::sqrt(1.0 + dzdx * dzdx + dzdy * dzdy);
-  return ToShort(z + thickness_);
+  const double z = surface_->HeightAndSlope(x, y, dzdx, dzdy);
+  return ToShort(z + radius_ * std::sqrt(1.0 + dzdx * dzdx + dzdy * dzdy) + thickness_);
+}
+
+void CFootBuilder::TotalEvaluationLattice(short x0, short y0, short pitch, int nx, int ny, short* out) {
+  if (nx < 1 || ny < 1) return;
+  if (realisation_ == Realisation::kPositive) {
+    for (int a = 0; a < nx; ++a)
+      for (int b = 0; b < ny; ++b)
+        out[static_cast<std::size_t>(a) * ny + b] = TotalEvaluation(static_cast<short>(x0 + a * pitch), static_cast<short>(y0 + b * pitch), 0);
+    return;
+  }
+  std::vector<double> heights(static_cast<std::size_t>(nx) * ny);
+  surface_->SampleLattice(x0, y0, pitch, nx, ny, heights.data());
+  for (std::size_t i = 0; i < heights.size(); ++i) out[i] = ToShort(heights[i] + thickness_);
 }
 
 void CFootBuilder::NegativeMillGeometryRealization() { Realise(Realisation::kNegative, 0.0, 0.0); }

@@ -63,6 +63,10 @@ class CFootBuilder {
   // Surface height to mill at (x, y) of the foot frame, thickness included;
   // the third argument is reserved (callers pass 0).
   virtual short TotalEvaluation(short x, short y, int reserved);
+  // TotalEvaluation at nx x ny points `pitch` apart from (x0, y0), x outer
+  // (out[a * ny + b]); the same values, sampled faster where the surface
+  // allows.
+  virtual void TotalEvaluationLattice(short x0, short y0, short pitch, int nx, int ny, short* out);
 
   // Realisations. Negative: the plain surface inside the insole outline.
   // Expanded negative: the same surface inside the outline grown outward by

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "morvell/TestStoredFeet.h"
 #include "morvell/TestSyntheticFeet.h"
@@ -131,6 +133,41 @@ TEST(FootBuilder, UnknownSizeOrTypeStillGivesAnOutline) {
   EXPECT_EQ(tiny.GetTotalLength(), smallest.GetTotalLength());
   CFootBuilder oddType(SyntheticScan(0, 9, 0, 42));
   EXPECT_EQ(oddType.GetBoundary()->GetOType(), 0);
+}
+
+TEST(FootBuilder, LatticeSamplingGivesEveryPointsOwnHeight) {
+  // A pin field (its own lattice sampler) and a surface that only answers
+  // points; a lattice reaching beyond the pin field on every side.
+  struct Dome : CFootSurface {
+    double HeightAndSlope(double x, double y, double& dzdx, double& dzdy) const override {
+      dzdx = -x / 900.0;
+      dzdy = -y / 4000.0;
+      return 200.0 - x * x / 1800.0 - y * y / 8000.0;
+    }
+  };
+  struct DomeFoot : CFootBuilder {
+    DomeFoot() : CFootBuilder(std::make_unique<Dome>(), std::make_unique<CInsoleBoundary>(), 0, 25) {}
+  };
+  CFootBuilder pins(testsupport::SyntheticScan(1, 11, 2));
+  DomeFoot dome;
+  for (CFootBuilder* foot : {&pins, static_cast<CFootBuilder*>(&dome)}) {
+    for (bool positive : {false, true}) {
+      if (positive) {
+        foot->PositiveMillGeometryRealization(127.0);
+      } else {
+        foot->NegativeMillGeometryRealization();
+      }
+      const short x0 = -777, y0 = -512, pitch = 7;
+      const int nx = 230, ny = 560;
+      std::vector<short> lattice(static_cast<std::size_t>(nx) * ny);
+      foot->TotalEvaluationLattice(x0, y0, pitch, nx, ny, lattice.data());
+      for (int a = 0; a < nx; ++a)
+        for (int b = 0; b < ny; ++b)
+          ASSERT_EQ(lattice[static_cast<std::size_t>(a) * ny + b],
+                    foot->TotalEvaluation(static_cast<short>(x0 + a * pitch), static_cast<short>(y0 + b * pitch), 0))
+              << a << " " << b << (positive ? " positive" : " negative");
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -28,35 +29,96 @@ void Locate(double u, int lastPin, int& cell, double& t, bool& outside) {
   t = u - cell;
 }
 
-}  // namespace
-
-double CPinField::Pin(int i, int j) const {
-  i = std::clamp(i, 0, kPinsX - 1);
-  j = std::clamp(j, 0, kPinsY - 1);
-  return pins_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+// The pin height with both indices pulled back onto the field. Kept beside
+// the evaluation (not a call into the library's exported members) because
+// the grids and the engine evaluate the surface hundreds of thousands of
+// times per foot.
+double PinAt(const CPinField::Pins& pins, int i, int j) {
+  i = std::clamp(i, 0, CPinField::kPinsX - 1);
+  j = std::clamp(j, 0, CPinField::kPinsY - 1);
+  return pins[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
 }
 
+// The patch of 4 x 4 pins around (x, y) and its weights.
+struct Patch {
+  int ci = 0;
+  int cj = 0;
+  double wx[4], dwx[4], wy[4], dwy[4];
+  bool outsideX = false;
+  bool outsideY = false;
+};
+
+Patch PatchAt(double x, double y) {
+  Patch patch;
+  double tx = 0.0;
+  double ty = 0.0;
+  Locate((x - CPinField::kFirstPinX) / CPinField::kPitchX, CPinField::kPinsX - 1, patch.ci, tx, patch.outsideX);
+  Locate((y - CPinField::kFirstPinY) / CPinField::kPitchY, CPinField::kPinsY - 1, patch.cj, ty, patch.outsideY);
+  Weights(tx, patch.wx, patch.dwx);
+  Weights(ty, patch.wy, patch.dwy);
+  return patch;
+}
+
+}  // namespace
+
+double CPinField::Pin(int i, int j) const { return PinAt(pins_, i, j); }
+
 double CPinField::Height(double x, double y) const {
-  double dzdx = 0.0;
-  double dzdy = 0.0;
-  return HeightAndSlope(x, y, dzdx, dzdy);
+  const Patch patch = PatchAt(x, y);
+  double z = 0.0;
+  for (int a = 0; a < 4; ++a) {
+    double row = 0.0;
+    for (int b = 0; b < 4; ++b) row += patch.wy[b] * PinAt(pins_, patch.ci - 1 + a, patch.cj - 1 + b);
+    z += patch.wx[a] * row;
+  }
+  return z;
+}
+
+void CPinField::SampleLattice(double x0, double y0, double pitch, int nx, int ny, double* out) const {
+  if (nx < 1 || ny < 1) return;
+  // rows[i * ny + b]: pin row i weighted along Y for lattice column b, in
+  // the order Height adds them, so every value is Height's to the bit.
+  std::vector<double> rows(static_cast<std::size_t>(kPinsX) * ny);
+  for (int b = 0; b < ny; ++b) {
+    int cj = 0;
+    double ty = 0.0;
+    bool outside = false;
+    Locate((y0 + b * pitch - kFirstPinY) / kPitchY, kPinsY - 1, cj, ty, outside);
+    double wy[4];
+    double unused[4];
+    Weights(ty, wy, unused);
+    for (int i = 0; i < kPinsX; ++i) {
+      double row = 0.0;
+      for (int j = 0; j < 4; ++j) row += wy[j] * PinAt(pins_, i, cj - 1 + j);
+      rows[static_cast<std::size_t>(i) * ny + b] = row;
+    }
+  }
+  for (int a = 0; a < nx; ++a) {
+    int ci = 0;
+    double tx = 0.0;
+    bool outside = false;
+    Locate((x0 + a * pitch - kFirstPinX) / kPitchX, kPinsX - 1, ci, tx, outside);
+    double wx[4];
+    double unused[4];
+    Weights(tx, wx, unused);
+    const double* r[4];
+    for (int k = 0; k < 4; ++k) r[k] = &rows[static_cast<std::size_t>(std::clamp(ci - 1 + k, 0, kPinsX - 1)) * ny];
+    double* line = out + static_cast<std::size_t>(a) * ny;
+    for (int b = 0; b < ny; ++b) {
+      double z = 0.0;
+      for (int k = 0; k < 4; ++k) z += wx[k] * r[k][b];
+      line[b] = z;
+    }
+  }
 }
 
 double CPinField::HeightAndSlope(double x, double y, double& dzdx, double& dzdy) const {
-  int ci = 0;
-  int cj = 0;
-  double tx = 0.0;
-  double ty = 0.0;
-  bool outsideX = false;
-  bool outsideY = false;
-  Locate((x - kFirstPinX) / kPitchX, kPinsX - 1, ci, tx, outsideX);
-  Locate((y - kFirstPinY) / kPitchY, kPinsY - 1, cj, ty, outsideY);
-  double wx[4];
-  double dwx[4];
-  double wy[4];
-  double dwy[4];
-  Weights(tx, wx, dwx);
-  Weights(ty, wy, dwy);
+  const Patch patch = PatchAt(x, y);
+  const int ci = patch.ci, cj = patch.cj;
+  const double* wx = patch.wx;
+  const double* dwx = patch.dwx;
+  const double* wy = patch.wy;
+  const double* dwy = patch.dwy;
   double z = 0.0;
   double zx = 0.0;
   double zy = 0.0;
@@ -64,7 +126,7 @@ double CPinField::HeightAndSlope(double x, double y, double& dzdx, double& dzdy)
     double row = 0.0;
     double rowDy = 0.0;
     for (int b = 0; b < 4; ++b) {
-      const double p = Pin(ci - 1 + a, cj - 1 + b);
+      const double p = PinAt(pins_, ci - 1 + a, cj - 1 + b);
       row += wy[b] * p;
       rowDy += dwy[b] * p;
     }
@@ -72,7 +134,7 @@ double CPinField::HeightAndSlope(double x, double y, double& dzdx, double& dzdy)
     zx += dwx[a] * row;
     zy += wx[a] * rowDy;
   }
-  dzdx = outsideX ? 0.0 : zx / kPitchX;
-  dzdy = outsideY ? 0.0 : zy / kPitchY;
+  dzdx = patch.outsideX ? 0.0 : zx / kPitchX;
+  dzdy = patch.outsideY ? 0.0 : zy / kPitchY;
   return z;
 }

@@ -32,9 +32,12 @@ class CPinField : public CFootSurface {
   const Pins& GetPins() const { return pins_; }
 
   // Surface height (tenths of a millimetre) at (x, y) of the foot frame.
-  double Height(double x, double y) const;
+  double Height(double x, double y) const override;
   // Height and its slopes dz/dx, dz/dy at (x, y).
   double HeightAndSlope(double x, double y, double& dzdx, double& dzdy) const override;
+  // The same values as Height point by point, the pins of each lattice
+  // column summed once for all rows.
+  void SampleLattice(double x0, double y0, double pitch, int nx, int ny, double* out) const override;
 
  private:
   double Pin(int i, int j) const;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <locale.h>
 #include <stdlib.h>
 #include <vector>
@@ -57,6 +58,48 @@ std::string FormatString(const char* format, ...) {
   std::string text = FormatStringV(format, args);
   va_end(args);
   return text;
+}
+
+namespace {
+
+// The format with its one integer conversion rewritten to take a long long,
+// or empty when the format holds anything else.
+std::string IntegerFormat(const char* format) {
+  std::string rewritten;
+  int conversions = 0;
+  for (const char* p = format; *p != '\0'; ++p) {
+    rewritten.push_back(*p);
+    if (*p != '%') continue;
+    if (p[1] == '%') {
+      rewritten.push_back(*++p);
+      continue;
+    }
+    ++p;
+    while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) rewritten.push_back(*p++);
+    while (*p >= '0' && *p <= '9') rewritten.push_back(*p++);
+    if (*p == '.') {
+      rewritten.push_back(*p++);
+      while (*p >= '0' && *p <= '9') rewritten.push_back(*p++);
+    }
+    while (*p == 'l') ++p;  // the length is rewritten below
+    if (*p == '\0' || std::strchr("diuxX", *p) == nullptr) return std::string();
+    rewritten += "ll";
+    rewritten.push_back(*p);
+    ++conversions;
+  }
+  return conversions == 1 ? rewritten : std::string();
+}
+
+}  // namespace
+
+std::optional<std::string> FormatInteger(const char* format, long long value) {
+  if (format == nullptr) return std::nullopt;
+  const std::string checked = IntegerFormat(format);
+  if (checked.empty()) return std::nullopt;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  return FormatString(checked.c_str(), value);
+#pragma GCC diagnostic pop
 }
 
 std::optional<double> ParseDouble(std::string_view text) {

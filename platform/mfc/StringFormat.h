@@ -14,6 +14,11 @@ namespace mfc {
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatStringV(const char* format, va_list args);
 
+// The value formatted with a caller's format that holds exactly one integer
+// conversion (d, i, u, x or X, with flags, width, precision and the lengths
+// l or ll) besides any "%%"; nullopt for a null format or any other one.
+std::optional<std::string> FormatInteger(const char* format, long long value);
+
 // Parses the whole text (surrounding blanks allowed) as a number; nullopt when
 // the text is not one.
 std::optional<double> ParseDouble(std::string_view text);

@@ -50,6 +50,18 @@ TEST(StringFormat, FormatsLikePrintf) {
   EXPECT_EQ(mfc::FormatString("%s", ""), "");
 }
 
+TEST(StringFormat, IntegerFormatsTakeExactlyOneIntegerConversion) {
+  EXPECT_EQ(mfc::FormatInteger("%d", 80), "80");
+  EXPECT_EQ(mfc::FormatInteger("ID-%05d", 42), "ID-00042");
+  EXPECT_EQ(mfc::FormatInteger("%%%lu", 7), "%7");
+  EXPECT_EQ(mfc::FormatInteger("N%x", 255), "Nff");
+  EXPECT_EQ(mfc::FormatInteger("%d", 5000000000LL), "5000000000") << "the value is taken whole";
+  for (const char* refused : {"%s", "%d-%d", "no number", "%n", "%5.2f", "%", "%ls", "%*d"}) {
+    EXPECT_EQ(mfc::FormatInteger(refused, 1), std::nullopt) << refused;
+  }
+  EXPECT_EQ(mfc::FormatInteger(nullptr, 1), std::nullopt);
+}
+
 TEST(StringFormat, LongOutputIsNotCut) {
   const std::string big(1000, 'x');
   EXPECT_EQ(mfc::FormatString("[%s]", big.c_str()), "[" + big + "]");
