@@ -29,6 +29,7 @@ set(rules
   "output/labelserver=output,netclient,${ledgrin_all}"
   "output/gcodepoints=output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "output/glprimitives=output/glprimitives,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
+  "output/glcamera=output/glcamera"
   "output/glscene=output/glscene,output/glprimitives,output/gcodepoints,mfcgui,engine,mill,morvell,${ledgrin_all}"
   "controls=controls,mfcgui,${platform_all}"
   "engine=engine,mill,morvell,${ledgrin_all}"
@@ -41,6 +42,8 @@ set(rules
   "workstation/batchtree=workstation/batchtree,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/forms=workstation/forms,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "viewer/nc=viewer/nc,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
+  "viewer/gl=viewer/gl,viewer/nc,output/glcamera,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
+  "viewer/pane=viewer/pane,viewer/gl,viewer/nc,output/glcamera,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "output=output,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/shell=workstation/shell,workstation/startup,workstation/batchtree,workstation/forms,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,output,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
 

@@ -5,6 +5,7 @@
 # zv_test(NAME SOURCES ... LIBS ...)  a GoogleTest executable registered with CTest
 # zv_qt_target(TARGET)                 a target of ours that uses Qt (moc, rcc, our warnings)
 # zv_qt_test(NAME SOURCES ... LIBS ...) a GoogleTest executable of Qt widgets, run offscreen
+# zv_qt_x11_test(NAME SOURCES ... LIBS ...) the same under xvfb-run, for GL widgets
 # zv_numbered_resources(TARGET NAME BITMAPS id file ... ICONS id file ... TYPE name id file ...)
 #                                      numbered images as Qt resources :/zv/<TYPE>/<id>
 
@@ -60,15 +61,31 @@ endfunction()
 # cmake/lsan-qt.supp names only their libraries and is compiled into the
 # test main, so every way of running a widget test uses it.
 set(ZV_LSAN_QT_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan-qt.supp)
-function(zv_qt_test name)
-  if(NOT ZV_BUILD_TESTS)
-    return()
-  endif()
+function(zv_add_qt_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   zv_qt_target(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zv_qttestsupport GTest::gtest GTest::gmock)
+endfunction()
+
+function(zv_qt_test name)
+  if(NOT ZV_BUILD_TESTS)
+    return()
+  endif()
+  zv_add_qt_test_program(${name} ${ARGN})
   zv_discover_tests(${name} ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+endfunction()
+
+# Widget tests that need a real X server (a QOpenGLWidget cannot live on the
+# offscreen platform): each test runs under `xvfb-run -a` on the xcb
+# platform, with the same main and suppressions as the widget tests.
+function(zv_qt_x11_test name)
+  if(NOT ZV_BUILD_TESTS)
+    return()
+  endif()
+  zv_add_qt_test_program(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "xvfb-run;-a;-s;-screen 0 1280x1024x24")
+  zv_discover_tests(${name} ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:xcb")
 endfunction()
 
 # Numbered images of a target as Qt resources, :/zv/BITMAP/<id>,

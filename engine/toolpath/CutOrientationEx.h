@@ -72,7 +72,7 @@ class CPositiveCutEx : public CPositiveCut {
 
   short Preprocess(CMill* mill) override;
   short MaxYDisplacement() const override { return 10000; }
-  short GetGuaranteedMinHeight() const { return 381; }
+  virtual short GetGuaranteedMinHeight() const { return 381; }
 
   double GetCutterRadius() const { return m_cutterRadius; }
 

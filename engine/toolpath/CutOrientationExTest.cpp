@@ -131,6 +131,8 @@ TEST_F(CutOrientationEx, ThePositiveIsClippedAndNormalisedUnderTheSheetTop) {
   HighAndLow(*mill->GetExpandedData(), high, low);
   EXPECT_EQ(high, 300) << "half a millimetre under the sheet top";
   EXPECT_EQ(positive->Preprocess(mill.get()), 2);
+  EXPECT_EQ(positive->MaxYDisplacement(), 10000);
+  EXPECT_EQ(positive->GetGuaranteedMinHeight(), 381);
 
   settings_->SetContourNormalizing(0);
   mill->SetFootBuilder(StandardFeet()[1].make());

@@ -10,6 +10,11 @@
 //   bracket-at  followed by k: one bracket over both pairs (a rewrite, an
 //               add and a delete in each) whose commit dies at its k-th
 //               write to disk
+//   bracket-after  the same, dying right after its k-th write
+//   hold        opens both pairs, says "ready", waits until its standard
+//               input closes, reads both pairs (settling what a dead bracket
+//               left) and exits without closing them, as a process that dies
+//               would
 //
 // The writers run until they are killed and report on stdout each write
 // that returned 0, with one write per line so that a line is either whole in
@@ -222,14 +227,30 @@ bool InputOpen() {
   std::_Exit(0);
 }
 
+// Holds both pairs open until the standard input closes, then reads them and
+// dies.
+[[noreturn]] void Hold(isam::FileNumber left, isam::FileNumber right) {
+  Say("ready\n", 6);
+  char c;
+  while (read(0, &c, 1) > 0) {
+  }
+  Versions versions;
+  const bool read = Read(left, versions) && Read(right, versions);
+  std::_Exit(read ? 0 : 7);
+}
+
 // ---- a commit that dies at its k-th write to disk ----
 
 sqlite3_syscall_ptr g_pwrite = nullptr;
 long g_writesLeft = -1;
+bool g_dieAfter = false;  // the k-th write is made before the process dies
 
 ssize_t DyingPwrite(int fd, const void* data, size_t size, off_t offset) {
-  if (g_writesLeft >= 0 && g_writesLeft-- == 0) std::_Exit(9);
-  return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(g_pwrite)(fd, data, size, offset);
+  const bool last = g_writesLeft >= 0 && g_writesLeft-- == 0;
+  if (last && !g_dieAfter) std::_Exit(9);
+  const ssize_t written = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(g_pwrite)(fd, data, size, offset);
+  if (last) std::_Exit(9);
+  return written;
 }
 
 // Rewrites record 0, adds record `next` and deletes record 1 in both pairs in
@@ -275,6 +296,10 @@ int main(int argc, char** argv) {
   if (l < 0 || r < 0) return 4;
   if (mode == "pairs" || mode == "grow") WritePairs(l, r, next, mode == "pairs", random);
   if (mode == "read") ReadPairs(l, r, random);
-  if (mode == "bracket-at" && argc == 6) DieInCommit(l, r, next, std::atol(argv[5]), random);
+  if ((mode == "bracket-at" || mode == "bracket-after") && argc == 6) {
+    g_dieAfter = mode == "bracket-after";
+    DieInCommit(l, r, next, std::atol(argv[5]), random);
+  }
+  if (mode == "hold") Hold(l, r);
   return 2;
 }

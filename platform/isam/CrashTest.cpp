@@ -316,8 +316,12 @@ TEST_F(IsamCrash, ReadersOfAnotherProcessNeverSeeHalfABracket) {
 
 // The commit of a bracket over two pairs dies at its first write to disk,
 // then (in fresh pairs) at its second, and so on until it completes: each
-// time both pairs reopen with the bracket whole or not at all.
-TEST_F(IsamCrash, ABracketDyingAtAnyWriteOfItsCommitStaysWhole) {
+// time both pairs reopen with the bracket whole or not at all. With `held`,
+// the commit dies right after each write instead, while another process
+// holds both pairs open; that process then reads them, settling what the
+// bracket left, and dies too, so the pairs reopen after SQLite's recovery of
+// the logs: what the holder settled must still hold then.
+void DieAtEveryWriteOfACommit(const std::string& folder, bool held) {
   std::mt19937 random(20261220);
   int died = 0;
   bool committed = false;
@@ -337,8 +341,14 @@ TEST_F(IsamCrash, ABracketDyingAtAnyWriteOfItsCommitStaysWhole) {
         ASSERT_EQ(isam::CloseFiles(&d->file), isam::kOk);
       }
     }
+    Child holder;
+    if (held) {
+      holder = Spawn(at, 0, 0, "hold", nullptr, true);
+      ASSERT_GT(holder.pid, 0);
+      ASSERT_EQ(ReadReports(holder.output, 1), "ready\n") << "k " << k;
+    }
     const std::string kText = std::to_string(k);
-    Child child = Spawn(at, 2, static_cast<unsigned>(random()), "bracket-at", kText.c_str());
+    Child child = Spawn(at, 2, static_cast<unsigned>(random()), held ? "bracket-after" : "bracket-at", kText.c_str());
     ASSERT_GT(child.pid, 0);
     ReadAll(child.output, {});
     int status = 0;
@@ -346,6 +356,12 @@ TEST_F(IsamCrash, ABracketDyingAtAnyWriteOfItsCommitStaysWhole) {
     ASSERT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 9 || WEXITSTATUS(status) == 0)) << "k " << k;
     committed = WEXITSTATUS(status) == 0;
     if (!committed) ++died;
+    if (held) {
+      close(holder.input);
+      ReadAll(holder.output, {});
+      waitpid(holder.pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "k " << k;
+    }
 
     isamtest::Description left(at, "left", true), right(at, "right", true);
     ASSERT_EQ(isam::OpenFiles(&left.file, ".dat", ".idx", 0), isam::kOk) << "k " << k;
@@ -364,6 +380,12 @@ TEST_F(IsamCrash, ABracketDyingAtAnyWriteOfItsCommitStaysWhole) {
   }
   EXPECT_TRUE(committed);
   EXPECT_GE(died, 5);  // the commit writes at least that often
+}
+
+TEST_F(IsamCrash, ABracketDyingAtAnyWriteOfItsCommitStaysWhole) { DieAtEveryWriteOfACommit(folder, false); }
+
+TEST_F(IsamCrash, WhatALiveProcessSettledOfADeadCommitHoldsAfterRecovery) {
+  DieAtEveryWriteOfACommit(folder, true);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "isam/Fence.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -127,7 +128,10 @@ BracketId NewBracketId() {
 bool TryFenceLock(int fd) { return Lock(fd, F_WRLCK); }
 
 Code FenceLock(int fd) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Store::LockWait());
+  return FenceLockUntil(fd, std::chrono::steady_clock::now() + std::chrono::milliseconds(Store::LockWait()));
+}
+
+Code FenceLockUntil(int fd, std::chrono::steady_clock::time_point until) {
   while (!TryFenceLock(fd)) {
     if (std::chrono::steady_clock::now() >= until) return kFileLocked;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -188,48 +192,90 @@ Code SettleFence(sqlite3* db, bool decided, Layout& restored, bool& restoredLayo
   return code;
 }
 
-Code Decided(const std::string& coordinator, const BracketId& id, bool& decided) {
+// Whether the decision is there, as the connection reads the file.
+Code FindDecision(sqlite3* db, const BracketId& id, bool& decided) {
   decided = false;
+  const std::string decision = DecisionName(id);
+  OneShot find(db, "SELECT 1 FROM meta WHERE name=?1");
+  sqlite3_bind_text(*find, 1, decision.c_str(), -1, SQLITE_STATIC);
+  const int rc = find.Step();
+  decided = rc == SQLITE_ROW;
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? kOk : Store::FromSqlite(rc);
+}
+
+Code SealOutcomeIn(sqlite3* coordinatorDb, const BracketId& id, bool& decided) {
+  const Code code = FindDecision(coordinatorDb, id, decided);
+  if (code != kOk || decided) return code;
+  OneShot mark(coordinatorDb, "INSERT OR REPLACE INTO meta(name, value) VALUES('undecided', ?1)");
+  sqlite3_bind_blob(*mark, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+  return mark.Run();
+}
+
+Code SealOutcome(const std::string& coordinator, const BracketId& id, bool& decided, bool& heldHere) {
+  decided = false;
+  heldHere = false;
+  struct stat st {};
+  if (::stat(coordinator.c_str(), &st) != 0) return kOk;  // no coordinator: nothing was committed there
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(coordinator.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(db);
-    return kOk;  // no coordinator: nothing was committed there
+    return kOk;
   }
-  sqlite3_busy_timeout(db, Store::LockWait());
-  Code code = kOk;
-  {
-    OneShot find(db, "SELECT 1 FROM meta WHERE name=?1");
-    sqlite3_bind_text(*find, 1, DecisionName(id).c_str(), -1, SQLITE_TRANSIENT);
-    rc = find.Step();
-    if (rc == SQLITE_ROW) {
-      decided = true;
-    } else if (rc != SQLITE_DONE) {
-      code = Store::FromSqlite(rc);
-    }
+  // A decision seen is published, so for good: no write needed. Else no
+  // wait for the write lock: the caller holds a fence lock, which the
+  // coordinator's writer may be waiting for; and when that writer is this
+  // process, the mark waits until its write transaction ends.
+  Code code = FindDecision(db, id, decided);
+  if (code == kOk && !decided && WriteHeldHere(st.st_dev, st.st_ino)) {
+    heldHere = true;
+    code = kFileLocked;
   }
-  sqlite3_close_v2(db);
-  return code;
-}
-
-Code ResolveFence(sqlite3* db, int lockFd, Layout& restored, bool& restoredLayout) {
-  restoredLayout = false;
-  Code code = FenceLock(lockFd);
-  if (code != kOk) return code;
-  code = Exec(db, "BEGIN IMMEDIATE");
-  if (code == kOk) {
-    bool present = false, decided = false;
-    BracketId id{};
-    std::string coordinator;
-    code = ReadFence(db, present, id, coordinator);
-    if (code == kOk && present) code = Decided(coordinator, id, decided);
-    if (code == kOk && present) code = SettleFence(db, decided, restored, restoredLayout);
+  if (code == kOk && !decided) code = Exec(db, "PRAGMA synchronous=FULL");
+  if (code == kOk && !decided) code = Exec(db, "BEGIN IMMEDIATE");
+  if (code == kOk && !decided) {
+    code = SealOutcomeIn(db, id, decided);
     if (code == kOk) code = Exec(db, "COMMIT");
     if (code != kOk) Exec(db, "ROLLBACK");
   }
-  FenceUnlock(lockFd);
-  if (code != kOk) restoredLayout = false;
+  sqlite3_close_v2(db);
+  if (code != kOk) decided = false;
   return code;
+}
+
+Code ResolveFence(sqlite3* db, int lockFd, Layout& restored, bool& restoredLayout, bool* heldHere) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Store::LockWait());
+  for (;;) {
+    restoredLayout = false;
+    Code code = FenceLockUntil(lockFd, until);
+    if (code != kOk) return code;
+    bool held = false;
+    bool retry = false;  // the coordinator's writer is busy
+    code = Exec(db, "BEGIN IMMEDIATE");
+    if (code == kOk) {
+      bool present = false, decided = false;
+      BracketId id{};
+      std::string coordinator;
+      code = ReadFence(db, present, id, coordinator);
+      if (code == kOk && present) {
+        code = SealOutcome(coordinator, id, decided, held);
+        retry = code == kFileLocked && !held;
+      }
+      if (code == kOk && present) code = SettleFence(db, decided, restored, restoredLayout);
+      if (code == kOk) code = Exec(db, "COMMIT");
+      if (code != kOk) Exec(db, "ROLLBACK");
+    }
+    // The fence lock is given back before any wait, so that the
+    // coordinator's writer, should it wait for it, goes on.
+    FenceUnlock(lockFd);
+    if (retry && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    if (code != kOk) restoredLayout = false;
+    if (heldHere != nullptr) *heldHere = held;
+    return code;
+  }
 }
 
 }  // namespace isam::detail

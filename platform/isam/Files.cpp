@@ -389,6 +389,7 @@ CopyHold::CopyHold(const char* dataFileName) {
     code = ReadFence(db, fenced, id, coordinator);
     if (code == kOk && !fenced && FoldLog(path)) {
       connection_ = db;
+      NoteWriteHold(device, inode, 1);
       return;
     }
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -416,7 +417,10 @@ CopyHold::~CopyHold() {
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(db);
   struct stat st {};
-  if (::fstat(fd_, &st) == 0) DropDescriptor(st.st_dev, st.st_ino);
+  if (::fstat(fd_, &st) == 0) {
+    NoteWriteHold(st.st_dev, st.st_ino, -1);
+    DropDescriptor(st.st_dev, st.st_ino);
+  }
 }
 
 bool FileInUse(const char* dataFileName) {

@@ -69,6 +69,9 @@ struct Bracket {
   bool failed = false;
   std::vector<Store*> stores;    // the coordinator (first written) first
   std::vector<Store*> deferred;  // files whose last handle closed inside the bracket
+  // Files whose fence, left by a dead bracket, waits for this bracket to end:
+  // this bracket writes that bracket's coordinator (Fence.h).
+  std::vector<std::pair<dev_t, ino_t>> unsettled;
 };
 
 struct Library {

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -939,6 +941,46 @@ TEST_F(IsamTest, BracketOverTwoFilesSettlesThemTogether) {
   ASSERT_EQ(isam::OpenFiles(&fixed_->file, ".dat", ".idx", 0), isam::kOk);
   EXPECT_EQ(isam::CountRecords(fixed_->file.resultFileNumber), 2);
   EXPECT_EQ(isam::CountRecords(g), 3);
+}
+
+// A bracket that died after fencing "parts" names "items" as its
+// coordinator. A bracket of this process that writes "items" first cannot
+// settle that fence (the outcome is sealed in "items", which it holds): the
+// write to "parts" answers locked, and once the bracket ends the fence is
+// settled, so the same bracket again goes through. The dead bracket is
+// undone (its added record goes) and the mark sealing that is in "items".
+TEST_F(IsamTest, ADeadBracketsFenceWaitsForTheBracketThatHoldsItsCoordinator) {
+  Description items(folder_, "items", false), parts(folder_, "parts", false);
+  const isam::FileNumber c = Create(items), p = Create(parts);
+  ASSERT_EQ(isam::AddRecord(p, Record("P1", "n", 1).data()), isam::kOk);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_ + "parts.dat").c_str(), &db), SQLITE_OK);
+    char real[PATH_MAX];
+    ASSERT_NE(::realpath((folder_ + "items.dat").c_str(), real), nullptr);
+    const std::string fence = "INSERT INTO meta(name, value) VALUES('fence', randomblob(16) || '" + std::string(real) +
+                              "'); INSERT INTO undo_rec(pos, present) SELECT pos, 0 FROM rec";
+    ASSERT_EQ(sqlite3_exec(db, fence.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  isam::SetLockWait(300);
+  for (isam::Code expected : {isam::kFileLocked, isam::kOk}) {
+    ASSERT_EQ(isam::BeginTransaction(), isam::kOk);
+    ASSERT_EQ(isam::AddRecord(c, Record("C1", "n", 2).data()), isam::kOk);
+    const isam::Code code = isam::AddRecord(p, Record("P2", "n", 3).data());
+    EXPECT_EQ(code, expected);
+    ASSERT_EQ(code == isam::kOk ? isam::CommitTransaction() : isam::AbortTransaction(), isam::kOk);
+  }
+  EXPECT_EQ(WalkCodes(c, 0), Codes{"C1"});
+  EXPECT_EQ(WalkCodes(p, 0), Codes{"P2"});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_ + "items.dat").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* mark = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM meta WHERE name='undecided'", -1, &mark, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(mark), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(mark, 0), 1);
+  sqlite3_finalize(mark);
+  sqlite3_close(db);
 }
 
 // Records live in the data file and its write-ahead log (and the log's

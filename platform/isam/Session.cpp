@@ -95,8 +95,9 @@ namespace {
 
 // The owner of a bracket settles one of its fenced files: the bracket's part
 // stays when it was decided, else the old rows come back. A fence that cannot
-// go stays for the next connection that meets it.
-void SettleOwnFence(Store& store, bool decided) {
+// go stays for the next connection that meets it (false).
+bool SettleOwnFence(Store& store, bool decided) {
+  bool settled = false;
   if (store.BeginWrite(false) == kOk) {
     Layout restored;
     bool restoredLayout = false;
@@ -104,8 +105,10 @@ void SettleOwnFence(Store& store, bool decided) {
     if (code == kOk) code = store.Commit();
     if (code == kOk && restoredLayout) store.GetLayout() = restored;
     if (store.Writing()) store.Rollback();
+    settled = code == kOk;
   }
   FenceUnlock(store.LockFd());
+  return settled;
 }
 
 // A bracket over several files (Fence.h): the fenced parts, the
@@ -127,14 +130,38 @@ Code CommitTogether(const std::vector<Store*>& stores) {
     }
   }
   if (code == kOk) code = WriteDecision(coordinator.Db(), id);
+  const bool decisionTried = code == kOk;
   if (code == kOk) code = coordinator.Commit();
   for (Store* store : stores) {
     if (store->Writing()) store->Rollback();
   }
-  const bool decided = code == kOk;
-  for (size_t i = 1; i <= fenced; ++i) SettleOwnFence(*stores[i], decided);
-  if (decided && coordinator.BeginWrite() == kOk) {
-    if (DropDecision(coordinator.Db(), id) != kOk || coordinator.Commit(false) != kOk) coordinator.Rollback();
+  bool decided = code == kOk;
+  // A commit of the decision that failed may still have reached the log
+  // (Fence.h): the outcome is sealed before a fenced part is undone. When it
+  // cannot be, the fences stay for whoever meets them next.
+  bool sealed = true;
+  if (!decided && decisionTried && fenced > 0) {
+    sealed = coordinator.BeginWrite() == kOk && SealOutcomeIn(coordinator.Db(), id, decided) == kOk &&
+             coordinator.Commit() == kOk;
+    if (coordinator.Writing()) coordinator.Rollback();
+    if (!sealed) decided = false;
+    if (decided) code = kOk;
+  }
+  bool settled = true;
+  for (size_t i = 1; i <= fenced; ++i) {
+    if (sealed) {
+      settled = SettleOwnFence(*stores[i], decided) && settled;
+    } else {
+      FenceUnlock(stores[i]->LockFd());
+    }
+  }
+  // A decision left behind names no fence: its drop need not be synced. It
+  // stays while a fence that names it does.
+  if (decided && settled && coordinator.SetSynced(false) == kOk) {
+    if (coordinator.BeginWrite() == kOk && (DropDecision(coordinator.Db(), id) != kOk || coordinator.Commit() != kOk)) {
+      coordinator.Rollback();
+    }
+    coordinator.SetSynced(true);
   }
   return code;
 }
@@ -153,6 +180,13 @@ Code EndBracket(bool commit) {
   if (commit && b.failed) result = kTransactionAborted;
   b.stores.clear();
   b.failed = false;
+  // Fences this bracket kept from being settled are settled now that its
+  // write transactions are over.
+  const auto unsettled = std::move(b.unsettled);
+  b.unsettled.clear();
+  for (const auto& [device, inode] : unsettled) {
+    if (Store* store = Store::Opened(device, inode); store != nullptr && store->BeginRead() == kOk) store->EndRead();
+  }
   for (Store* store : b.deferred) Store::Release(store);
   b.deferred.clear();
   return result;

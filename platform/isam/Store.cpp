@@ -46,6 +46,11 @@ std::map<std::pair<dev_t, ino_t>, Descriptors>& OpenDescriptors() {
   return *descriptors;
 }
 
+std::map<std::pair<dev_t, ino_t>, int>& WriteHolds() {
+  static auto* holds = new std::map<std::pair<dev_t, ino_t>, int>;
+  return *holds;
+}
+
 // The shared memory of a database in WAL mode begins with the two copies of
 // the WAL-index header (96 bytes), which every commit rewrites.
 constexpr size_t kShmHeader = 96;
@@ -85,6 +90,13 @@ int OpenDescriptor(const std::string& path, dev_t& device, ino_t& inode) {
   return HoldDescriptor(fd, device, inode);
 }
 
+void NoteWriteHold(dev_t device, ino_t inode, int change) {
+  auto& holds = WriteHolds();
+  if ((holds[{device, inode}] += change) <= 0) holds.erase({device, inode});
+}
+
+bool WriteHeldHere(dev_t device, ino_t inode) { return WriteHolds().count({device, inode}) != 0; }
+
 Code Store::FromSqlite(int rc) {
   switch (rc & 0xff) {
     case SQLITE_OK:
@@ -122,6 +134,7 @@ Code WriteMarker(const std::string& path, const std::string& dataName) {
 
 Store::~Store() {
   EndRead();
+  if (state_ == State::kWrite) NoteWriteHold(device_, inode_, -1);
   for (auto& [sql, stmt] : bySql_) sqlite3_finalize(stmt);
   for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, probe_}) sqlite3_finalize(stmt);
   if (db_ != nullptr) sqlite3_close_v2(db_);
@@ -301,6 +314,11 @@ Code Store::Create(const std::string& path, const Layout& layout, bool exclusive
   return kOk;
 }
 
+Store* Store::Opened(dev_t device, ino_t inode) {
+  auto found = Registry().find({device, inode});
+  return found == Registry().end() ? nullptr : found->second;
+}
+
 void Store::Release(Store* store) {
   if (store == nullptr || --store->holders_ > 0) return;
   Registry().erase({store->device_, store->inode_});
@@ -345,10 +363,18 @@ Code Store::ProbeFence(bool& fenced, bool keep) {
 Code Store::SettleForeignFence() {
   Layout restored;
   bool restoredLayout = false;
-  const Code code = ResolveFence(db_, lockFd_, restored, restoredLayout);
+  bool heldHere = false;
+  const Code code = ResolveFence(db_, lockFd_, restored, restoredLayout, &heldHere);
   // A bracket that died undone may have stored a schema: the old one is back.
   if (code == kOk && restoredLayout) layout_ = restored;
+  if (heldHere && Lib().bracket.depth > 0) Lib().bracket.unsettled.emplace_back(device_, inode_);
   return code;
+}
+
+void Store::SetWriting(bool writing) {
+  const bool was = state_ == State::kWrite;
+  state_ = writing ? State::kWrite : State::kNone;
+  if (was != writing) NoteWriteHold(device_, inode_, writing ? 1 : -1);
 }
 
 Code Store::BeginRead() {
@@ -406,7 +432,7 @@ Code Store::BeginWrite(bool settleFence) {
     bool fenced = false;
     if (settleFence) code = ProbeFence(fenced, false);
     if (code == kOk && !fenced) {
-      state_ = State::kWrite;
+      SetWriting(true);
       nextPos_ = 0;
       SnapshotBegan(*this);
       return kOk;
@@ -419,22 +445,24 @@ Code Store::BeginWrite(bool settleFence) {
   }
 }
 
-Code Store::Commit(bool durable) {
+Code Store::Commit() {
   ReleaseCursors();
-  if (!durable) Exec("PRAGMA synchronous=NORMAL");
   Code code = Step(commit_);
-  if (!durable) Exec("PRAGMA synchronous=FULL");
   if (code != kOk) Step(rollback_);
-  state_ = State::kNone;
+  SetWriting(false);
   undoing_ = false;
   nextPos_ = 0;
   return code;
 }
 
+// Outside a transaction only: the sync level cannot change inside one. In
+// WAL mode NORMAL syncs the log only at checkpoints.
+Code Store::SetSynced(bool synced) { return Exec(synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"); }
+
 void Store::Rollback() {
   ReleaseCursors();
   if (state_ == State::kWrite) Step(rollback_);
-  state_ = State::kNone;
+  SetWriting(false);
   undoing_ = false;
   nextPos_ = 0;
 }

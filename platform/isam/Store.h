@@ -46,6 +46,10 @@ class Store {
   static Code Create(const std::string& path, const Layout& layout, bool exclusive, Store*& out);
   // The handle gives its hold up; the last one closes the database.
   static void Release(Store* store);
+  // The store of this process on the file with that identity, if any.
+  static Store* Opened(dev_t device, ino_t inode);
+  dev_t Device() const { return device_; }
+  ino_t Inode() const { return inode_; }
 
   const std::string& Path() const { return path_; }
   // The data file's absolute path, as other processes find it.
@@ -95,9 +99,11 @@ class Store {
   // up to the lock wait; a file fenced by another connection's bracket is
   // settled first (unless the caller owns the fence).
   Code BeginWrite(bool settleFence = true);
-  // Commits the write transaction; synced unless durable is false (the
-  // commit may then be lost at a power cut, never half made).
-  Code Commit(bool durable = true);
+  // Commits the write transaction.
+  Code Commit();
+  // Whether the commits from now on are synced (FULL, the default) or may be
+  // lost at a power cut, never half made (NORMAL). Outside a transaction.
+  Code SetSynced(bool synced);
   void Rollback();
   bool Writing() const { return state_ == State::kWrite; }
   bool Reading() const { return state_ == State::kRead; }
@@ -137,8 +143,10 @@ class Store {
   // Steps the fence probe; fenced tells whether a bracket's fence is there.
   Code ProbeFence(bool& fenced, bool keep);
   // Settles a fence left by another connection's bracket; reloads the layout
-  // when the undo restored it.
+  // when the undo restored it. A fence that waits for this process's own
+  // bracket to end is settled when it ends.
   Code SettleForeignFence();
+  void SetWriting(bool writing);
 
   std::string path_;
   std::string absolutePath_;
@@ -173,6 +181,11 @@ class Store {
 int HoldDescriptor(int fd, dev_t device, ino_t inode);
 void DropDescriptor(dev_t device, ino_t inode);
 int OpenDescriptor(const std::string& path, dev_t& device, ino_t& inode);
+
+// Write transactions this process holds on data files (stores and copy
+// holds), by the file's identity: NoteWriteHold counts one up or down.
+void NoteWriteHold(dev_t device, ino_t inode, int change);
+bool WriteHeldHere(dev_t device, ino_t inode);
 
 // Writes (or rewrites) the small marker file of an index file.
 Code WriteMarker(const std::string& path, const std::string& dataName);

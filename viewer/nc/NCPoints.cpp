@@ -40,6 +40,7 @@ void ParseNCToPoints(CSmartPOINT3DArray& points, const CBlockTextArray& lines) {
   GCodeParseStruct state;
   const int first = points.GetSize();
   const int count = lines.GetSize();
+  points.Reserve(first + count);  // at most one point per line
   for (int i = 0; i < count; ++i) {
     if (ParseNCLine(state, lines.GetAt(i))) {
       points.Add(POINT3D{static_cast<double>(state.x), static_cast<double>(state.y), static_cast<double>(state.z), 0});

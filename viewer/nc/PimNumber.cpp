@@ -33,10 +33,9 @@ int ProgramNumberOf(std::string_view name) {
 
 std::vector<bool> TakenPIMNumbers(const char* folder) {
   std::vector<bool> taken(kLastPIMNumber + 1, false);
-  std::string mapped = kabrin::MapPath(folder == nullptr ? "" : folder);
-  if (mapped.empty()) mapped = ".";
+  const std::filesystem::path mapped(kabrin::MapPath(folder == nullptr ? "" : folder));
   std::error_code error;
-  std::filesystem::directory_iterator entries(mapped, error);
+  std::filesystem::directory_iterator entries(mapped.empty() ? std::filesystem::path(".") : mapped, error);
   if (error) return taken;  // a missing or unreadable folder holds no program
   for (const std::filesystem::directory_entry& entry : entries) {
     const int number = ProgramNumberOf(entry.path().filename().native());
