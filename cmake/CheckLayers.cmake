@@ -31,6 +31,8 @@ set(rules
   "output/glprimitives=output/glprimitives,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "output/glcamera=output/glcamera"
   "output/glscene=output/glscene,output/glprimitives,output/gcodepoints,mfcgui,engine,mill,morvell,${ledgrin_all}"
+  "output/glview=output/glview,output/glscene,output/glcamera,output/glprimitives,output/gcodepoints,mfcgui,engine,mill,morvell,${ledgrin_all}"
+  "output/glwidgets=output/glwidgets,output/glview,output/glscene,output/glcamera,output/glprimitives,output/gcodepoints,mfcgui,engine,mill,morvell,${ledgrin_all}"
   "controls=controls,mfcgui,${platform_all}"
   "engine=engine,mill,morvell,${ledgrin_all}"
   "engine/nctext=engine,containers,kabrin,mfc"
