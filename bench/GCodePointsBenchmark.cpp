@@ -2,12 +2,22 @@
 // writes them) into points, against a plain pass that only splits the same
 // file into lines, in the same run; and the same lines read from a text
 // block.
+//
+// BM_ReadAgainstLineSplit times the two passes in alternating batches (the
+// side that goes first turns with each batch), so a busy machine slows both
+// alike; its counters:
+//   read_ms   reading the file into points, milliseconds per pass
+//   split_ms  splitting the file into lines, milliseconds per pass
+//   ratio     read / split, the median over the batches
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/CNCConfig.h"
 #include "engine/GCodeLineWriter.h"
@@ -73,27 +83,73 @@ void BM_ReadGCodePointsFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadGCodePointsFromFile)->Unit(benchmark::kMillisecond);
 
-// The baseline: the same file split into lines, as the reader reads it.
+// The baseline: the file split into lines by the C library, one pass.
+long SplitIntoLines(std::FILE* file) {
+  static char* buffer = nullptr;
+  static std::size_t capacity = 0;
+  std::rewind(file);
+  long lines = 0;
+  std::size_t bytes = 0;
+  ssize_t length;
+  while ((length = getline(&buffer, &capacity, file)) >= 0) {
+    ++lines;
+    bytes += static_cast<std::size_t>(length);
+  }
+  benchmark::DoNotOptimize(bytes);
+  return lines;
+}
+
 void BM_SplitFileIntoLines(benchmark::State& state) {
   File file = Open(TheProgram().path);
-  char* buffer = nullptr;
-  std::size_t capacity = 0;
-  for (auto _ : state) {
-    std::rewind(file.get());
-    long lines = 0;
-    std::size_t bytes = 0;
-    ssize_t length;
-    while ((length = getline(&buffer, &capacity, file.get())) >= 0) {
-      ++lines;
-      bytes += static_cast<std::size_t>(length);
-    }
-    benchmark::DoNotOptimize(lines);
-    benchmark::DoNotOptimize(bytes);
-  }
-  std::free(buffer);
+  for (auto _ : state) benchmark::DoNotOptimize(SplitIntoLines(file.get()));
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_SplitFileIntoLines)->Unit(benchmark::kMillisecond);
+
+template <class F>
+double Milliseconds(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+void BM_ReadAgainstLineSplit(benchmark::State& state) {
+  File file = Open(TheProgram().path);
+  CSmartPOINT3DList points;
+  const auto read = [&] { ReadGCodePoints(points, file.get(), 1.0f); };
+  const auto split = [&] {
+    if (SplitIntoLines(file.get()) != kLines) std::abort();
+  };
+  double readTotal = 0, splitTotal = 0;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    points.Flush();  // freeing the last read's points is not part of a read
+    double readMs, splitMs;
+    if (ratios.size() % 2 == 0) {
+      readMs = Milliseconds(read);
+      splitMs = Milliseconds(split);
+    } else {
+      splitMs = Milliseconds(split);
+      readMs = Milliseconds(read);
+    }
+    readTotal += readMs;
+    splitTotal += splitMs;
+    ratios.push_back(readMs / splitMs);
+  }
+  if (points.Count() != kLines) state.SkipWithError("not one point per line");
+  if (ratios.empty()) return;
+  const double n = static_cast<double>(ratios.size());
+  state.counters["read_ms"] = readTotal / n;
+  state.counters["split_ms"] = splitTotal / n;
+  state.counters["ratio"] = Median(ratios);
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_ReadAgainstLineSplit)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 void BM_ReadGCodePointsFromBlock(benchmark::State& state) {
   const CBlockTextArray& block = TheProgram().block;

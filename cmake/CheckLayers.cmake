@@ -31,6 +31,8 @@ set(rules
   "output/glprimitives=output/glprimitives,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "output/glcamera=output/glcamera"
   "output/glscene=output/glscene,output/glprimitives,output/gcodepoints,mfcgui,engine,mill,morvell,${ledgrin_all}"
+  "output/glview=output/glview,output/glscene,output/glcamera,output/glprimitives,output/gcodepoints,mfcgui,engine,mill,morvell,${ledgrin_all}"
+  "output/glwidgets=output/glwidgets,output/glview,output/glscene,output/glcamera,output/glprimitives,output/gcodepoints,mfcgui,engine,mill,morvell,${ledgrin_all}"
   "controls=controls,mfcgui,${platform_all}"
   "engine=engine,mill,morvell,${ledgrin_all}"
   "engine/nctext=engine,containers,kabrin,mfc"
@@ -45,8 +47,10 @@ set(rules
   "viewer/gl=viewer/gl,viewer/nc,output/glcamera,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "viewer/pane=viewer/pane,viewer/gl,viewer/nc,output/glcamera,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "viewer/app=viewer/app,viewer/pane,viewer/gl,viewer/nc,foldane,mfcgui,output/glcamera,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
+  "workstation/recordsearch=workstation/recordsearch,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/tabview=workstation/tabview,workstation/recordsearch,workstation/forms,workstation/batchtree,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "output=output,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
-  "workstation/shell=workstation/shell,workstation/startup,workstation/batchtree,workstation/forms,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,output,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
+  "workstation/shell=workstation/shell,workstation/startup,workstation/tabview,workstation/recordsearch,workstation/batchtree,workstation/forms,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,output,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
 
 set(failures "")
 foreach(rule IN LISTS rules)

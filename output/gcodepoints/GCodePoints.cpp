@@ -79,46 +79,36 @@ void ScanLine(GCodeParseStruct& state, const char* line, LineWords& words) {
     while (ClassOf(*p) == kPlain) ++p;
     const CharClass kind = ClassOf(*p);
     const char* next = p + 1;
-    switch (kind) {
-      case kEnd:
-        return;
-      case kOpen:
-        if (state.commentStart == nullptr) state.commentStart = p;
-        if (!inComment) {
-          if (!closeLooked) {
-            lastClose = std::strrchr(p, ')');
-            closeLooked = true;
-          }
-          // A "(" opens a comment only when a ")" follows it somewhere.
-          inComment = lastClose != nullptr && lastClose > p;
-        }
-        break;
-      case kClose:
-        if (state.commentEnd == nullptr) state.commentEnd = p;
-        inComment = false;
-        break;
-      case kSemicolon:
-        if (!inComment) live = false;
-        break;
-      case kAxisX:
-      case kAxisY:
-      case kAxisZ: {
-        const int axis = kind - kAxisX;
-        if (words.anyAxis[axis] == nullptr) words.anyAxis[axis] = p;
-        if (live && !inComment && !words.set[axis]) {
-          words.set[axis] = true;
-          words.value[axis] = WordValue(p + 1, next);
-        }
-        break;
+    // The coordinate letters first: they are most of what a line holds.
+    if (kind >= kAxisX && kind <= kAxisZ) {
+      const int axis = kind - kAxisX;
+      if (words.anyAxis[axis] == nullptr) words.anyAxis[axis] = p;
+      if (live && !inComment && !words.set[axis]) {
+        words.set[axis] = true;
+        words.value[axis] = WordValue(p + 1, next);
       }
-      case kFeed:
-        if (!words.feedSet) {
-          words.feedSet = true;
-          words.feed = WordValue(p + 1, next);
+    } else if (kind == kEnd) {
+      return;
+    } else if (kind == kFeed) {
+      if (!words.feedSet) {
+        words.feedSet = true;
+        words.feed = WordValue(p + 1, next);
+      }
+    } else if (kind == kOpen) {
+      if (state.commentStart == nullptr) state.commentStart = p;
+      if (!inComment) {
+        if (!closeLooked) {
+          lastClose = std::strrchr(p, ')');
+          closeLooked = true;
         }
-        break;
-      case kPlain:
-        break;
+        // A "(" opens a comment only when a ")" follows it somewhere.
+        inComment = lastClose != nullptr && lastClose > p;
+      }
+    } else if (kind == kClose) {
+      if (state.commentEnd == nullptr) state.commentEnd = p;
+      inComment = false;
+    } else if (kind == kSemicolon) {
+      if (!inComment) live = false;
     }
     p = next;
   }

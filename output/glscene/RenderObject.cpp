@@ -13,9 +13,13 @@ constexpr GLsizei kFontListCount = 255;
 
 CGLRenderObject::CGLRenderObject() = default;
 
-CGLRenderObject::~CGLRenderObject() {
+CGLRenderObject::~CGLRenderObject() { DeleteLists(); }
+
+void CGLRenderObject::DeleteLists() {
   if (m_listId != 0) glDeleteLists(m_listId, 1);
   if (m_fontListBase != 0) glDeleteLists(m_fontListBase, kFontListCount);
+  m_listId = 0;
+  m_fontListBase = 0;
 }
 
 void CGLRenderObject::DrawOverlay() {}

@@ -45,6 +45,11 @@ class CGLRenderObject {
 
   GLuint NewListId();
   GLuint GetListId() const { return m_listId; }
+  // Deletes the object's lists in the current context and forgets their
+  // ids, so the object can be compiled again in another context (and its
+  // destructor touches no context). The view calls it while the context
+  // that holds the lists is current, before that context goes.
+  void DeleteLists();
   // The list, then the overlay.
   void Draw();
   void CreateOutlineFont(const CString& faceName, float extrusion, int height);

@@ -70,19 +70,18 @@ inline bool ScanLeadingDecimal(const char* text, DecimalText& number) {
   while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;  // the blanks of isspace
   if (*p == '+' || *p == '-') number.negative = *p++ == '-';
   number.digits = p;
+  // The digit counts come from where the runs end.
+  uint64_t mantissa = 0;
+  while (isDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
   int fractionDigits = 0;
-  while (isDigit(*p)) {
-    number.mantissa = number.mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
-    ++number.digitCount;
-  }
+  number.digitCount = static_cast<int>(p - number.digits);
   if (*p == '.') {
-    ++p;
-    while (isDigit(*p)) {
-      number.mantissa = number.mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
-      ++number.digitCount;
-      ++fractionDigits;
-    }
+    const char* fraction = ++p;
+    while (isDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    fractionDigits = static_cast<int>(p - fraction);
+    number.digitCount += fractionDigits;
   }
+  number.mantissa = mantissa;
   if (number.digitCount == 0) return false;
   int exponent = 0;
   if (*p == 'e' || *p == 'E') {
@@ -140,14 +139,14 @@ inline bool ParseLeadingDecimal(const char* text, double& value, const char** en
   return true;
 }
 
-inline bool ParseLeadingDecimalFloat(const char* text, float& value, const char** end) {
-  value = 0.0f;
-  if (end != nullptr) *end = text;
-  detail::DecimalText number;
-  if (text == nullptr || !detail::ScanLeadingDecimal(text, number)) return false;
+namespace detail {
+
+// The scanned number as (float) of its correctly rounded double; false when
+// that lies beyond the range of a float.
+inline bool ToFloat(const DecimalText& number, float& value) {
   double read = 0.0;
   bool done = false;
-  if (detail::HasExactParts(number) && number.scale < 0) {
+  if (HasExactParts(number) && number.scale < 0) {
     // Multiplying by the rounded 1 / 10^k misses the correctly rounded
     // quotient by at most 3 units in the last place. Rounding to a float
     // gives the same float from both unless they lie near the midpoint
@@ -168,9 +167,19 @@ inline bool ParseLeadingDecimalFloat(const char* text, float& value, const char*
       done = true;
     }
   }
-  if (!done && !detail::ToDouble(number, read)) return false;
+  if (!done && !ToDouble(number, read)) return false;
   if (!(read <= 3.4028234663852886e38 && read >= -3.4028234663852886e38)) return false;
   value = static_cast<float>(read);
+  return true;
+}
+
+}  // namespace detail
+
+inline bool ParseLeadingDecimalFloat(const char* text, float& value, const char** end) {
+  value = 0.0f;
+  if (end != nullptr) *end = text;
+  detail::DecimalText number;
+  if (text == nullptr || !detail::ScanLeadingDecimal(text, number) || !detail::ToFloat(number, value)) return false;
   if (end != nullptr) *end = number.end;
   return true;
 }

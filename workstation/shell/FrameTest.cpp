@@ -34,6 +34,10 @@
 #include "workstation/shell/ShellResources.h"
 #include "workstation/shell/TessaranApp.h"
 #include "workstation/shell/WorkspacePane.h"
+#include "workstation/recordsearch/RetrieveOrdersView.h"
+#include "workstation/tabview/TabFormView.h"
+#include "workstation/forms/OptionsTabForms.h"
+#include <QTabBar>
 #include "workstation/windowservices/DialogControls.h"
 #include "workstation/windowservices/PrinterDefaults.h"
 
@@ -121,6 +125,44 @@ TEST_F(FrameTest, TheFrameHoldsTheMenusTheWorkspaceAndTheClientArea) {
   EXPECT_EQ(dock->width(), CMainFrame::kPaneWidth);
   EXPECT_EQ(frame_->centralWidget(), &frame_->GetMDIClient());
   testsupport::SaveGrab(*frame_, QStringLiteral("shell_main_frame_empty"));
+}
+
+TEST_F(FrameTest, TheLowerViewIsTheTabViewAndTheViewsMenuHidesAndShowsItsPages) {
+  auto* tabs = dynamic_cast<CTabFormView*>(frame_->GetWorkspacePane()->GetLowerView());
+  ASSERT_NE(tabs, nullptr);
+  const auto labels = [tabs] {
+    QStringList texts;
+    for (int i = 0; i < tabs->GetTabCtrl().GetTabBar()->count(); ++i) texts << tabs->GetTabCtrl().GetTabBar()->tabText(i);
+    return texts;
+  };
+  EXPECT_EQ(labels(), (QStringList{"Record Search", "Fab Options", "CNC Params"}));
+  EXPECT_TRUE(tabs->GetRecordSearchPage()->isVisible());
+  // The frame's initial update reached the pages: the record search knows
+  // its store and the forms show the settings.
+  EXPECT_NE(tabs->GetRecordSearchPage()->GetProxy(), nullptr);
+  EXPECT_FALSE(tabs->HasUnappliedEdits());
+
+  QMenu* views = Popup("&Views");
+  ASSERT_NE(views, nullptr);
+  QAction* fab = Item(views, ID_FAB_OPTIONS_PANE);
+  QAction* cnc = Item(views, ID_CNC_PARAMS_PANE);
+  ASSERT_NE(fab, nullptr);
+  ASSERT_NE(cnc, nullptr);
+  frame_->UpdateMenu(*views);
+  EXPECT_TRUE(fab->isChecked());
+  EXPECT_TRUE(cnc->isChecked());
+  fab->trigger();
+  frame_->UpdateMenu(*views);
+  EXPECT_FALSE(fab->isChecked());
+  EXPECT_TRUE(cnc->isChecked());
+  EXPECT_EQ(labels(), (QStringList{"Record Search", "CNC Params"}));
+  EXPECT_EQ(tabs->GetTabCtrl().GetCurrentPage(), tabs->GetRecordSearchPage());
+  fab->trigger();
+  frame_->UpdateMenu(*views);
+  EXPECT_TRUE(fab->isChecked());
+  EXPECT_EQ(labels(), (QStringList{"Record Search", "CNC Params", "Fab Options"}));
+  EXPECT_EQ(tabs->GetTabCtrl().GetCurrentPage(), tabs->GetOptionsPage());
+  testsupport::SaveGrab(*frame_, QStringLiteral("shell_main_frame_tab_view"));
 }
 
 TEST_F(FrameTest, ChildFramesCascadeByOneCaptionHeightAndTakeTheirViewsShape) {

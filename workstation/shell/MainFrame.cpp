@@ -43,6 +43,9 @@ CMainFrame::CMainFrame(const PaneViewFactory& views)
 }
 
 CMainFrame::~CMainFrame() {
+  // Child windows still open are hidden as the window goes: no title update
+  // may reach the frame by then.
+  disconnect(mdiClient_, nullptr, this, nullptr);
   CBatchedSheetsController::GetReference().RemoveBatchObserver(this);
   qApp->removeEventFilter(this);
   if (GetMainWindow() == this) SetMainWindow(nullptr);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "testsupport/gl/MesaLibraries.h"
+
 namespace gltest {
 namespace {
 
@@ -73,6 +75,9 @@ EglFboContext::EglFboContext(int width, int height) : m_width(width), m_height(h
     Fail("eglMakeCurrent without a surface failed, error " + Hex(eglGetError()));
     return;
   }
+  // Mesa's driver stays loaded until exit, so that LeakSanitizer never meets
+  // the thread-local storage of an unloaded library.
+  HoldMesaLibraries();
   glGenFramebuffers(1, &m_framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
   glGenRenderbuffers(2, m_renderbuffers);

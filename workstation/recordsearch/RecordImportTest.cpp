@@ -1,0 +1,230 @@
+// The record search's import of transfer files into the local database and
+// its import settings road.
+
+#include <QTimer>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <fstream>
+
+#include "kabrin/PathMap.h"
+#include "recorddb/ClientSearches.h"
+#include "workstation/recordsearch/ImportSettingsDlg.h"
+#include "workstation/recordsearch/RecordSearchTestFixture.h"
+#include "workstation/samples/SampleRecordsFixture.h"
+#include "workstation/windowservices/DialogControls.h"
+#include "workstation/windowservices/Prompts.h"
+
+namespace fs = std::filesystem;
+
+namespace recordsearchtest {
+namespace {
+
+using View = CRetrieveOrdersView;
+
+void WriteFile(const CString& path, const std::vector<unsigned char>& bytes) {
+  const fs::path local = kabrin::MapPath(path);
+  fs::create_directories(local.parent_path());
+  std::ofstream(local, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+}
+
+bool Exists(const CString& path) { return fs::exists(kabrin::MapPath(path)); }
+
+// The plain transfer-file form of a list of records.
+std::vector<unsigned char> PlainFile(CSmartByteRecordList& records) {
+  unsigned long length = 0;
+  std::unique_ptr<unsigned char[]> buffer(records.GetBuffer(length));
+  return std::vector<unsigned char>(buffer.get(), buffer.get() + length);
+}
+
+class ImportTest : public RecordSearchTest {
+ protected:
+  // The sample file's first customer (OKA0001) is already in the database,
+  // so it comes in under a new identifier.
+  void FillDatabase() override {
+    RecordSearchTest::FillDatabase();
+    CClientDatabase db(kLocalFolder, "Zerud", new CBaseBufferer());
+    std::unique_ptr<CSmartByteRecordList> sample = samples::SampleRecords();
+    firstSampleId_ = sample->GetHead()->GetIDString();
+    CCustomer old(fixtures::ClientFields("Old", "Olga", firstSampleId_.c_str()));
+    ASSERT_EQ(db.InsertCustomer(old), 0);
+  }
+
+  // Answers the file prompt with the path and records what it was asked.
+  std::unique_ptr<CScopedPromptAnswerer> AnswerPrompt(const CString& path) {
+    return std::make_unique<CScopedPromptAnswerer>([this, path](const PromptRequest& request) {
+      prompts_.push_back(request);
+      return std::optional<CString>(path);
+    });
+  }
+
+  CString firstSampleId_;
+  std::vector<PromptRequest> prompts_;
+};
+
+TEST_F(ImportTest, ASampleFileImportsUnderNewIdsAndNoKeepsTheFileWhereItIs) {
+  const CString path = "c:\\scans\\incoming\\sample-records.sft";
+  WriteFile(path, samples::SampleTransferFile());
+  MakeView();
+  testsupport::MessageBoxScript script({IDNO});
+  {
+    const auto answerer = AnswerPrompt(path);
+    qobject_cast<QAbstractButton*>(FindControl(*view_, View::IDC_IMPORT))->click();
+  }
+  ASSERT_EQ(prompts_.size(), 1u);
+  EXPECT_EQ(prompts_[0].kind, PromptRequest::Kind::kOpenFile);
+  EXPECT_EQ(prompts_[0].title, QStringLiteral("Import Transfer Records"));
+  EXPECT_EQ(prompts_[0].filters, QStringList{QStringLiteral("Imported records (*.abt *.sft *.mft)")});
+  EXPECT_EQ(prompts_[0].initialFolder.toStdString(), kabrin::MapPath(CCNCConfig::kDefaultImportFolder));
+
+  // Four customers with two feet each; the one already there got a new id.
+  EXPECT_EQ(view_->GetResultLine(), "Records found:  4");
+  ASSERT_EQ(CustomerTexts().size(), 4u);
+  EXPECT_EQ(Tree().GetCount(), 12u);
+  // Their names as in the file, under ids not in use before: the first
+  // one's id was taken, so it moved on, and every later id that the move
+  // took moved on in turn. None is the old customer's, none is shared.
+  std::map<std::string, std::string> shown;  // name -> id
+  std::set<std::string> ids;
+  for (int i = 0; i < 4; ++i) {
+    const CCustomer& customer = *view_->CustomerOfItem(CustomerItem(i));
+    shown[customer.GetLastName() + ", " + customer.GetFirstName()] = customer.GetIDString();
+    ids.insert(customer.GetIDString());
+  }
+  EXPECT_EQ(ids.size(), 4u);
+  EXPECT_EQ(ids.count(firstSampleId_), 0u);
+  std::unique_ptr<CSmartByteRecordList> sample = samples::SampleRecords();
+  for (POSITION pos = sample->GetHeadPosition(); pos != nullptr;) {
+    auto* customer = static_cast<CCustomer*>(sample->GetNext(pos));
+    const std::string name = customer->GetLastName() + ", " + customer->GetFirstName();
+    ASSERT_EQ(shown.count(name), 1u) << name;
+  }
+  {
+    // The customer that was there keeps its record.
+    CClientDatabase db(kLocalFolder, "Zerud", new CBaseBufferer());
+    CCustomerByIdSearch byId(firstSampleId_.c_str());
+    std::unique_ptr<CCustomer> old(db.RetrieveExactCustomer(byId));
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->GetLastName(), "Old");
+  }
+
+  // The question, answered No: the file stays; the import folder follows it.
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].text, "Archive the file?");
+  EXPECT_EQ(script.Shown()[0].caption, path);
+  EXPECT_EQ(script.Shown()[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+  EXPECT_TRUE(Exists(path));
+  EXPECT_EQ(CCNCConfig::GetReference().GetImportFolder(), "c:\\scans\\incoming\\");
+  EXPECT_EQ(StoredConfig().GetImportFolder(), "c:\\scans\\incoming\\");
+
+  // The imported feet are in the database: they go to the batch.
+  Run(View::ID_ALL_RECORDS);
+  EXPECT_EQ(controller_->GetTotalItems(), 8);
+  testsupport::SaveGrab(*view_, QStringLiteral("record_search_imported"));
+}
+
+TEST_F(ImportTest, YesOrAlwaysArchiveMovesTheFileAndARememberedAnswerIsNotAskedAgain) {
+  CCNCConfig& config = CCNCConfig::GetReference();
+  ASSERT_TRUE(config.SetImportSettings("c:\\in\\", "c:\\done\\", 0));
+  MakeView();
+  testsupport::MessageBoxScript script;
+  script.Then(IDYES, true);  // and remembered
+  WriteFile("c:\\in\\one.sft", samples::SampleTransferFile());
+  view_->ImportFile("c:\\in\\one.sft");
+  EXPECT_FALSE(Exists("c:\\in\\one.sft"));
+  EXPECT_TRUE(Exists("c:\\done\\one.sft"));
+  EXPECT_EQ(script.Shown().size(), 1u);
+
+  WriteFile("c:\\in\\two.sft", samples::SampleTransferFile());
+  view_->ImportFile("c:\\in\\two.sft");
+  EXPECT_TRUE(Exists("c:\\done\\two.sft"));
+  EXPECT_EQ(script.Shown().size(), 1u) << "the remembered Yes answers";
+
+  config.ClearDoNotShowList();
+  ASSERT_TRUE(config.SetImportSettings("c:\\in\\", "c:\\done\\", 1));
+  WriteFile("c:\\in\\three.sft", samples::SampleTransferFile());
+  view_->ImportFile("c:\\in\\three.sft");
+  EXPECT_TRUE(Exists("c:\\done\\three.sft"));
+  EXPECT_EQ(script.Shown().size(), 1u) << "always archive: no question";
+}
+
+TEST_F(ImportTest, ConverterErrorsShowBeforeInsertionAsErrorsAndAfterItAsInformation) {
+  MakeView();
+  {
+    // Not a transfer file: nothing is inserted, the file stays, no question.
+    WriteFile("c:\\in\\broken.abt", {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    testsupport::MessageBoxScript script;
+    view_->ImportFile("c:\\in\\broken.abt");
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].text, "Converter Error\n\nNo Records were converted");
+    EXPECT_EQ(script.Shown()[0].caption, "Convert Old Database");
+    EXPECT_EQ(script.Shown()[0].style, MB_ICONERROR);
+    EXPECT_TRUE(Exists("c:\\in\\broken.abt"));
+    EXPECT_EQ(Tree().GetCount(), 0u);
+  }
+  {
+    // A foot too large to store: reported as information, the rest shown.
+    auto records = std::make_unique<CSmartByteRecordList>();
+    auto big = fixtures::CustomerWithFeet("Big", "Bo", "BIG0001", 2);
+    static_cast<CFoot*>(big->GetComponentList()->GetHead())->InsertComments(std::string(100000, 'c').c_str());
+    records->AddTail(big.release());
+    records->AddTail(fixtures::CustomerWithFeet("Fox", "Fay", "FOX0005", 1).release());
+    WriteFile("c:\\in\\mixed.abt", PlainFile(*records));
+    testsupport::MessageBoxScript script({IDOK, IDNO});
+    view_->ImportFile("c:\\in\\mixed.abt");
+    ASSERT_EQ(script.Shown().size(), 2u);
+    EXPECT_EQ(script.Shown()[0].text, "Converter Error\n\nRecord insertion error");
+    EXPECT_EQ(script.Shown()[0].caption, "Database Error");
+    EXPECT_EQ(script.Shown()[0].style, MB_ICONINFORMATION);
+    EXPECT_EQ(script.Shown()[1].text, "Archive the file?");
+    EXPECT_EQ(view_->GetResultLine(), "Records found:  2");
+  }
+}
+
+TEST_F(ImportTest, TheSettingsIconOpensTheDialogAndAChangedFolderReplacesTheStore) {
+  MakeView();
+  SearchFor(View::kById, "LAB");
+  CDatabaseProxy* before = view_->GetProxy();
+  // Closed without a change: the same store, the same results.
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = dynamic_cast<CVelkuFileImportSettingsDlg*>(QApplication::activeModalWidget())) {
+      dialog->reject();
+    }
+  });
+  view_->ExecuteCommand(View::IDC_IMPORT_SETTINGS);
+  EXPECT_EQ(view_->GetProxy(), before);
+  EXPECT_EQ(view_->GetRecords()->GetCount(), 3);
+
+  // A local folder differing only in letter case is another folder.
+  const CScopedPromptAnswerer answerer(
+      [](const PromptRequest&) { return std::optional<CString>(CString("c:\\LAB\\records\\")); });
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<CVelkuFileImportSettingsDlg*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    dialog->OnBrowseLocalDatabase();
+    dialog->OnApply();
+    dialog->reject();
+  });
+  view_->ExecuteCommand(View::IDC_IMPORT_SETTINGS);
+  ASSERT_NE(view_->GetProxy(), nullptr);
+  EXPECT_EQ(view_->GetProxy()->GetLocalDatabase()->GetDirectoryName(), "c:\\LAB\\records\\");
+  EXPECT_EQ(Tree().GetCount(), 0u);
+  EXPECT_EQ(view_->GetRecords(), nullptr);
+  // The new folder holds no records yet.
+  SearchFor(View::kById, "LAB");
+  EXPECT_EQ(view_->GetResultLine(), "Records found:  0");
+}
+
+TEST_F(RemoteSearchTest, WithTheRemoteStoreImportIsRefused) {
+  MakeView();
+  testsupport::MessageBoxScript script;
+  view_->OnImport();
+  view_->ExecuteCommand(View::IDC_IMPORT_SETTINGS);  // nothing with the remote store
+  EXPECT_EQ(script.Texts(),
+            (std::vector<CString>{"System error creating data access service ... notify Technical Support"}));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace recordsearchtest
