@@ -505,7 +505,6 @@ void CRetrieveOrdersView::AddReports(const std::unordered_map<std::string, HTREE
                                            static_cast<int>(report->GetSize()), report->GetSex() > 0 ? 'F' : 'M');
     HTREEITEM item = tree_->InsertItem(text, image, image, parent);
     tree_->SetItemData(item, reinterpret_cast<DWORD_PTR>(report));
-    if (expanded_ && !parent->isExpanded()) tree_->Expand(parent, TVE_EXPAND);
 
     CCustomer& customer = *CustomerOfItem(parent);
     if (customer.GetShoeSize() == 0 || customer.GetShoeSize() > report->GetSize()) {
@@ -519,6 +518,9 @@ void CRetrieveOrdersView::AddReports(const std::unordered_map<std::string, HTREE
   }
   // Each customer's text once, after its last report.
   for (HTREEITEM parent : updated) parent->setText(0, ToQString(CustomerTextWithStyle(*CustomerOfItem(parent))));
+  // Every customer with a report expanded at once (one by one, each
+  // expansion would lay the tree out again).
+  if (expanded_ && !updated.empty()) tree_->expandAll();
 }
 
 CCustomer* CRetrieveOrdersView::CustomerOfItem(HTREEITEM item) const {
