@@ -166,8 +166,13 @@ bool CPrinterSheetDraw::Print(CString& error) {
   CAltPrinter printer;
   CDC dc;
   if (printer.Select()) {
-    // A context that cannot be made shows as a document that does not start.
-    printer.AttachPrinterDC(dc);
+    // The default printer in the orientation the operator set (Set to
+    // Landscape); a context that cannot be made shows as a document that
+    // does not start.
+    if (std::unique_ptr<QPrinter> selected = printer.CreatePrinterDC()) {
+      CPrinterDefaults::Get().ApplyTo(*selected);
+      dc.Attach(std::move(selected));
+    }
   } else {
     // The application's own printer: the one chosen at start-up, in the
     // orientation the operator set.

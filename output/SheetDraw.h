@@ -10,7 +10,8 @@
 // sheet). CPrinterSheetDraw prints one sheet's layout as a one-page
 // document on the default printer, under the sheet's title, drawing on the
 // printer's own painter at its resolution (never through a picture of the
-// page). Print's error texts:
+// page), in the orientation the operator set for the application's
+// printing (Set to Landscape). Print's error texts:
 //   no default printer                 string 61271 "Error finding default printer"
 //   the document does not start        string 164
 //   the page does not start or end     string 165 (the document is aborted)

@@ -43,6 +43,11 @@ class CBatchedSheetsController : public CBatchObserverList {
   int32_t GetBatchNumber() const { return m_pLayout->GetBatchNumber(); }
   int GetTotalItems() const { return m_pLayout->GetTotalItems(); }
   int IndexOfSheet(const CBasePackedSheet* sheet) const { return m_pLayout->IndexOfSheet(sheet); }
+  // True while the current layout holds the sheet (never while the layout
+  // is being replaced).
+  bool HoldsSheet(const CBasePackedSheet* sheet) const {
+    return sheet != nullptr && m_pLayout != nullptr && m_pLayout->IndexOfSheet(sheet) >= 0;
+  }
   CBasePackedSheetArray& GetSheetArray() const { return m_pLayout->GetSheetArray(); }
   void ClearLayout() { m_pLayout->Clear(); }
   bool CanFitTiles(int width, int length) const { return m_pLayout->CanFitTiles(width, length); }

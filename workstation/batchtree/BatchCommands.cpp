@@ -34,6 +34,7 @@ void CWorkOrderView::RegisterCommands() {
   OnUpdateCommandUI(ID_COPY_TEXT, always);
   OnCommand(ID_OPEN_FOLDER, [this] { OnOpenFolder(); });
   OnUpdateCommandUI(ID_OPEN_FOLDER, always);
+  RegisterViewCommands();
   OnCommand(IDC_NEGATIVE_BOX, [this] { OnNegativeContours(); });
   OnCommand(IDC_POSITIVE_BOX, [this] { OnPositiveContours(); });
 }

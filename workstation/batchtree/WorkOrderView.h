@@ -30,6 +30,7 @@
 #include "controls/pannet/TextBitmapStatic.h"
 #include "engine/batch/BatchObservers.h"
 #include "engine/batch/BatchedSheetsController.h"
+#include "engine/LabelStruct.h"
 #include "mfcgui/CmdTarget.h"
 #include "mfcgui/ImageList.h"
 #include "mfcgui/Static.h"
@@ -120,6 +121,14 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   void OnRemoveSelection();
   void OnCopyText();
   void OnOpenFolder();
+  // Layouts and printing (BatchViewCommands.cpp).
+  void OnShowBatchLayout();
+  void OnViewSheetLayout();
+  void OnPrintBatchLabels();
+  void OnPrintSheetLabels();
+  void OnPrintBatchReport();
+  void OnPrintSheetReport();
+  void OnPrintSheetLayout();
 
   // The contour boxes.
   void OnNegativeContours();
@@ -134,6 +143,18 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
  private:
   void MakeControls();
   void RegisterCommands();
+  void RegisterViewCommands();
+  // The sheet of the selected sheet node; otherwise "Select an item" is
+  // shown and the answer is null.
+  CBasePackedSheet* GetSelectedSheet();
+  // "Batch %d  Total Elements %d" of the batch.
+  CString GetBatchTotals() const;
+  // The question about what is to be printed; false on No.
+  bool AskToPrint(const CString& question, UINT captionId);
+  // Labels on the label printer, a sheet's manifest on the report printer;
+  // a failure shows the printer's text.
+  void PrintLabelList(const CSmartLabelStructList& labels);
+  void PrintManifest(CBasePackedSheet& sheet);
   void ChooseContourKind(bool positive);
   // The sheet of a sheet node, the tile of an item node; null otherwise.
   CBasePackedSheet* SheetOfNode(HTREEITEM item) const;

@@ -7,8 +7,11 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
+#include "engine/batch/PackedSheet.h"
+#include "mfcgui/QtText.h"
 #include "mfcgui/Resources.h"
 #include "mfcgui/Window.h"
+#include "workstation/shell/ChildViewSheet.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/ShellResources.h"
 
@@ -59,6 +62,15 @@ CChildFrame::CChildFrame(std::unique_ptr<CChildView> view) : view_(std::move(vie
 }
 
 CChildFrame::~CChildFrame() { view_.reset(); }
+
+void CChildFrame::SetTitleFromSheet(const CBasePackedSheet& sheet) { setWindowTitle(ToQString(sheet.GetTitle())); }
+
+void CChildFrame::SetSheet(CBasePackedSheet* sheet) {
+  auto* view = dynamic_cast<CChildViewSheet*>(view_.get());
+  if (view == nullptr) return;
+  view->SetSheet(sheet);
+  if (sheet != nullptr) SetTitleFromSheet(*sheet);
+}
 
 int CChildFrame::OnCreate() {
   if (view_ == nullptr || !view_->Create(this, AFX_IDW_PANE_FIRST)) return -1;

@@ -7,8 +7,8 @@
 // handle them. The frame is made in its constructor; it is deleted when it
 // is closed, and deletes its view.
 //
-// CChildFrameSheet is the frame of a sheet picture window; it keeps the
-// sheet's index in the batch.
+// CChildFrameSheet is the frame of a sheet picture window (ChildViewSheet.h);
+// it keeps the sheet's index in the batch.
 //
 // CChildView is the plain drawing window all child views derive from: it
 // fills its client area with RGB(100, 200, 200) unless a derived view draws
@@ -21,6 +21,7 @@
 #include "mfcgui/CmdTarget.h"
 #include "mfcgui/DeviceContext.h"
 
+class CBasePackedSheet;
 class CMainFrame;
 
 class CChildView : public QWidget, public CCmdTarget {
@@ -62,6 +63,11 @@ class CChildFrame : public QMdiSubWindow, public CCmdTarget {
   ~CChildFrame() override;
 
   CChildView* GetView() const { return view_.get(); }
+  // Window text := the sheet's title ("BATCH %d SHEET %lu %s").
+  void SetTitleFromSheet(const CBasePackedSheet& sheet);
+  // A sheet picture's view takes the sheet (and redraws), the frame its
+  // title; other views are left alone.
+  void SetSheet(CBasePackedSheet* sheet);
   // False when the view could not be made (the frame then shows nothing).
   bool IsCreated() const { return created_; }
 

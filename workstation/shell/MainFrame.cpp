@@ -6,14 +6,27 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/batch/BatchedSheetsController.h"
+#include "engine/batch/PackedSheet.h"
+#include "mfc/StringFormat.h"
+#include "mfcgui/MessageBox.h"
+#include "output/PrintingOptionsDlg.h"
+#include "output/gcodepoints/GCodePoints.h"
+#include "output/glscene/MillEndMatrixList.h"
+#include "output/glview/MultiMatrixDisplayList.h"
+#include "workstation/services/WaitCursor.h"
+#include "workstation/shell/ChildViewSheet.h"
+#include "workstation/shell/GLRenderObjectChildView.h"
+#include "workstation/windowservices/Prompts.h"
 #include "kabrin/FileHelpers.h"
 #include "kabrin/PathMap.h"
 #include "mfcgui/QtText.h"
@@ -101,6 +114,9 @@ int CMainFrame::OnCreate() {
   OnCommand(ID_NETWORK_SETTINGS, [this] { OnNetworkSettings(); });
   OnCommand(ID_GCODE_TEST, [this] { OnCreateGCodeTest(); });
   OnCommand(ID_CLOSE_ALL, [this] { OnCloseAll(); });
+  OnCommand(ID_3D_TABLE, [this] { On3DTable(); });
+  OnCommand(ID_PRINTING_OPTIONS, [this] { OnPrintingOptions(); });
+  OnCommand(ID_OPEN_GCODE_FILE, [this] { OnOpenGCodeFile(); });
   OnCommand(ID_WINDOW_ARRANGE, [this] { OnWindowArrange(); });
   OnCommand(ID_WINDOW_CASCADE, [this] { mdiClient_->cascadeSubWindows(); });
   OnCommand(ID_WINDOW_TILE_HORZ, [this] { OnWindowTile(Qt::Vertical); });
@@ -160,6 +176,105 @@ void CMainFrame::OnBatchChanged(CBatchObserver* /*sender*/) {
 CBatchObserver* CMainFrame::HitTest(CBatchObserver* sender, int x, int y) {
   if (sender == this) return nullptr;
   return GetWindowRect(*mdiClient_).PtInRect(CPoint(x, y)) ? this : nullptr;
+}
+
+CBatchObserver* CMainFrame::OnDrop(CBatchObserver* sender, CBasePackedSheet* sheet) {
+  if (sender == this) return nullptr;
+  ShowSheetView(sheet);
+  return this;
+}
+
+CChildFrame* CMainFrame::OpenChildFrame(std::unique_ptr<CChildView> view, const CString& title) {
+  auto* frame = new CChildFrame(std::move(view));  // the MDI client's; deleted when it closes
+  frame->setWindowTitle(ToQString(title));
+  frame->show();
+  frame->setFocus();
+  return frame;
+}
+
+void CMainFrame::ShowSheetView(CBasePackedSheet* sheet) {
+  if (sheet == nullptr) return;
+  const QString title = ToQString(sheet->GetTitle());
+  for (QMdiSubWindow* child : mdiClient_->subWindowList()) {
+    auto* frame = dynamic_cast<CChildFrameSheet*>(child);
+    if (frame == nullptr || frame->windowTitle() != title) continue;
+    frame->SetSheet(sheet);
+    frame->raise();
+    mdiClient_->setActiveSubWindow(frame);
+    return;
+  }
+  CBatchedSheetsController& controller = CBatchedSheetsController::GetReference();
+  auto* frame = new CChildFrameSheet(std::make_unique<CChildViewSheet>(sheet, controller), controller.IndexOfSheet(sheet));
+  frame->SetTitleFromSheet(*sheet);
+  frame->setFocus();
+  mdiClient_->setActiveSubWindow(frame);
+}
+
+void CMainFrame::OpenPathView(std::unique_ptr<CSmartPOINT3DList> list, const CString& title) {
+  auto scene = std::make_unique<CMultiMatrixDisplayList>(35.0f);
+  scene->AddPath(std::move(list));
+  OpenChildFrame(std::make_unique<CGLRenderObjectChildView>(std::move(scene)), title);
+}
+
+void CMainFrame::OpenPathsView(CSmartPOINT3DListsList& lists, const CString& title) {
+  auto scene = std::make_unique<CMultiMatrixDisplayList>(50.0f);
+  while (!lists.IsEmpty()) scene->AddPath(std::unique_ptr<CSmartPOINT3DList>(lists.Remove(lists.RetrieveHead())));
+  OpenChildFrame(std::make_unique<CGLRenderObjectChildView>(std::move(scene)), title);
+}
+
+namespace {
+
+// The sheet's contour block and then its trim block as one path.
+std::unique_ptr<CSmartPOINT3DList> ReadSheetBlocks(CBasePackedSheet& sheet) {
+  auto points = std::make_unique<CSmartPOINT3DList>();
+  ReadGCodePoints(*points, sheet.GetContourBlock(), 1.0f);
+  ReadGCodePoints(*points, sheet.GetTrimBlock(), 1.0f);
+  return points;
+}
+
+}  // namespace
+
+void CMainFrame::ShowSheetGCode(CBasePackedSheet* sheet) {
+  if (sheet == nullptr) return;
+  const CWaitCursor wait;
+  CSmartPOINT3DListsList lists;
+  lists.AddAtTail(ReadSheetBlocks(*sheet).release());
+  const CString title =
+      mfc::FormatString(kTextUnsavedSheet, static_cast<int>(sheet->GetSheetId()));
+  OpenPathsView(lists, title);
+}
+
+void CMainFrame::ShowEndMillPath(CBasePackedSheet* sheet) {
+  if (sheet == nullptr) return;
+  auto scene = std::make_unique<CMillEndMatrixList>(ReadSheetBlocks(*sheet).release());
+  OpenChildFrame(std::make_unique<CGLRenderObjectChildView>(std::move(scene)), kTextEndMillPath);
+}
+
+void CMainFrame::On3DTable() {
+  if (CBatchedSheetsController::GetReference().AnyObserverVetoes()) return;
+  OpenChildFrame(std::make_unique<CGLRenderObjectChildView>(), kText3DSample);
+}
+
+void CMainFrame::OnPrintingOptions() {
+  CPrintingOptionsDlg options(this);
+  options.DoModal();
+}
+
+void CMainFrame::OnOpenGCodeFile() {
+  const CString path = GetPathName(kGCodeFilter, kTextOpen, gcodeFolder_.c_str(), false);
+  if (path.empty()) return;
+  // The extension in any case; the file by its name as chosen.
+  if (ToQString(path).toLower().indexOf(QLatin1String(kGCodeExtension)) < 0) {
+    MessageBox(this, path + kTextNotGCodeFile, kTextError, MB_OK | MB_ICONERROR);
+    return;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return;
+  gcodeFolder_ = QFileInfo(ToQString(path)).absolutePath().toStdString() + "/";
+  auto points = std::make_unique<CSmartPOINT3DList>();
+  ReadGCodePoints(*points, file, 1.0f);
+  std::fclose(file);
+  OpenPathView(std::move(points), path);
 }
 
 void CMainFrame::OnVerifyApplication() {

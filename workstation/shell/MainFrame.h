@@ -11,6 +11,10 @@
 // updated through the same routing when it opens; an item nobody handles is
 // disabled.
 //
+// The frame opens the windows of its client area: sheet pictures (one per
+// sheet title) and 3-D views of tool paths, of opened G-code files and of
+// the empty mill table.
+//
 // The frame watches the batch: a change of the batch closes the sheet
 // picture windows and, when other windows are open, asks "Data has changed
 // .... close all associated Views?" (a remembered answer is used) and closes
@@ -30,12 +34,16 @@
 #include "engine/batch/BatchObservers.h"
 #include "mfc/Geometry.h"
 #include "mfcgui/CmdTarget.h"
+#include "workstation/batchtree/FrameViews.h"
 #include "workstation/shell/PaneView.h"
 
 class QMdiSubWindow;
+class CChildFrame;
+class CChildView;
+class CSmartPOINT3DListsList;
 class CWorkspacePane;
 
-class CMainFrame : public QMainWindow, public CCmdTarget, public CBatchSheetObserver {
+class CMainFrame : public QMainWindow, public CCmdTarget, public CBatchSheetObserver, public CFrameViews {
   Q_OBJECT
 
  public:
@@ -67,6 +75,26 @@ class CMainFrame : public QMainWindow, public CCmdTarget, public CBatchSheetObse
 
   void OnBatchChanged(CBatchObserver* sender) override;
   CBatchObserver* HitTest(CBatchObserver* sender, int x, int y) override;
+  // A sheet dropped on the client area opens (or activates) its picture.
+  CBatchObserver* OnDrop(CBatchObserver* sender, CBasePackedSheet* sheet) override;
+
+  // ---- views of the client area ------------------------------------------------------
+  // The sheet picture window whose title is the sheet's title (exact case)
+  // takes the sheet again and comes to the top; without one a new window
+  // opens for the sheet and takes the focus.
+  void ShowSheetView(CBasePackedSheet* sheet) override;
+  // A 3-D view (scale 35) of the path, taken over, under the title.
+  void OpenPathView(std::unique_ptr<CSmartPOINT3DList> list, const CString& title) override;
+  // A 3-D view (scale 50) of every path of the list, taken out of it from
+  // its head until it is empty.
+  void OpenPathsView(CSmartPOINT3DListsList& lists, const CString& title);
+  // Under the wait cursor: the sheet's contour block and then its trim
+  // block read into one path (scale 1.0), in a view titled "Unsaved Sheet
+  // %d" with the sheet's number.
+  void ShowSheetGCode(CBasePackedSheet* sheet) override;
+  // The same path with the ball end mill drawn along it, titled "end mill
+  // path". Nothing in the workstation opens it.
+  void ShowEndMillPath(CBasePackedSheet* sheet);
 
   bool ExecuteCommand(UINT id) override;
   bool HasCommandHandler(UINT id) const override;
@@ -89,6 +117,16 @@ class CMainFrame : public QMainWindow, public CCmdTarget, public CBatchSheetObse
   // Command 32875 (no menu item): the G-code test dialog, modal.
   void OnCreateGCodeTest();
   void OnCloseAll();
+  // Command 32880: the empty mill table in a view titled "3d Sample",
+  // unless an observer vetoes.
+  void On3DTable();
+  // Command 32876: the printing options, modal.
+  void OnPrintingOptions();
+  // Command 32812 (no menu item): a ".nc" file chosen by the operator in a
+  // 3-D view titled by its path. The extension is found in any case; the
+  // file is opened by its name as chosen. The folder of the last file
+  // opened is where the next choice starts.
+  void OnOpenGCodeFile();
   void OnWindowArrange();
   void OnWindowTile(Qt::Orientation orientation);
 
@@ -98,10 +136,13 @@ class CMainFrame : public QMainWindow, public CCmdTarget, public CBatchSheetObse
   void SaveWindowState();
   void RestoreWindowState();
   void ScheduleToolBarUpdate();
+  // A new child frame of the view under the title, shown and focused.
+  CChildFrame* OpenChildFrame(std::unique_ptr<CChildView> view, const CString& title);
 
   PaneViewFactory views_;
   QMdiArea* mdiClient_;         // owned by the frame's window
   CWorkspacePane* pane_ = nullptr;  // owned by its dock window
   CString title_;
+  CString gcodeFolder_;  // of the last G-code file opened
   bool toolBarUpdatePending_ = false;
 };

@@ -33,6 +33,7 @@ constexpr StringTableEntry kStrings[] = {
     {IDS_INVALID_ENTRY, "Invalid Entry"},
     {IDS_DATA_CHANGED, "Data has changed .... close all associated Views?"},
     {IDS_ATTENTION, "Attention"},
+    {IDS_UNSAVED_SHEET, kTextUnsavedSheet},
     // The pane's tool bar (the batch tree's commands): each button's prompt
     // and tooltip.
     {32841, "Save the batch to G-code files\nSave Batch"},

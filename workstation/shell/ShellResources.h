@@ -32,6 +32,17 @@ inline constexpr UINT IDS_WINSOCK_INFO = 51460;
 inline constexpr UINT IDS_INVALID_ENTRY = 61282;
 inline constexpr UINT IDS_DATA_CHANGED = 233;
 inline constexpr UINT IDS_ATTENTION = 61252;
+inline constexpr UINT IDS_UNSAVED_SHEET = 242;
+inline constexpr const char* kTextUnsavedSheet = "Unsaved Sheet %d";
+
+// Texts of the frame's views that are not in the string table.
+inline constexpr const char* kText3DSample = "3d Sample";
+inline constexpr const char* kTextEndMillPath = "end mill path";
+inline constexpr const char* kTextNotGCodeFile = " is not a gcode file";
+inline constexpr const char* kTextError = "Error";
+inline constexpr const char* kTextOpen = "Open";
+inline constexpr const char* kGCodeFilter = "GCode (*.nc)|*.nc|";
+inline constexpr const char* kGCodeExtension = ".nc";
 
 // Icons and the menu bar.
 inline constexpr UINT IDR_MAINFRAME = 128;

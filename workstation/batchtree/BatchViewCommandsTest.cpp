@@ -1,0 +1,292 @@
+// The batch commands that show and print the batch: sheet layouts through
+// the main window, labels, manifest reports and sheet layouts printed to PDF
+// files through fake printers and read back.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+#include "engine/batch/PackedSheet.h"
+#include "mfc/StringFormat.h"
+#include "mfcgui/Window.h"
+#include "output/TestPrinters.h"
+#include "testsupport/PdfReadBack.h"
+#include "workstation/batchtree/BatchCommands.h"
+#include "workstation/batchtree/BatchTreeTestFixture.h"
+#include "workstation/batchtree/FrameViews.h"
+#include "workstation/services/WaitCursor.h"
+
+namespace {
+
+using namespace batchtree;
+using batchtreetest::BatchTreeTest;
+
+// A main window that records the sheets it is asked to show.
+class RecordingFrame : public QWidget, public CFrameViews {
+ public:
+  RecordingFrame() { SetMainWindow(this); }
+  ~RecordingFrame() override { SetMainWindow(nullptr); }
+  void ShowSheetView(CBasePackedSheet* sheet) override { shown.push_back(sheet); }
+  void OpenPathView(std::unique_ptr<CSmartPOINT3DList>, const CString&) override {}
+  void ShowSheetGCode(CBasePackedSheet*) override {}
+  std::vector<CBasePackedSheet*> shown;
+};
+
+// A wait cursor display that remembers whether it was ever shown.
+class WaitWatch : public CWaitCursorDisplay {
+ public:
+  WaitWatch() : before_(CWaitCursorDisplay::Install(this)) {}
+  ~WaitWatch() override { CWaitCursorDisplay::Install(before_); }
+  void Show() override { ++shown; }
+  void Hide() override {}
+  int shown = 0;
+
+ private:
+  CWaitCursorDisplay* before_;
+};
+
+// Printers whose every document goes into a PDF file of its own
+// (<folder>/<printer>_<n>.pdf), so that one file is one document.
+class DocumentPerFilePrinters : public CPrinterProvider {
+ public:
+  explicit DocumentPerFilePrinters(QString folder) : folder_(std::move(folder)) {
+    QDir(folder_).removeRecursively();
+    QDir().mkpath(folder_);
+  }
+  QStringList GetPrinterNames() const override { return {QString::fromLatin1(outputtest::kFakeReport)}; }
+  QString GetDefaultPrinterName() const override { return QString::fromLatin1(outputtest::kFakeReport); }
+  std::unique_ptr<QPrinter> CreatePrinter(const QString& name) const override {
+    if (name != QString::fromLatin1(outputtest::kFakeReport)) return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QStringLiteral("%1/report_%2.pdf").arg(folder_).arg(++created_, 2, 10, QLatin1Char('0')));
+    printer->setResolution(600);
+    return printer;
+  }
+  // The documents printed, in order.
+  QStringList Documents() const {
+    QStringList files;
+    for (const QString& name : QDir(folder_).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
+      files << folder_ + QLatin1Char('/') + name;
+    }
+    return files;
+  }
+
+ private:
+  QString folder_;
+  mutable int created_ = 0;
+};
+
+class BatchViewCommandsTest : public BatchTreeTest {
+ protected:
+  // Two sheets of three items each, every item its own customer.
+  void AddTwoSheetsOfThree() {
+    CCNCConfig::GetReference().SetSheetWidth(390.0f);
+    controller_->ConfigurationChanged();
+    for (int i = 1; i <= 6; ++i) {
+      ids_.push_back(mfc::FormatString("LB%02d", i));
+      batchtest::ItemSpec spec;
+      spec.customerId = ids_.back().c_str();
+      spec.side = static_cast<short>(i % 2);
+      ASSERT_TRUE(controller_->InsertItem(nullptr, batchtest::MakeItem(spec)));
+    }
+    ASSERT_EQ(controller_->GetSheetCount(), 2);
+    ASSERT_EQ(controller_->GetSheet(0)->GetTileCount(), 3);
+    ASSERT_EQ(controller_->GetSheet(1)->GetTileCount(), 3);
+  }
+  // The customer ids of the batch in sheet and tile order.
+  std::vector<CString> BatchOrder(int onlySheet = -1) {
+    std::vector<CString> order;
+    for (int s = 0; s < controller_->GetSheetCount(); ++s) {
+      if (onlySheet >= 0 && s != onlySheet) continue;
+      const CRectTilesList& tiles = controller_->GetSheet(s)->GetTiles();
+      POSITION pos = tiles.HeadPosition();
+      while (const CBaseRectTile* tile = tiles.RetrieveNext(pos)) order.push_back(tile->GetCustomerID());
+    }
+    return order;
+  }
+  // The ids of the batch as the PDF's text shows them first, in reading order.
+  std::vector<CString> IdsInReadingOrder(const QString& pdf) {
+    const QString text = testsupport::PdfText(pdf);
+    std::vector<std::pair<qsizetype, CString>> found;
+    for (const CString& id : ids_) {
+      const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("\\b%1\\b").arg(ToQString(id))));
+      if (at >= 0) found.emplace_back(at, id);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<CString> order;
+    for (const auto& [at, id] : found) order.push_back(id);
+    return order;
+  }
+
+  std::vector<CString> ids_;
+};
+
+TEST_F(BatchViewCommandsTest, TheCommandsNeedingSheetsAreDisabledOnAnEmptyBatch) {
+  const struct {
+    UINT command;
+    bool withoutSheets;
+  } cases[] = {
+      {ID_SHOW_BATCH_LAYOUT, false}, {ID_PRINT_BATCH_LABELS, false}, {ID_PRINT_BATCH_REPORT, false},
+      {ID_PRINT_SHEET_LAYOUT, false}, {ID_VIEW_SHEET_LAYOUT, true},  {ID_PRINT_SHEET_LABELS, true},
+      {ID_PRINT_SHEET_REPORT, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Enabled(c.command), c.withoutSheets) << c.command;
+  AddFeet(1);
+  for (const auto& c : cases) EXPECT_TRUE(Enabled(c.command)) << c.command;
+}
+
+TEST_F(BatchViewCommandsTest, LayoutsOpenThroughTheMainWindowOnePerSheet) {
+  testsupport::MessageBoxScript script;
+  RecordingFrame frame;
+  view_->ExecuteCommand(ID_SHOW_BATCH_LAYOUT);  // an empty batch
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].text, "Batch is empty");
+  EXPECT_EQ(script.Shown()[0].caption, "Invalid Request");
+  EXPECT_EQ(script.Shown()[0].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
+  EXPECT_TRUE(frame.shown.empty());
+
+  AddFeet(3);
+  ASSERT_EQ(controller_->GetSheetCount(), 2);
+  Run(ID_SHOW_BATCH_LAYOUT);
+  EXPECT_EQ(frame.shown, (std::vector<CBasePackedSheet*>{controller_->GetSheet(0), controller_->GetSheet(1)}));
+
+  // View Sheet Layout: the selected sheet node only.
+  frame.shown.clear();
+  Tree().SelectItem(SheetNode(1));
+  Run(ID_VIEW_SHEET_LAYOUT);
+  EXPECT_EQ(frame.shown, std::vector<CBasePackedSheet*>{controller_->GetSheet(1)});
+  for (HTREEITEM other : {ItemNode(0, 0), FileNamesNode(0), Root()}) {
+    Tree().SelectItem(other);
+    Run(ID_VIEW_SHEET_LAYOUT);
+  }
+  EXPECT_EQ(frame.shown.size(), 1u);
+  EXPECT_EQ(script.Texts(), (std::vector<CString>{"Batch is empty", "Select an item", "Select an item", "Select an item"}));
+}
+
+TEST_F(BatchViewCommandsTest, LabelsOfTheBatchPrintInSheetAndItemOrderAfterTheQuestion) {
+  AddTwoSheetsOfThree();
+  outputtest::FakePrinters printers(QStringLiteral("batch_tree_labels"));
+  const outputtest::ScopedLabelPrinter labelPrinter(outputtest::kFakeLabels);
+  WaitWatch wait;
+
+  testsupport::MessageBoxScript script{IDNO, IDYES};
+  Run(ID_PRINT_BATCH_LABELS);
+  EXPECT_FALSE(QFile::exists(printers.LabelsPdf())) << "No prints nothing";
+  Run(ID_PRINT_BATCH_LABELS);
+  ASSERT_EQ(script.Shown().size(), 2u);
+  EXPECT_EQ(script.Shown()[0].text, "Print Labels for Batch 1  Total Elements 6?");
+  EXPECT_EQ(script.Shown()[0].caption, "Print Labels");
+  EXPECT_EQ(script.Shown()[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+  EXPECT_EQ(wait.shown, 1);
+
+  ASSERT_TRUE(QFile::exists(printers.LabelsPdf()));
+  EXPECT_EQ(testsupport::PdfText(printers.LabelsPdf()).count(QStringLiteral("Created:")), 6);
+  EXPECT_EQ(IdsInReadingOrder(printers.LabelsPdf()), BatchOrder());
+}
+
+TEST_F(BatchViewCommandsTest, LabelsOfASheetNeedASheetNodeAndSayWhenThePrinterFails) {
+  AddTwoSheetsOfThree();
+  outputtest::FakePrinters printers(QStringLiteral("batch_tree_sheet_labels"));
+  testsupport::MessageBoxScript script;
+  Run(ID_PRINT_SHEET_LABELS);  // nothing selected
+  Tree().SelectItem(ItemNode(1, 0));
+  Run(ID_PRINT_SHEET_LABELS);
+  EXPECT_EQ(script.Texts(), (std::vector<CString>{"Select an item", "Select an item"}));
+
+  {
+    const outputtest::ScopedLabelPrinter labelPrinter(outputtest::kFakeLabels);
+    script.Then(IDYES);
+    Tree().SelectItem(SheetNode(1));
+    Run(ID_PRINT_SHEET_LABELS);
+    EXPECT_EQ(script.Shown().back().text, "Print Labels for " + controller_->GetSheet(1)->GetInfo() + "?");
+    EXPECT_EQ(testsupport::PdfText(printers.LabelsPdf()).count(QStringLiteral("Created:")), 3);
+    EXPECT_EQ(IdsInReadingOrder(printers.LabelsPdf()), BatchOrder(1));
+  }
+
+  // No label printer chosen: no document can be drawn, and the printer's
+  // text says so under "Error".
+  const outputtest::ScopedLabelPrinter none("");
+  script.Then(IDYES);
+  Run(ID_PRINT_SHEET_LABELS);
+  EXPECT_EQ(script.Shown().back().text, "Unable to draw document on this printer");
+  EXPECT_EQ(script.Shown().back().caption, "Error");
+  EXPECT_EQ(script.Shown().back().style, static_cast<UINT>(MB_OK | MB_ICONERROR));
+}
+
+TEST_F(BatchViewCommandsTest, TheBatchReportIsOneManifestPerSheetAndFailuresAreToldPerSheet) {
+  AddTwoSheetsOfThree();
+  DocumentPerFilePrinters* printers = nullptr;
+  {
+    auto owned = std::make_unique<DocumentPerFilePrinters>(testsupport::SamplesFolder() + "/batch_tree_reports");
+    printers = owned.get();
+    std::unique_ptr<CPrinterProvider> before = CPrinterProvider::Install(std::move(owned));
+    const outputtest::ScopedReportPrinter reportPrinter(outputtest::kFakeReport);
+    testsupport::MessageBoxScript script{IDNO, IDYES};
+    Run(ID_PRINT_BATCH_REPORT);
+    EXPECT_TRUE(printers->Documents().empty());
+    Run(ID_PRINT_BATCH_REPORT);
+    ASSERT_EQ(script.Shown().size(), 2u);
+    EXPECT_EQ(script.Shown()[0].text, "Print manifest Report for Batch 1  Total Elements 6?");
+    EXPECT_EQ(script.Shown()[0].caption, "Print Report");
+    const QStringList documents = printers->Documents();
+    ASSERT_EQ(documents.size(), 2);
+    for (int s = 0; s < 2; ++s) {
+      EXPECT_EQ(testsupport::PdfPageCount(documents[s]), 1);
+      std::vector<CString> expected = BatchOrder(s);
+      std::sort(expected.begin(), expected.end());
+      std::vector<CString> printed = IdsInReadingOrder(documents[s]);
+      std::sort(printed.begin(), printed.end());
+      EXPECT_EQ(printed, expected) << "sheet " << s;
+    }
+
+    // One sheet's report.
+    script.Then(IDYES);
+    Tree().SelectItem(SheetNode(0));
+    Run(ID_PRINT_SHEET_REPORT);
+    EXPECT_EQ(script.Shown().back().text, "Print manifest Report for " + controller_->GetSheet(0)->GetInfo() + "?");
+    EXPECT_EQ(printers->Documents().size(), 3);
+    CPrinterProvider::Install(std::move(before));
+  }
+
+  // A report printer that is gone: each sheet says so, and the next sheet
+  // is still tried.
+  const outputtest::ScopedReportPrinter gone("Gone Printer");
+  outputtest::FakePrinters fakes(QStringLiteral("batch_tree_reports_gone"));
+  testsupport::MessageBoxScript script{IDYES};
+  Run(ID_PRINT_BATCH_REPORT);
+  ASSERT_EQ(script.Shown().size(), 3u);
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(script.Shown()[i].text, "Unable to draw document on this printer");
+    EXPECT_EQ(script.Shown()[i].caption, "Error");
+  }
+}
+
+TEST_F(BatchViewCommandsTest, ASheetLayoutPrintsOnOnePageOfTheDefaultPrinter) {
+  AddTwoSheetsOfThree();
+  testsupport::MessageBoxScript script;
+  {
+    outputtest::FakePrinters printers(QStringLiteral("batch_tree_sheet_layout"));
+    Tree().SelectItem(SheetNode(1));
+    Run(ID_PRINT_SHEET_LAYOUT);
+    EXPECT_TRUE(script.Shown().empty());
+    EXPECT_EQ(testsupport::PdfPageCount(printers.DefaultPdf()), 1);
+    EXPECT_TRUE(testsupport::PdfText(printers.DefaultPdf()).contains(ToQString(controller_->GetSheet(1)->GetTitle()).trimmed()));
+    const std::vector<CString> order = BatchOrder(1);
+    for (const CString& id : order) EXPECT_TRUE(testsupport::PdfText(printers.DefaultPdf()).contains(ToQString(id))) << id;
+
+    printers.Provider().SetDefaultPrinter(QString());
+    Run(ID_PRINT_SHEET_LAYOUT);
+  }
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].text, "Error finding default printer");
+  EXPECT_EQ(script.Shown()[0].caption, "Error");
+}
+
+}  // namespace
