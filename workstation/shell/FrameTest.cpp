@@ -246,10 +246,9 @@ TEST_F(FrameTest, LandscapeTwiceReturnsAndTheMenuTextFollows) {
   EXPECT_EQ(CPrinterDefaults::Get().GetOrientation(), CPrinterDefaults::DMORIENT_PORTRAIT);
   EXPECT_EQ(item->text(), QStringLiteral("Set to &Landscape"));
 
-  // Items nobody handles are disabled.
   QAction* options = Item(printing, ID_PRINTING_OPTIONS);
   ASSERT_NE(options, nullptr);
-  EXPECT_FALSE(options->isEnabled());
+  EXPECT_TRUE(options->isEnabled());
 }
 
 // An observer that records the batch notices it hears.
