@@ -40,6 +40,7 @@
 #include "testsupport/gl/MesaLibraries.h"
 #include "workstation/shell/ChildFrame.h"
 #include "workstation/shell/MainFrame.h"
+#include "workstation/shell/SheetProgramFixture.h"
 #include "workstation/shell/ShellResources.h"
 
 namespace {
@@ -347,40 +348,6 @@ TEST_F(GLViewTest, TheThreeDSampleViewShowsTheEmptyTable) {
   testsupport::SaveGrab(*frame_, "gl_view_main_frame_3d_sample");
 }
 
-// A sheet's program as the line writer writes it: for two tiles of the
-// sheet a raster of feed passes (rows along X 2.5 mm apart, a dome 5 to
-// 15 mm high) in the contour block, and a closed trim pass around each tile
-// in the trim block, each block with its program header.
-void WriteSheetProgram(CBasePackedSheet& sheet) {
-  CGCodeLineWriter writer;
-  CGCodeWriterValues values;
-  writer.CopyValues(values);
-  CBlockTextArray& contour = sheet.GetContourBlock();
-  CBlockTextArray& trim = sheet.GetTrimBlock();
-  GCodeLineNumber contourLine = 0, trimLine = 0;
-  writer.WriteProgramHeader(contour, contourLine, values);
-  writer.WriteProgramHeader(trim, trimLine, values);
-  const QRect tiles[] = {QRect(QPoint(1200, 1500), QPoint(3800, 7500)), QRect(QPoint(5200, 8000), QPoint(7800, 14000))};
-  for (const QRect& tile : tiles) {
-    for (int y = tile.top(); y <= tile.bottom(); y += 25) {
-      CShortPointList3d pass;
-      for (int x = tile.left(); x <= tile.right(); x += 20) {
-        const double u = 2.0 * (x - tile.center().x()) / tile.width(), v = 2.0 * (y - tile.center().y()) / tile.height();
-        const short z = static_cast<short>(50 + 100 * std::max(0.0, 1.0 - u * u - v * v));
-        pass.Append({static_cast<short>(x), static_cast<short>(y), z, 0});
-      }
-      writer.WritePreparedFeedPass(contour, contourLine, pass, values);
-    }
-    CShortPointList2d outline;
-    for (const QPoint corner : {tile.topLeft(), tile.topRight(), tile.bottomRight(), tile.bottomLeft()}) {
-      outline.Append({static_cast<short>(corner.x()), static_cast<short>(corner.y())});
-    }
-    writer.WriteClosedTrimPass(trim, trimLine, outline, values);
-  }
-  writer.WritePullOutToMaxZ(contour, contourLine, values);
-  writer.WriteParkPosition(trim, trimLine, values);
-}
-
 bool Reddish(QRgb p) { return qRed(p) > 170 && qGreen(p) < 140 && qBlue(p) < 120 && qRed(p) - qGreen(p) > 80; }
 
 // The path's pixels of a view: reddish where the empty table is not, and
@@ -422,7 +389,7 @@ TEST_F(GLViewTest, AnEngineSheetsProgramShowsItsPathsOnTheSheet) {
   CBasePackedSheet sheet(static_cast<int32_t>(CCNCConfig::GetReference().GetSheetWidth() * 10),
                          static_cast<int32_t>(CCNCConfig::GetReference().GetSheetLength() * 10), 1, 7);
   sheet.ResetBlocks(true);
-  WriteSheetProgram(sheet);
+  shelltest::WriteSheetProgram(sheet);
   const QImage empty =
       Open(std::make_unique<CGLRenderObjectChildView>(), "3d Sample")->GetGLWidget().grabFramebuffer();
 

@@ -1,0 +1,184 @@
+// The 3-D views the main frame opens, on a real X server (xvfb-run): the
+// empty table (3D Table), a sheet's unsaved program, the end mill along it,
+// and G-code files chosen by the operator.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "engine/CNCConfig.h"
+#include "engine/batch/BatchedSheetsController.h"
+#include "mfcgui/Window.h"
+#include "output/gcodepoints/GCodePoints.h"
+#include "output/glscene/MillEndMatrixList.h"
+#include "output/glview/MultiMatrixDisplayList.h"
+#include "testsupport/MessageBoxScript.h"
+#include "testsupport/TempDataRoot.h"
+#include "testsupport/WidgetImages.h"
+#include "testsupport/gl/MesaLibraries.h"
+#include "workstation/shell/GLRenderObjectChildView.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/SheetProgramFixture.h"
+#include "workstation/shell/ShellResources.h"
+#include "workstation/windowservices/Prompts.h"
+
+namespace {
+
+using namespace shell;
+
+// An observer that vetoes every batch operation.
+class VetoingObserver : public CBatchObserver {
+ public:
+  bool VetoBatchOperation() override { return true; }
+};
+
+class FrameViewsGLTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CCNCConfig::SetConfigFolder(CCNCConfig::kDefaultConfigFolder);
+    frame_ = std::make_unique<CMainFrame>();
+    SetMainWindow(frame_.get());
+    ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME));
+    frame_->resize(QGuiApplication::primaryScreen()->availableGeometry().size());
+    testsupport::ShowAndExpose(*frame_);
+  }
+  void TearDown() override {
+    frame_.reset();
+    SetMainWindow(nullptr);
+  }
+
+  // The 3-D view of the active child window, its GL ready; null when the
+  // active child is no 3-D view.
+  CGLRenderObjectChildView* ActiveView() {
+    QMdiSubWindow* child = frame_->MDIGetActive();
+    if (child == nullptr) return nullptr;
+    auto* view = dynamic_cast<CGLRenderObjectChildView*>(child->widget());
+    if (view == nullptr) return nullptr;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(child));
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->GetGLWidget().IsContextReady(); }, 10000));
+    gltest::HoldMesaLibraries();
+    return view;
+  }
+  static CMultiMatrixDisplayList* SceneOf(CGLRenderObjectChildView& view) {
+    return dynamic_cast<CMultiMatrixDisplayList*>(view.GetOGImpl().GetRenderObject());
+  }
+  static QString TitleOf(CGLRenderObjectChildView& view) {
+    return qobject_cast<QMdiSubWindow*>(view.parentWidget())->windowTitle();
+  }
+
+  testsupport::TempDataRoot root_;
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+TEST_F(FrameViewsGLTest, ThreeDTableShowsTheEmptyTableUnlessAnObserverVetoes) {
+  VetoingObserver veto;
+  CBatchedSheetsController::GetReference().AddBatchObserver(&veto);
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_3D_TABLE));
+  EXPECT_EQ(frame_->GetChildCount(), 0);
+  CBatchedSheetsController::GetReference().RemoveBatchObserver(&veto);
+
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_3D_TABLE));
+  CGLRenderObjectChildView* view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(TitleOf(*view), QStringLiteral("3d Sample"));
+  ASSERT_NE(SceneOf(*view), nullptr);
+  EXPECT_EQ(SceneOf(*view)->GetScale(), 0.0f);
+  EXPECT_EQ(SceneOf(*view)->GetPaths().Count(), 0);
+  testsupport::SaveImage(view->GetGLWidget().grabFramebuffer(), "gl_frame_3d_table");
+}
+
+TEST_F(FrameViewsGLTest, ASheetsUnsavedProgramIsOnePathOfBothBlocks) {
+  CBasePackedSheet sheet(static_cast<int32_t>(CCNCConfig::GetReference().GetSheetWidth() * 10),
+                         static_cast<int32_t>(CCNCConfig::GetReference().GetSheetLength() * 10), 3, 7);
+  sheet.ResetBlocks(true);
+  shelltest::WriteSheetProgram(sheet);
+  CSmartPOINT3DList expected;
+  ReadGCodePoints(expected, sheet.GetContourBlock(), 1.0f);
+  ReadGCodePoints(expected, sheet.GetTrimBlock(), 1.0f);
+
+  frame_->ShowSheetGCode(&sheet);
+  CGLRenderObjectChildView* view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(TitleOf(*view), QStringLiteral("Unsaved Sheet 3"));
+  CMultiMatrixDisplayList* scene = SceneOf(*view);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->GetScale(), 50.0f);
+  ASSERT_EQ(scene->GetPaths().Count(), 1);
+  EXPECT_EQ(scene->GetPaths().RetrieveHead()->Count(), expected.Count());
+  testsupport::SaveImage(view->GetGLWidget().grabFramebuffer(), "gl_frame_unsaved_sheet");
+
+  // The end mill along the same path.
+  frame_->ShowEndMillPath(&sheet);
+  CGLRenderObjectChildView* mill = ActiveView();
+  ASSERT_NE(mill, nullptr);
+  EXPECT_EQ(TitleOf(*mill), QStringLiteral("end mill path"));
+  auto* millScene = dynamic_cast<CMillEndMatrixList*>(mill->GetOGImpl().GetRenderObject());
+  ASSERT_NE(millScene, nullptr);
+  ASSERT_NE(millScene->GetPath(), nullptr);
+  EXPECT_EQ(millScene->GetPath()->Count(), expected.Count());
+}
+
+TEST_F(FrameViewsGLTest, AGCodeFileOfAnyCaseOpensByItsExactNameAndOtherFilesAreRefused) {
+  CBasePackedSheet sheet(9900, 15240, 1, 1);
+  sheet.ResetBlocks(true);
+  shelltest::WriteSheetProgram(sheet);
+  const QString folder = testsupport::SamplesFolder() + "/gl_frame_gcode_files";
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  // Names whose lower-case form names no file.
+  const QString program = folder + "/Sheet_Contour.NC";
+  const QString text = folder + "/Sheet_Contour.TXT";
+  ASSERT_TRUE(sheet.GetContourBlock().SaveToFile(program.toStdString().c_str()));
+  ASSERT_TRUE(QFile::copy(program, text));
+  CSmartPOINT3DList expected;
+  ReadGCodePoints(expected, sheet.GetContourBlock(), 1.0f);
+
+  std::vector<PromptRequest> requests;
+  std::optional<CString> answer;
+  const CScopedPromptAnswerer answerer([&](const PromptRequest& request) {
+    requests.push_back(request);
+    return answer;
+  });
+  testsupport::MessageBoxScript script;
+
+  answer.reset();  // cancelled: nothing
+  frame_->ExecuteCommand(ID_OPEN_GCODE_FILE);
+  answer = text.toStdString();
+  frame_->ExecuteCommand(ID_OPEN_GCODE_FILE);
+  EXPECT_EQ(frame_->GetChildCount(), 0);
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].text, text.toStdString() + " is not a gcode file");
+  EXPECT_EQ(script.Shown()[0].caption, "Error");
+  EXPECT_EQ(script.Shown()[0].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
+
+  answer = program.toStdString();
+  frame_->ExecuteCommand(ID_OPEN_GCODE_FILE);
+  CGLRenderObjectChildView* view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(TitleOf(*view), program);
+  ASSERT_NE(SceneOf(*view), nullptr);
+  EXPECT_EQ(SceneOf(*view)->GetScale(), 35.0f);
+  ASSERT_EQ(SceneOf(*view)->GetPaths().Count(), 1);
+  EXPECT_EQ(SceneOf(*view)->GetPaths().RetrieveHead()->Count(), expected.Count());
+  testsupport::SaveImage(view->GetGLWidget().grabFramebuffer(), "gl_frame_opened_nc_file");
+
+  // The prompts: "Open" on ".nc" files, from the folder of the last file opened.
+  frame_->ExecuteCommand(ID_OPEN_GCODE_FILE);
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[0].kind, PromptRequest::Kind::kOpenFile);
+  EXPECT_EQ(requests[0].title, QStringLiteral("Open"));
+  EXPECT_EQ(requests[0].filters, QStringList{QStringLiteral("GCode (*.nc)")});
+  EXPECT_EQ(requests[2].initialFolder, requests[0].initialFolder) << "a refused file is no folder to remember";
+  EXPECT_EQ(QDir(requests[3].initialFolder).canonicalPath(), QDir(folder).canonicalPath());
+}
+
+}  // namespace
