@@ -29,6 +29,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/SheetProgramFixture.h"
 #include "workstation/shell/ShellResources.h"
+#include "workstation/shell/ShownFrame.h"
 #include "workstation/windowservices/Prompts.h"
 
 namespace {
@@ -45,15 +46,13 @@ class FrameViewsGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CCNCConfig::SetConfigFolder(CCNCConfig::kDefaultConfigFolder);
-    frame_ = std::make_unique<CMainFrame>();
-    SetMainWindow(frame_.get());
-    ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME));
-    frame_->resize(QGuiApplication::primaryScreen()->availableGeometry().size());
-    testsupport::ShowAndExpose(*frame_);
+    shown_ = std::make_unique<shelltest::ShownFrame>();
+    ASSERT_TRUE(shown_->IsLoaded());
+    frame_ = shown_->get();
   }
   void TearDown() override {
-    frame_.reset();
-    SetMainWindow(nullptr);
+    frame_ = nullptr;
+    shown_.reset();
   }
 
   // The 3-D view of the active child window, its GL ready; null when the
@@ -76,7 +75,8 @@ class FrameViewsGLTest : public ::testing::Test {
   }
 
   testsupport::TempDataRoot root_;
-  std::unique_ptr<CMainFrame> frame_;
+  std::unique_ptr<shelltest::ShownFrame> shown_;
+  CMainFrame* frame_ = nullptr;
 };
 
 TEST_F(FrameViewsGLTest, ThreeDTableShowsTheEmptyTableUnlessAnObserverVetoes) {

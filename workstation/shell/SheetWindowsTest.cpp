@@ -33,6 +33,7 @@
 #include "workstation/shell/ChildViewSheet.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/ShellResources.h"
+#include "workstation/shell/ShownFrame.h"
 #include "workstation/shell/TessaranApp.h"
 #include "workstation/shell/WorkspacePane.h"
 #include "workstation/ui/WorkstationNotifier.h"
@@ -48,15 +49,13 @@ class SheetWindowsTest : public batchtest::BatchTest {
  protected:
   void SetUp() override {
     BatchTest::SetUp();
-    frame_ = std::make_unique<CMainFrame>();
-    SetMainWindow(frame_.get());
-    ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME));
-    frame_->resize(QGuiApplication::primaryScreen()->availableGeometry().size());
-    testsupport::ShowAndExpose(*frame_);
+    shown_ = std::make_unique<shelltest::ShownFrame>();
+    ASSERT_TRUE(shown_->IsLoaded());
+    frame_ = shown_->get();
   }
   void TearDown() override {
-    frame_.reset();
-    SetMainWindow(nullptr);
+    frame_ = nullptr;
+    shown_.reset();
     Controller().CloseBatch();
     BatchTest::TearDown();
   }
@@ -86,7 +85,8 @@ class SheetWindowsTest : public batchtest::BatchTest {
   static void DeleteClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
   CWorkOrderView& Tree() { return *dynamic_cast<CWorkOrderView*>(frame_->GetWorkspacePane()->GetUpperView()); }
 
-  std::unique_ptr<CMainFrame> frame_;
+  std::unique_ptr<shelltest::ShownFrame> shown_;
+  CMainFrame* frame_ = nullptr;
   std::vector<CString> ids_;
   batchtest::RecordingNotifier notices_;  // the layout's reports
 };
@@ -114,9 +114,9 @@ TEST_F(SheetWindowsTest, ASheetHasOneWindowShapedLikeTheSheetWhetherShownOrDropp
   frame_->ShowSheetView(sheet);
   EXPECT_EQ(frame_->MDIGetActive(), window);
   const CRect area = GetWindowRect(frame_->GetMDIClient());
-  EXPECT_EQ(Controller().FindDropTarget(nullptr, area.CenterPoint().x, area.CenterPoint().y), frame_.get());
-  EXPECT_EQ(frame_->OnDrop(nullptr, sheet), frame_.get());
-  EXPECT_EQ(frame_->OnDrop(frame_.get(), sheet), nullptr);
+  EXPECT_EQ(Controller().FindDropTarget(nullptr, area.CenterPoint().x, area.CenterPoint().y), frame_);
+  EXPECT_EQ(frame_->OnDrop(nullptr, sheet), frame_);
+  EXPECT_EQ(frame_->OnDrop(frame_, sheet), nullptr);
   EXPECT_EQ(SheetFrames(), std::vector<CChildFrameSheet*>{window});
   EXPECT_EQ(frame_->GetChildCount(), 2);
 
