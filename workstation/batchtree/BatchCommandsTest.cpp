@@ -144,10 +144,11 @@ TEST_F(BatchTreeTest, TheWorkspaceToolBarSendsItsButtonsToTheTreeAndFollowsItsRu
   }
   bar.OnUpdateCmdUI(view_.get(), true);
   EXPECT_FALSE(bar.GetButton(bar.CommandToIndex(ID_CLOSE_BATCH))->isEnabled());
+  EXPECT_FALSE(bar.GetButton(bar.CommandToIndex(ID_PRINT_BATCH_LABELS))->isEnabled());
   AddFeet(1);
   bar.OnUpdateCmdUI(view_.get(), true);
   EXPECT_TRUE(bar.GetButton(bar.CommandToIndex(ID_CLOSE_BATCH))->isEnabled());
-  EXPECT_FALSE(bar.GetButton(bar.CommandToIndex(ID_PRINT_BATCH_LABELS))->isEnabled());
+  EXPECT_TRUE(bar.GetButton(bar.CommandToIndex(ID_PRINT_BATCH_LABELS))->isEnabled());
   bar.resize(bar.sizeHint());
   testsupport::SaveGrab(bar, QStringLiteral("workstation_workspace_toolbar"));
   bar.GetButton(bar.CommandToIndex(ID_CLOSE_BATCH))->trigger();

@@ -148,9 +148,9 @@ TEST_F(BatchTreeTest, ARightClickSelectsTheItemAndPopsItsMenuWithTheCommandsStat
   QApplication::sendEvent(Tree().viewport(), &click);
   EXPECT_EQ(Tree().GetSelectedItem(), Root());
   EXPECT_EQ(shown, (QStringList{"32841", "32783", "32849", "32851", "32852", "32831"}));
-  // Close Batch has its handler; the layout, printing and 3-D commands come
-  // with their windows and stay disabled.
-  EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false, false, true}));
+  // The commands with a handler follow their rules (the batch has sheets);
+  // those without one in this build stay disabled.
+  EXPECT_EQ(enabled, (std::vector<bool>{false, true, false, true, true, true}));
 
   // Over empty space nothing happens.
   shown.clear();

@@ -29,7 +29,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/SheetProgramFixture.h"
 #include "workstation/shell/ShellResources.h"
-#include "workstation/shell/ShownFrame.h"
+#include "workstation/shell/ShownFrameFixture.h"
 #include "workstation/windowservices/Prompts.h"
 
 namespace {

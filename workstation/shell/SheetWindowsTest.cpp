@@ -33,7 +33,7 @@
 #include "workstation/shell/ChildViewSheet.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/ShellResources.h"
-#include "workstation/shell/ShownFrame.h"
+#include "workstation/shell/ShownFrameFixture.h"
 #include "workstation/shell/TessaranApp.h"
 #include "workstation/shell/WorkspacePane.h"
 #include "workstation/ui/WorkstationNotifier.h"
