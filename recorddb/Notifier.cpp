@@ -15,6 +15,11 @@ CNotifier*& Installed() {
   return notifier;
 }
 
+void ToStandardError(CNotifier::Severity severity, const CString& text) {
+  static const char* const kNames[] = {"info", "warning", "error"};
+  std::fprintf(stderr, "%s: %s\n", kNames[severity], text.c_str());
+}
+
 }  // namespace
 
 CNotifier* CNotifier::Install(CNotifier* notifier) {
@@ -30,6 +35,14 @@ void CNotifier::Report(Severity severity, const CString& text) {
     Installed()->Notify(severity, text);
     return;
   }
-  static const char* const kNames[] = {"info", "warning", "error"};
-  std::fprintf(stderr, "%s: %s\n", kNames[severity], text.c_str());
+  ToStandardError(severity, text);
+}
+
+void CNotifier::Report(Severity severity, const CString& text, const CString& caption) {
+  std::lock_guard<std::mutex> hold(NotifierMutex());
+  if (Installed() != nullptr) {
+    Installed()->NotifyUnder(severity, caption, text);
+    return;
+  }
+  ToStandardError(severity, text);
 }

@@ -122,7 +122,8 @@ CString CBatchedSheetsController::GetCaption() const {
 bool CBatchedSheetsController::LoadPreciseOrthoTypes() {
   const CScaleFactorTable& table = CScaleFactorTable::GetRef();
   if (!table.UseDatabase()) {
-    CNotifier::Report(CNotifier::NOTIFY_ERROR, table.GetDatabaseDirectory() + batchtext::kNoInsoleDatabase);
+    CNotifier::Report(CNotifier::NOTIFY_ERROR, table.GetDatabaseDirectory() + batchtext::kNoInsoleDatabase,
+                      batchtext::kSetupError);
     return false;
   }
   const short male = table.GetOrthoTypeIndex("PRECISE_MALE_TOP", "PRECISE_MALE_BOTTOM", true);

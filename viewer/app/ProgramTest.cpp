@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,9 +28,12 @@
 
 namespace {
 
+// Starts the program (by default glimrow) in the folder given (by default
+// this one), its standard output and error going to one file.
 pid_t Start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-            const std::string& errorFile) {
-  std::vector<std::string> texts{GLIMROW_PROGRAM};
+            const std::string& errorFile, const std::string& program = GLIMROW_PROGRAM,
+            const std::string& folder = "") {
+  std::vector<std::string> texts{program};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(text.data());
@@ -40,9 +44,11 @@ pid_t Start(const std::vector<std::string>& arguments, const std::vector<std::st
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = -1;
-  if (posix_spawn(&pid, GLIMROW_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
@@ -93,8 +99,38 @@ TEST(GlimrowProgram, WithoutADisplayItSaysHowToGiveItOne) {
   EXPECT_NE(text.find("xvfb-run -a"), std::string::npos) << text;
 }
 
-TEST(GlimrowProgram, AFileArgumentShowsItsPath) {
-  testsupport::TempDataRoot root;
+// The environment of a program on the test's X server.
+std::vector<std::string> WithDisplay(std::vector<std::string> environment) {
+  const char* display = std::getenv("DISPLAY");
+  EXPECT_NE(display, nullptr) << "the test runs under xvfb-run";
+  environment.push_back(std::string("DISPLAY=") + (display != nullptr ? display : ""));
+  environment.push_back("QT_QPA_PLATFORM=xcb");
+  if (const char* authority = std::getenv("XAUTHORITY")) environment.push_back(std::string("XAUTHORITY=") + authority);
+  return environment;
+}
+
+// The screen once the started viewer shows a path in blue (or after the
+// time given); fails when the program ends first. Ends the program.
+QImage ScreenWithPath(pid_t pid, const std::string& output, std::chrono::seconds limit) {
+  QImage screen;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    if (BluePixels(screen) > 50) break;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      ADD_FAILURE() << "the viewer ended: " << Read(output);
+      return screen;
+    }
+  }
+  kill(pid, SIGTERM);
+  WaitForExit(pid, std::chrono::seconds(30));
+  return screen;
+}
+
+// A sheet program in millimetres: a raster of 40 moves.
+void WriteRasterProgram(const std::string& file) {
   CBlockTextArray program;
   program.Append("N1 G21 G90");
   for (int i = 0; i < 40; ++i) {
@@ -102,32 +138,66 @@ TEST(GlimrowProgram, AFileArgumentShowsItsPath) {
                              std::to_string(i * 5) + " Z" + std::to_string(10 - i % 3);
     program.Append(line.c_str());
   }
-  const std::string file = root.Path() + "/Contour.NC";
   ASSERT_TRUE(program.SaveToFile(file.c_str()));
+}
 
-  std::vector<std::string> environment = BaseEnvironment(root);
-  const char* display = std::getenv("DISPLAY");
-  ASSERT_NE(display, nullptr) << "the test runs under xvfb-run";
-  environment.push_back(std::string("DISPLAY=") + display);
-  environment.push_back("QT_QPA_PLATFORM=xcb");
-  if (const char* authority = std::getenv("XAUTHORITY")) environment.push_back(std::string("XAUTHORITY=") + authority);
-  const pid_t pid = Start({file}, environment, root.Path() + "/errors.txt");
+TEST(GlimrowProgram, AFileArgumentShowsItsPath) {
+  testsupport::TempDataRoot root;
+  const std::string file = root.Path() + "/Contour.NC";
+  WriteRasterProgram(file);
+  const std::string output = root.Path() + "/errors.txt";
+  const pid_t pid = Start({file}, WithDisplay(BaseEnvironment(root)), output);
   ASSERT_GT(pid, 0);
-
   // The window appears with the path drawn in blue.
-  QImage screen;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    if (BluePixels(screen) > 50) break;
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) FAIL() << "glimrow ended: " << Read(root.Path() + "/errors.txt");
-  }
-  kill(pid, SIGTERM);
-  WaitForExit(pid, std::chrono::seconds(30));
+  const QImage screen = ScreenWithPath(pid, output, std::chrono::seconds(60));
   testsupport::SaveImage(screen, "glimrow_program_contour_nc");
-  EXPECT_GT(BluePixels(screen), 50) << Read(root.Path() + "/errors.txt");
+  EXPECT_GT(BluePixels(screen), 50) << Read(output);
+}
+
+// The environment of this test without any display, for the run command:
+// its tools and their settings as this test has them, the data root of the
+// test, the build this test runs from.
+std::vector<std::string> CommandEnvironment(const testsupport::TempDataRoot& root) {
+  std::vector<std::string> environment;
+  for (char** pair = environ; *pair != nullptr; ++pair) {
+    const std::string text = *pair;
+    const std::string name = text.substr(0, text.find('='));
+    if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "QT_QPA_PLATFORM" || name == "XAUTHORITY" ||
+        name == "ZV_DATA_ROOT" || name == "XDG_RUNTIME_DIR" || name == "LSAN_OPTIONS") {
+      continue;
+    }
+    environment.push_back(text);
+  }
+  environment.push_back("ZV_DATA_ROOT=" + root.Path());
+  environment.push_back("XDG_RUNTIME_DIR=" + root.Path());
+  environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + ZV_LSAN_QT_SUPPRESSIONS);
+  environment.push_back("ZV_PRESET=dev");
+  return environment;
+}
+
+// "bash scripts/run-viewer Contour.NC" given in the sheet's folder, as the
+// operator types it: on a display the path shows; without one the command
+// says how to give it one. (One test: both runs check the same build.)
+TEST(GlimrowProgram, TheRunCommandShowsTheProgramNamedAndSaysWhenThereIsNoDisplay) {
+  testsupport::TempDataRoot root;
+  const std::string folder = root.Path() + "/Batch_1_Sheet_0";
+  std::filesystem::create_directories(folder);
+  WriteRasterProgram(folder + "/Contour.NC");
+  const std::string script = std::string(ZV_SOURCE_DIR) + "/scripts/run-viewer";
+
+  const std::string silent = root.Path() + "/no-display.txt";
+  const pid_t refused = Start({script, "Contour.NC"}, CommandEnvironment(root), silent, "/bin/bash", folder);
+  ASSERT_GT(refused, 0);
+  EXPECT_EQ(WaitForExit(refused, std::chrono::seconds(300)), 1) << Read(silent);
+  EXPECT_NE(Read(silent).find("glimrow: there is no display to show the viewer on"), std::string::npos)
+      << Read(silent);
+
+  const std::string output = root.Path() + "/run-viewer.txt";
+  const pid_t pid = Start({script, "Contour.NC"}, WithDisplay(CommandEnvironment(root)), output, "/bin/bash", folder);
+  ASSERT_GT(pid, 0);
+  const QImage screen = ScreenWithPath(pid, output, std::chrono::seconds(300));
+  testsupport::SaveImage(screen, "glimrow_run_viewer_contour_nc");
+  EXPECT_GT(BluePixels(screen), 50) << Read(output);
 }
 
 }  // namespace

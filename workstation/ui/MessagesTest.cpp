@@ -67,12 +67,16 @@ TEST(WorkstationNotifier, LibraryReportsBecomeMessageBoxesByTheirSeverity) {
   CNotifier::Report(CNotifier::NOTIFY_ERROR, "an optimal subset was NOT found");
   CNotifier::Report(CNotifier::NOTIFY_WARNING, "careful");
   CNotifier::Report(CNotifier::NOTIFY_INFO, "done");
-  ASSERT_EQ(script.Shown().size(), 3u) << "reports on the user-interface thread show at once";
+  CNotifier::Report(CNotifier::NOTIFY_ERROR, "c:\\maps\\ did not contain a valid insole database", "Setup Error");
+  ASSERT_EQ(script.Shown().size(), 4u) << "reports on the user-interface thread show at once";
   EXPECT_EQ(script.Shown()[0].text, "an optimal subset was NOT found");
   EXPECT_EQ(script.Shown()[0].caption, "Workstation");
   EXPECT_EQ(script.Shown()[0].style, 16u);
   EXPECT_EQ(script.Shown()[1].style, 48u);
   EXPECT_EQ(script.Shown()[2].style, 64u);
+  // A report with a caption of its own is shown under it.
+  EXPECT_EQ(script.Shown()[3].caption, "Setup Error");
+  EXPECT_EQ(script.Shown()[3].style, 16u);
 }
 
 TEST(WorkstationNotifier, AWorkersReportIsShownOnTheUserInterfaceThreadLater) {

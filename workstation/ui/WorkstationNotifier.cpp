@@ -21,16 +21,20 @@ UINT CWorkstationNotifier::StyleOf(Severity severity) {
   }
 }
 
-void CWorkstationNotifier::Notify(Severity severity, const CString& text) {
+void CWorkstationNotifier::Notify(Severity severity, const CString& text) { NotifyUnder(severity, CString(), text); }
+
+void CWorkstationNotifier::NotifyUnder(Severity severity, const CString& caption, const CString& text) {
   if (QThread::currentThread() == thread()) {
-    Show(severity, text);
+    Show(severity, caption, text);
     return;
   }
-  QMetaObject::invokeMethod(this, [this, severity, text] { Show(severity, text); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, severity, caption, text] { Show(severity, caption, text); }, Qt::QueuedConnection);
 }
 
-void CWorkstationNotifier::Show(Severity severity, const CString& text) {
-  MessageBox(nullptr, text, FromQString(QGuiApplication::applicationDisplayName()), StyleOf(severity));
+void CWorkstationNotifier::Show(Severity severity, const CString& caption, const CString& text) {
+  const CString title = caption.empty() ? FromQString(QGuiApplication::applicationDisplayName()) : caption;
+  MessageBox(nullptr, text, title, StyleOf(severity));
 }
 
 CWorkstationNotifierInstallation::CWorkstationNotifierInstallation() : previous_(CNotifier::Install(&notifier_)) {}

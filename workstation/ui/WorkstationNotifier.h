@@ -3,7 +3,7 @@
 // (recorddb/Notifier.h) is shown as a message box, as the workstation shows
 // its own messages: errors with the error icon (16), warnings with the
 // warning icon (48), information with the information icon (64), under the
-// application's title.
+// report's own caption or else the application's title.
 //
 // A report made on the user-interface thread is shown at once (the call
 // returns once the box is closed); one made on another thread (a job's
@@ -22,11 +22,13 @@ class CWorkstationNotifier : public QObject, public CNotifier {
   // Made on the user-interface thread.
   CWorkstationNotifier();
   void Notify(Severity severity, const CString& text) override;
+  void NotifyUnder(Severity severity, const CString& caption, const CString& text) override;
 
   static UINT StyleOf(Severity severity);
 
  private:
-  void Show(Severity severity, const CString& text);
+  // An empty caption stands for the application's title.
+  void Show(Severity severity, const CString& caption, const CString& text);
 };
 
 // Installs a workstation notifier for as long as it lives and puts the one
