@@ -95,8 +95,15 @@ void CBatchProcess::Run() {
 }
 
 void CBatchProcess::EndRun() {
+  bool complete = false;
+  {
+    CSingleLock lock(m_lock);
+    complete = !m_bCancel && !m_bFailed;
+  }
+  // A cancellation that comes now is too late: the work is complete.
+  if (complete) CommitRun();
   CSingleLock lock(m_lock);
-  m_bDone = !m_bCancel && !m_bFailed;
+  m_bDone = complete && !m_bFailed;
 }
 
 void CBatchProcess::SetCurrentSheet(CBasePackedSheet* sheet) {
@@ -135,6 +142,7 @@ bool CBatchProcess::HasFailed() {
 void CBatchProcess::WorkerMain() {
   kabrin::SetCurrentThreadPriority(kabrin::ThreadPriority::kHighest);
   try {
+    BeginRun();
     Run();
   } catch (const std::exception& error) {
     Fail(mfc::FormatString(batchtext::kJobStopped, error.what()));

@@ -74,8 +74,17 @@ class CBatchProcess : public CProgressTask {
  protected:
   // Asks the worker to stop and waits for it to end.
   void StopAndJoin();
-  // Under the lock: done := neither cancelled nor failed.
+  // Ends a run: when it was neither cancelled nor failed, CommitRun hands
+  // the results over, and then the job is done.
   void EndRun();
+  // Called on the worker at the end of a run that was neither cancelled nor
+  // failed, before the job is marked done: a job that keeps its results
+  // aside while it works (so that a cancelled or failed run leaves the
+  // sheets as they were) hands them to the sheets here. Nothing by default.
+  virtual void CommitRun() {}
+  // Called on the worker before Run: a job drops what an earlier run that
+  // did not complete kept aside. Nothing by default.
+  virtual void BeginRun() {}
   // For runs that derive their own index from the tile of a sheet.
   void StoreProgressIndex(int index);
 
