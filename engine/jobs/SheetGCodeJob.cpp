@@ -59,6 +59,7 @@ void CBatchSheetGCodeProcessor::CommitRun() {
     sheet.ClearFileNames();
     sheet.GetContourBlock().AppendAll(*programs.contour);
     sheet.GetTrimBlock().AppendAll(*programs.trim);
+    sheet.SetProgramComplete(true);
   }
   m_pending.clear();
 }

@@ -13,7 +13,7 @@
 // foot's long axis, its length in the middle of the tile's length.
 //
 // The programs are made aside and handed to the sheets (their blocks
-// replaced, their file names cleared) only when the whole run ends neither
+// replaced, their file names cleared, the program marked complete) only when the whole run ends neither
 // cancelled nor failed: a cancelled or failed run leaves every sheet as it
 // was. A mill that cannot be set up for the cutter and path spacing fails
 // the run with "Invalid Cut Path Dimensions"; a sheet without tiles keeps

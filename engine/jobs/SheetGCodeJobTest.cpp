@@ -301,6 +301,7 @@ TEST_F(SheetGCodeJobTest, ACancelledOrFailedRunLeavesTheSheetsAsTheyWere) {
       EXPECT_EQ(sheet->GetContourFileName(), "c:\\old\\Contour.NC");
       EXPECT_EQ(sheet->GetTrimFileName(), "c:\\old\\Trim.NC");
       EXPECT_EQ(sheet->GetTileCount(), sheet == &first ? 2 : 1);
+      EXPECT_FALSE(sheet->IsProgramComplete());
     }
   };
 
@@ -328,6 +329,8 @@ TEST_F(SheetGCodeJobTest, ACancelledOrFailedRunLeavesTheSheetsAsTheyWere) {
   EXPECT_TRUE(first.GetContourBlock().IsEmpty());
   EXPECT_EQ(first.GetContourFileName(), "");
   EXPECT_EQ(second.GetTrimFileName(), "");
+  EXPECT_TRUE(first.IsProgramComplete());
+  EXPECT_TRUE(second.IsProgramComplete());
 }
 
 TEST_F(SheetGCodeJobTest, ASheetWithoutTilesKeepsItsProgramsAndAnEmptyBatchIsDone) {
