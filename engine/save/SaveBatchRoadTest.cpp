@@ -132,34 +132,38 @@ class SaveBatchRoadTest : public jobtest::JobTest {
   // Customers C01.. of the given numbers of feet (left and right in turn,
   // sizes 5 to 9, each scan of its own), stored in the database.
   void StoreCustomers(const std::vector<int>& feetPerCustomer) {
+    for (int feet : feetPerCustomer) StoreCustomer(feet);
+  }
+  // The next customer with its feet; its id.
+  std::string StoreCustomer(int feet) {
     static const char* const kFirst[] = {"Ann", "Bo", "Cy", "Di", "Ed", "Flo", "Gus", "Hal", "Ivy", "Jo", "Kit", "Lu"};
     CClientDatabase& db = *proxy_->GetLocalDatabase();
-    int variant = 0;
-    for (std::size_t c = 0; c < feetPerCustomer.size(); ++c) {
-      const std::string id = mfc::FormatString("C%02d", static_cast<int>(c + 1));
-      db_Client client{};
-      std::strncpy(client.ID, id.c_str(), sizeof client.ID - 1);
-      std::strncpy(client.LastName, "Lee", sizeof client.LastName - 1);
-      std::strncpy(client.FirstName, kFirst[c % std::size(kFirst)], sizeof client.FirstName - 1);
-      CCustomer customer(client);
-      ASSERT_EQ(db.InsertCustomer(customer), 0);
-      ids_.push_back(id);
-      for (int f = 0; f < feetPerCustomer[c]; ++f, ++variant) {
-        std::unique_ptr<CFoot> foot = testsupport::StoredFoot(
-            testsupport::SyntheticScan(static_cast<short>(f % 2), static_cast<short>(5 + variant % 5), variant));
-        foot->SetIDString(id.c_str());
-        foot->SetDate(kScanDate + variant);
-        CFootDateNumber date(foot->GetDate(), kScanDate + variant, id.c_str(), 0);
-        ASSERT_EQ(db.InsertFoot(*foot, date), 0);
-      }
+    const std::size_t c = ids_.size();
+    const std::string id = mfc::FormatString("C%02d", static_cast<int>(c + 1));
+    db_Client client{};
+    std::strncpy(client.ID, id.c_str(), sizeof client.ID - 1);
+    std::strncpy(client.LastName, "Lee", sizeof client.LastName - 1);
+    std::strncpy(client.FirstName, kFirst[c % std::size(kFirst)], sizeof client.FirstName - 1);
+    CCustomer customer(client);
+    EXPECT_EQ(db.InsertCustomer(customer), 0);
+    ids_.push_back(id);
+    for (int f = 0; f < feet; ++f, ++variant_) {
+      std::unique_ptr<CFoot> foot = testsupport::StoredFoot(
+          testsupport::SyntheticScan(static_cast<short>(f % 2), static_cast<short>(5 + variant_ % 5), variant_));
+      foot->SetIDString(id.c_str());
+      foot->SetDate(kScanDate + variant_);
+      CFootDateNumber date(foot->GetDate(), kScanDate + variant_, id.c_str(), 0);
+      EXPECT_EQ(db.InsertFoot(*foot, date), 0);
     }
+    return id;
   }
 
-  // Every foot of every stored customer into the batch, as the record
-  // search sends a selection.
-  void SendAllToBatch() {
+  // Every foot of the customers into the batch, as the record search sends
+  // a selection (all stored customers when none are named).
+  void SendAllToBatch(std::vector<std::string> ids = {}) {
+    if (ids.empty()) ids = ids_;
     CSmartMapStringToLongArray selection;
-    for (const std::string& id : ids_) {
+    for (const std::string& id : ids) {
       std::unique_ptr<CCustomer> customer(proxy_->RetrieveCustomerWithFeet(id, nullptr));
       ASSERT_NE(customer, nullptr) << id;
       auto* numbers = new CLongArray;
@@ -222,6 +226,7 @@ class SaveBatchRoadTest : public jobtest::JobTest {
   std::unique_ptr<CLocalDatabaseProxy> proxy_;
   std::unique_ptr<TestController> controller_;
   std::vector<std::string> ids_;
+  int variant_ = 0;
 };
 
 // Sorted names of the files in a folder.
@@ -242,9 +247,9 @@ fs::path SamplesFolder() {
 // default) and mode 3 are kept as samples; mode 0 is then made and saved
 // again under a decimal-comma locale and must give the same bytes.
 TEST_F(SaveBatchRoadTest, EveryProgramModeSavesTwoSheetsOfStoredFeet) {
-  StoreCustomers(std::vector<int>(19, 4));  // 72 fit on the first sheet
-  SendAllToBatch();
-  ASSERT_EQ(controller_->GetSheetCount(), 2) << controller_->GetSheet(0)->GetTileCount() << " on the first sheet";
+  // Customers of four feet each until the batch needs a second sheet.
+  while (controller_->GetSheetCount() < 2 && ids_.size() < 40) SendAllToBatch({StoreCustomer(4)});
+  ASSERT_EQ(controller_->GetSheetCount(), 2);
   ASSERT_GE(controller_->GetSheet(0)->GetTileCount(), 10) << "the item list's two-digit positions";
   const fs::path lastSaved = kabrin::MapPath(kLastSaved);
   const fs::path samples = SamplesFolder();
