@@ -193,6 +193,27 @@ TEST_F(SheetGCodeJobTest, ASmallBatchOnItsWorkerGivesSoundProgramsInAnyLocale) {
   }
 }
 
+TEST_F(SheetGCodeJobTest, AlternateOrthoticsAndPlungeTrimsStayOnTheirTiles) {
+  CCNCConfig::GetReference().SetPcntClipHlCnt(1.0f);
+  for (short passType : {1, 3, 4}) {
+    SCOPED_TRACE(testing::Message() << "trim pass type " << passType);
+    CCNCConfig::GetReference().SetTrimPassType(passType);
+    sheets_.Flush();
+    CBasePackedSheet& sheet = Sheet();
+    CRectTile* alternate = Place(sheet, new CRectTile(MakeFootItem({"ALT", 0, 5, 2})), 2000, 1000);
+    alternate->SetAltOrtho(true);
+    Place(sheet, new CRectTile(MakeFootItem({"PLAIN", 1, 5, 1})), 5000, 1000);
+    CBatchSheetGCodeProcessor job;
+    job.SetCurrentSheet(&sheet);
+    RunToEnd(job);
+    ASSERT_TRUE(job.IsDone()) << job.GetErrorText();
+    CheckProgram(sheet.GetContourBlock(), sheet, "contour");
+    CheckProgram(sheet.GetTrimBlock(), sheet, "trim");
+    CheckItemsOnTheirTiles(sheet.GetContourBlock(), sheet, "contour");
+    CheckItemsOnTheirTiles(sheet.GetTrimBlock(), sheet, "trim");
+  }
+}
+
 TEST_F(SheetGCodeJobTest, TheModesChooseAndMergeThePrograms) {
   CBasePackedSheet& sheet = Sheet();
   Place(sheet, new CRectTile(MakeFootItem({"L5", 0, 5, 2})), 2000, 1000);
