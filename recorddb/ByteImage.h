@@ -82,9 +82,17 @@ class Reader {
   }
   void Bytes(void* data, size_t n);
   void Skip(size_t n) { Claim(n); }
+  // A fixed-width text field: its width is known here, so the copy is
+  // made in place without a call.
   template <size_t N>
   void Chars(char (&field)[N]) {
-    Bytes(field, N);
+    if (overrun_ || N > size_ - offset_) {
+      overrun_ = true;
+      std::memset(field, 0, N);
+      return;
+    }
+    std::memcpy(field, in_ + offset_, N);
+    offset_ += N;
   }
   size_t Offset() const { return offset_; }
   bool Overrun() const { return overrun_; }
