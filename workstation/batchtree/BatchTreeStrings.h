@@ -45,6 +45,9 @@ inline constexpr const char* kTextPrintReportFor = "Print manifest Report for %s
 inline constexpr const char* kTextProcessBatch =
     "Batch %ld\n\nSheets:  %d\nTotal Elements:  %d\n\nProcess the entire Batch now?";
 inline constexpr const char* kTextPrintLabelsFor = "Print Labels for %s?";
+inline constexpr const char* kTextBatchSaved = "Batch %d saved to GCode file";
+inline constexpr const char* kTextSuspiciousSettings =
+    "Attention ...  the following settings are suspicous\n\n%s\n\nContinue?";
 
 void InstallBatchTreeStrings();
 
