@@ -119,7 +119,7 @@ TEST_F(BatchGCodeCommandsTest, SaveBatchRunsTheJobWritesEverySheetFolderAndLocks
     EXPECT_EQ(ChildTexts(FileNamesNode(s)), (std::vector<CString>{contour, trim}));
   }
   const CString header = view_->GetHeader().GetInfoString();
-  EXPECT_EQ(header.substr(header.size() - 7), " LOCKED") << header;
+  EXPECT_TRUE(header.ends_with(" LOCKED")) << header;
   EXPECT_FALSE(Enabled(ID_SAVE_BATCH)) << "a locked batch is not saved again";
   testsupport::SaveGrab(*view_, QStringLiteral("workstation_batch_tree_saved"));
 }
@@ -163,17 +163,29 @@ TEST_F(BatchGCodeCommandsTest, NoToTheSettingsQuestionOrCancelWritesNothingAndLe
   EXPECT_TRUE(Enabled(ID_SAVE_BATCH));
 }
 
-TEST_F(BatchGCodeCommandsTest, TheSaversLinesAreShownAfterAFailedAndAfterASuccessfulSave) {
+// A view whose saver notes a line on the way (as the PIM saver notes a
+// program already in inches) while it saves.
+class NotingView : public CWorkOrderView {
+ public:
+  using CWorkOrderView::CWorkOrderView;
+  bool SaveSheets(CBatchedSheetsController& controller, CString& errors) override {
+    const bool saved = CWorkOrderView::SaveSheets(controller, errors);
+    errors += "G20 found line 3\n";
+    return saved;
+  }
+};
+
+TEST_F(BatchGCodeCommandsTest, TheSaversLinesFollowTheMessageOfASuccessfulAndOfAFailedSave) {
+  view_ = std::make_unique<NotingView>(*controller_);
+  view_->OnInitialUpdate();
   AddFeet(1);
   const int batch = controller_->GetBatchNumber();
-  // The item list of sheet 0 cannot be written: its name is a folder.
-  ASSERT_TRUE(QDir().mkpath(Mapped(SheetFolder(batch, 0) + "ItemList.txt")));
   {
     testsupport::MessageBoxScript script;
     Run(ID_SAVE_BATCH);
     ASSERT_EQ(script.Shown().size(), 1u);
-    EXPECT_EQ(script.Shown()[0].text, mfc::FormatString("Batch %d saved to GCode file\n\n%sItemList.txt would not open",
-                                                        batch, SheetFolder(batch, 0).c_str()));
+    EXPECT_EQ(script.Shown()[0].text, mfc::FormatString("Batch %d saved to GCode file\n\nG20 found line 3\n", batch));
+    EXPECT_EQ(script.Shown()[0].caption, "Success");
     EXPECT_EQ(script.Shown()[0].style, 64u);
   }
   controller_->CloseBatch();
@@ -188,12 +200,29 @@ TEST_F(BatchGCodeCommandsTest, TheSaversLinesAreShownAfterAFailedAndAfterASucces
   testsupport::MessageBoxScript script;
   Run(ID_SAVE_BATCH);
   ASSERT_EQ(script.Shown().size(), 1u);
-  EXPECT_EQ(script.Shown()[0].text,
-            mfc::FormatString("Archive error has occurred ... Batch not saved\n\nError Saving File %sContour.NC\n",
-                              SheetFolder(second, 0).c_str()));
+  const CString text = script.Shown()[0].text;
+  const CString head = "Archive error has occurred ... Batch not saved\n\nError Saving File " +
+                       SheetFolder(second, 0) + "Contour.NC\n";
+  EXPECT_EQ(text.substr(0, head.size()), head) << text;
+  EXPECT_EQ(text.substr(text.size() - 17), "G20 found line 3\n") << text;
   EXPECT_EQ(script.Shown()[0].caption, "Error");
   EXPECT_EQ(script.Shown()[0].style, 16u);
   EXPECT_TRUE(controller_->IsLocked()) << "the saver locks the batch before it writes";
+  EXPECT_TRUE(view_->GetHeader().GetInfoString().ends_with(" LOCKED"));
+}
+
+TEST_F(BatchGCodeCommandsTest, AJobThatFailedShowsItsErrorAndSavesNothing) {
+  AddFeet(2);
+  // A cutter the mill has no guard band for.
+  CCNCConfig::GetReference().SetCutHeadTenthsMM(200);
+  testsupport::MessageBoxScript script;
+  Run(ID_SAVE_BATCH);
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].text, "Invalid Cut Path Dimensions");
+  EXPECT_EQ(script.Shown()[0].caption, "Error");
+  EXPECT_EQ(script.Shown()[0].style, 16u);
+  EXPECT_FALSE(controller_->IsLocked());
+  EXPECT_FALSE(QFileInfo::exists(OutputRoot()));
 }
 
 TEST_F(BatchGCodeCommandsTest, VisualizeBatchAsksThenHandsEverySheetsProgramToTheMainWindow) {

@@ -110,10 +110,10 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   // ---- the G-code road (BatchGCodeCommands.cpp) -------------------------------------
   // Runs the G-code job over the sheets under the progress dialog after the
   // settings check; true when the job ran to its end.
-  bool CreateGCodeForSheets(CBasePackedSheetArray& sheets);
+  virtual bool CreateGCodeForSheets(CBasePackedSheetArray& sheets);
   // Writes the batch's files with the saver the settings choose (it locks
   // and numbers the batch); the saver's lines are added to errors.
-  bool SaveSheets(CBatchedSheetsController& controller, CString& errors);
+  virtual bool SaveSheets(CBatchedSheetsController& controller, CString& errors);
 
   CTreeCtrlRedraw& GetTree() { return *tree_; }
   CTextBitmapStatic& GetHeader() { return *header_; }
