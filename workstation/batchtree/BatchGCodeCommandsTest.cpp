@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
-#include <QWidget>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -20,34 +19,17 @@
 #include "engine/CNCConfig.h"
 #include "kabrin/PathMap.h"
 #include "mfc/StringFormat.h"
-#include "mfcgui/Window.h"
 #include "output/gcodepoints/GCodePoints.h"
 #include "workstation/batchtree/BatchCommands.h"
 #include "workstation/batchtree/BatchTreeTestFixture.h"
-#include "workstation/batchtree/FrameViews.h"
+#include "workstation/batchtree/RecordingFrameFixture.h"
 #include "workstation/ui/ProgressDlg.h"
 
 namespace {
 
 using namespace batchtree;
 using batchtreetest::BatchTreeTest;
-
-// A main window that records the 3-D views it is asked to open.
-class RecordingFrame : public QWidget, public CFrameViews {
- public:
-  RecordingFrame() { SetMainWindow(this); }
-  ~RecordingFrame() override { SetMainWindow(nullptr); }
-  void ShowSheetView(CBasePackedSheet*) override {}
-  void OpenPathView(std::unique_ptr<CSmartPOINT3DList> list, const CString& title) override {
-    paths.push_back(std::move(list));
-    titles.push_back(title);
-  }
-  void ShowSheetGCode(CBasePackedSheet* sheet) override { programs.push_back(sheet); }
-
-  std::vector<CBasePackedSheet*> programs;
-  std::vector<std::unique_ptr<CSmartPOINT3DList>> paths;
-  std::vector<CString> titles;
-};
+using batchtreetest::RecordingFrame;
 
 // Acts once, when the progress dialog shows (checked every 10 ms).
 void WhenProgressShows(QObject* scope, std::function<void(CProgressDlg&)> action) {

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMdiSubWindow>
-#include <QTest>
 #include <memory>
 #include <utility>
 
@@ -14,18 +12,18 @@
 #include "engine/batch/BatchTestFixture.h"
 #include "engine/batch/BatchedSheetsController.h"
 #include "mfc/StringFormat.h"
-#include "output/glview/MultiMatrixDisplayList.h"
 #include "testsupport/MessageBoxScript.h"
 #include "testsupport/WidgetImages.h"
-#include "testsupport/gl/MesaLibraries.h"
 #include "workstation/batchtree/BatchCommands.h"
 #include "workstation/batchtree/WorkOrderView.h"
-#include "workstation/shell/GLRenderObjectChildView.h"
+#include "workstation/shell/GLChildViewFixture.h"
 #include "workstation/shell/ShownFrameFixture.h"
 
 namespace {
 
 using namespace batchtree;
+using shelltest::SceneOf;
+using shelltest::TitleOf;
 
 class BatchGCodeViewsGLTest : public batchtest::BatchTest {
  protected:
@@ -57,23 +55,7 @@ class BatchGCodeViewsGLTest : public batchtest::BatchTest {
 
   static CBatchedSheetsController& controller() { return CBatchedSheetsController::GetReference(); }
 
-  // The 3-D view of the active child window, its GL ready.
-  CGLRenderObjectChildView* ActiveView() {
-    QMdiSubWindow* child = (*shown_)->MDIGetActive();
-    if (child == nullptr) return nullptr;
-    auto* view = dynamic_cast<CGLRenderObjectChildView*>(child->widget());
-    if (view == nullptr) return nullptr;
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(child));
-    EXPECT_TRUE(QTest::qWaitFor([view] { return view->GetGLWidget().IsContextReady(); }, 10000));
-    gltest::HoldMesaLibraries();
-    return view;
-  }
-  static CMultiMatrixDisplayList* SceneOf(CGLRenderObjectChildView& view) {
-    return dynamic_cast<CMultiMatrixDisplayList*>(view.GetOGImpl().GetRenderObject());
-  }
-  static QString TitleOf(CGLRenderObjectChildView& view) {
-    return qobject_cast<QMdiSubWindow*>(view.parentWidget())->windowTitle();
-  }
+  CGLRenderObjectChildView* ActiveView() { return shelltest::ActiveGLView(*shown_->get()); }
 
   std::unique_ptr<shelltest::ShownFrame> shown_;
   CWorkOrderView* view_ = nullptr;
