@@ -138,6 +138,10 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   // The caption of the sheets' file-names nodes from the next rebuild on.
   void SetFileNamesCaption(const CString& caption) { fileNamesCaption_ = caption; }
 
+  // Runs the job under the progress dialog; true when it ended done. A job
+  // that failed shows its error text; a cancelled one nothing.
+  bool RunProgressTask(CProgressTask& task);
+
   // Commands of the batch (BatchCommands.cpp).
   void OnCloseBatch();
   void OnRemoveSelection();
@@ -174,9 +178,6 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   // The job's settings check; suspicious settings are shown and the user
   // decides. False: the command stops.
   bool ConfirmGCodeSettings(CGCodeProcessor& job);
-  // Runs the job under the progress dialog; true when it ended done. A job
-  // that failed shows its error text; a cancelled one nothing.
-  bool RunProgressTask(CProgressTask& task);
   // A saved sheet's contour and trim files as one path in a 3-D view.
   void ShowSavedSheet(CBasePackedSheet& sheet);
   // The sheet of the selected sheet node; otherwise "Select an item" is
