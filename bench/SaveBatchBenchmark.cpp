@@ -7,6 +7,8 @@
 //   job_ms, save_ms   the job (path computation and program text) and the
 //                     saver, per Save Batch
 //   plain_ms          the same files written with fopen/fwrite/fclose
+//   number_ms         storing the next batch number alone (part of every
+//                     save: the settings database writes it at once)
 //   sheets, lines_per_sheet, bytes_per_sheet
 //   rate_vs_plain     plain_ms / (job_ms + save_ms): the Save Batch output
 //                     rate as a fraction of plain writing
@@ -99,7 +101,7 @@ void BM_SaveBatch(benchmark::State& state) {
   CBasePackedSheetArray sheets(false);
   controller.GetSheets(sheets);
 
-  double job = 0, save = 0, plain = 0;
+  double job = 0, save = 0, plain = 0, number = 0;
   double lines = 0, bytes = 0;
   for (auto _ : state) {
     job += SecondsOf([&] {
@@ -125,6 +127,7 @@ void BM_SaveBatch(benchmark::State& state) {
         bytes += static_cast<double>(files.back().size());
       }
     }
+    number += SecondsOf([&] { config.IncrementNextBatchNum(); });
     const std::filesystem::path folder = std::filesystem::path(root.Path()) / "plain";
     std::filesystem::create_directories(folder);
     state.ResumeTiming();
@@ -144,6 +147,7 @@ void BM_SaveBatch(benchmark::State& state) {
   state.counters["job_ms"] = job * 1e3 / n;
   state.counters["save_ms"] = save * 1e3 / n;
   state.counters["plain_ms"] = plain * 1e3 / n;
+  state.counters["number_ms"] = number * 1e3 / n;
   state.counters["sheets"] = sheetCount;
   state.counters["lines_per_sheet"] = lines / sheetCount;
   state.counters["bytes_per_sheet"] = bytes / sheetCount;
