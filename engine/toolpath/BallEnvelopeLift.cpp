@@ -53,10 +53,10 @@ void ForRows(int count, const std::function<void(int)>& row) {
 
 // The sampled surface on the fine lattice, a pyramid of its maxima and of
 // planes above it over square tiles of 8, 16, 32 ... lattice steps, and the
-// ball's depth by lattice offset. A tile of level l covers the points [t 2^l, (t + 1) 2^l] on
-// each axis (its edges shared with its neighbours). The points of a leaf
-// tile are scanned together: a row of them costs less than deciding on
-// smaller tiles.
+// ball's depth by lattice offset. A tile of level l covers the points
+// [t 2^l, (t + 1) 2^l] on each axis (its edges shared with its neighbours).
+// The points of a leaf tile are scanned together: a row of them costs less
+// than deciding on smaller tiles.
 class Lattice {
  public:
   Lattice(const Nodes& nodes, const Surface& surface, double radius)
@@ -322,7 +322,7 @@ class Lattice {
   }
 
   // Every point of [x0, x1] x [y0, y1] (within the reach of (a, b)): each
-  // row's best first (a loop the compiler vectorises), its place only when
+  // row's best first (four samples at a time), its place only when
   // it beats the best so far.
   void Scan(int a, int b, int x0, int x1, int y0, int y1, float& best, int& ca, int& cb) const {
     for (int x = x0; x <= x1; ++x) {
