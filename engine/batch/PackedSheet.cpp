@@ -83,6 +83,7 @@ void CBasePackedSheet::ResetBlocks(bool reserve) {
     m_trimBlock.FreeAll();
   }
   m_nPIMState = PIM_GCODE;
+  m_bProgramComplete = false;
 }
 
 CBlockTextArray& CBasePackedSheet::GetContourBlock() {

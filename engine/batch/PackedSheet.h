@@ -76,13 +76,21 @@ class CBasePackedSheet {
   void SetPIMState(int16_t state) { m_nPIMState = state; }
   // Without reserve: the contour block rewound, the trim block freed. With
   // reserve: both blocks take fresh pools for a new program. The PIM state
-  // returns to G-code either way.
+  // returns to G-code and the program counts as incomplete either way.
   void ResetBlocks(bool reserve);
   // The block; an empty block with a saved file behind it is loaded from
   // that file first (the contour file for the contour, the trim file for
   // the trim).
   CBlockTextArray& GetContourBlock();
   CBlockTextArray& GetTrimBlock();
+  // The blocks as the last job left them, never loaded from a file: what a
+  // saver writes.
+  CBlockTextArray& GetContourBlockAsWritten() { return m_contourBlock; }
+  CBlockTextArray& GetTrimBlockAsWritten() { return m_trimBlock; }
+  // Set by a job that wrote the sheet's whole program (or matrices); every
+  // reset of the blocks clears it. A saver writes only a complete sheet.
+  bool IsProgramComplete() const { return m_bProgramComplete; }
+  void SetProgramComplete(bool complete) { m_bProgramComplete = complete; }
 
   // ---- numbers and size ---------------------------------------------------------------
   uint32_t GetSheetId() const { return m_nSheetWord; }
@@ -116,6 +124,7 @@ class CBasePackedSheet {
   uint32_t m_nSheetWord = 0;
   int32_t m_nBatchNumber = -1;
   int16_t m_nPIMState = PIM_GCODE;
+  bool m_bProgramComplete = false;
 };
 
 // The sheets of a batch in sheet-number order; deletes them while owning.

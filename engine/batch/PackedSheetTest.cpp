@@ -106,18 +106,25 @@ TEST_F(PackedSheetTest, EmptyBlocksReloadFromTheirOwnFiles) {
   EXPECT_EQ(sheet.GetContourBlock().GetSize(), 2) << "loaded once";
 
   sheet.SetPIMState(CBasePackedSheet::PIM_CONVERTED);
+  sheet.SetProgramComplete(true);
   sheet.ClearFileNames();
   sheet.ResetBlocks(false);
   EXPECT_EQ(sheet.GetPIMState(), CBasePackedSheet::PIM_GCODE);
+  EXPECT_FALSE(sheet.IsProgramComplete());
   EXPECT_EQ(sheet.GetContourBlock().GetSize(), 0);
   EXPECT_EQ(sheet.GetTrimBlock().GetSize(), 0);
 
+  sheet.SetProgramComplete(true);
   sheet.ResetBlocks(true);
+  EXPECT_FALSE(sheet.IsProgramComplete());
   EXPECT_EQ(sheet.GetContourBlock().GetBlockSize(), CBasePackedSheet::kContourBlockBytes);
   EXPECT_EQ(sheet.GetTrimBlock().GetBlockSize(), CBasePackedSheet::kTrimBlockBytes);
 
   sheet.SetContourFileName(root_.Path() + "/missing.nc");
   EXPECT_EQ(sheet.GetContourBlock().GetSize(), 0) << "a missing file leaves the block empty";
+
+  sheet.SetContourFileName(contour);
+  EXPECT_EQ(sheet.GetContourBlockAsWritten().GetSize(), 0) << "as written: never loaded from the file";
 }
 
 TEST_F(PackedSheetTest, TheSheetArrayFindsRemovesAndCounts) {

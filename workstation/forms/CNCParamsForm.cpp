@@ -4,12 +4,10 @@
 
 #include <optional>
 
-#include "mfcgui/MessageBox.h"
+#include "workstation/forms/FormApply.h"
 #include "workstation/forms/FormEntries.h"
 #include "workstation/forms/FormStrings.h"
 #include "workstation/forms/FormTemplates.h"
-#include "workstation/services/WaitCursor.h"
-#include "workstation/ui/ShowMessageBox.h"
 #include "workstation/windowservices/FormHelpers.h"
 
 // In the order the form compares and stores them.
@@ -99,13 +97,7 @@ void CCNCParamsForm::OnApply() {
     if (!forms::IsTruncatedTenthsEntryChanged(*this, field.id, (record.*field.get)())) continue;
     (record.*field.set)(*forms::ReadTruncatedTenthsEntry(*this, field.id));
   }
-  if (!record.Save()) {
-    ShowMessageBox(this, forms::IDS_ERROR_UPDATING_SETTINGS, forms::IDS_DATABASE_ERROR, MB_ICONSTOP);
-    return;
-  }
-  CWaitCursor wait;
-  forms::EnableControl(*this, IDC_APPLY, false);
-  RebuildBatch(controller_);
+  forms::SaveAndRebuild(*this, IDC_APPLY, record, *this, controller_);
 }
 
 void CCNCParamsForm::OnConfigurationChanged() {
@@ -115,5 +107,5 @@ void CCNCParamsForm::OnConfigurationChanged() {
 
 bool CCNCParamsForm::VetoBatchOperation() {
   if (!IsModified()) return false;
-  return ShowMessageBox(this, forms::IDS_SETTINGS_NOT_APPLIED, forms::IDS_ATTENTION, MB_YESNO | MB_ICONQUESTION) == IDNO;
+  return forms::AskVetoUnappliedEdits(*this);
 }

@@ -30,6 +30,13 @@ std::optional<short> TruncatedTenths(double value) {
   return static_cast<short>(truncated);
 }
 
+// trunc(double(float(value)) x 10), when it fits.
+std::optional<short> TowardZeroTenths(double value) {
+  const double truncated = std::trunc(static_cast<double>(static_cast<float>(value)) * 10.0);
+  if (!std::isfinite(truncated) || !FitsShort(truncated)) return std::nullopt;
+  return static_cast<short>(truncated);
+}
+
 }  // namespace
 
 std::optional<double> ReadNumber(QWidget& form, UINT id) {
@@ -76,6 +83,13 @@ std::optional<short> ReadTruncatedTenthsEntry(QWidget& form, UINT id) {
   return tenths;
 }
 
+std::optional<short> ReadTowardZeroTenthsEntry(QWidget& form, UINT id) {
+  const std::optional<double> value = ReadNumber(form, id);
+  std::optional<short> tenths = value ? TowardZeroTenths(*value) : std::nullopt;
+  if (!tenths) RefuseEntry(form, id);
+  return tenths;
+}
+
 std::optional<short> ReadShortEntry(QWidget& form, UINT id) {
   const std::optional<long long> value = mfc::ParseInteger(GetText(form, id));
   if (!value || !FitsShort(static_cast<double>(*value))) {
@@ -99,6 +113,13 @@ bool IsTruncatedTenthsEntryChanged(QWidget& form, UINT id, short stored) {
   const std::optional<double> value = ReadNumber(form, id);
   if (!value) return true;
   const std::optional<short> tenths = TruncatedTenths(*value);
+  return !tenths || *tenths != stored;
+}
+
+bool IsTowardZeroTenthsEntryChanged(QWidget& form, UINT id, short stored) {
+  const std::optional<double> value = ReadNumber(form, id);
+  if (!value) return true;
+  const std::optional<short> tenths = TowardZeroTenths(*value);
   return !tenths || *tenths != stored;
 }
 

@@ -35,6 +35,9 @@ std::optional<short> ReadRoundedTenthsEntry(QWidget& form, UINT id);
 // Tenths of the millimetres typed as (short)(double(float(value)) x 10 +
 // 0.5); refused beyond 16 bits.
 std::optional<short> ReadTruncatedTenthsEntry(QWidget& form, UINT id);
+// Tenths of the millimetres typed as trunc(double(float(value)) x 10),
+// toward zero (5.55 becomes 55); refused beyond 16 bits.
+std::optional<short> ReadTowardZeroTenthsEntry(QWidget& form, UINT id);
 // A whole number of 16 bits; refused otherwise.
 std::optional<short> ReadShortEntry(QWidget& form, UINT id);
 
@@ -46,5 +49,7 @@ void RefuseEntry(QWidget& form, UINT id);
 bool IsFloatEntryChanged(QWidget& form, UINT id, float stored, const char* format);
 // Whether the tenths edit would store other tenths than the stored ones.
 bool IsTruncatedTenthsEntryChanged(QWidget& form, UINT id, short stored);
+// The same for an edit read toward zero (ReadTowardZeroTenthsEntry).
+bool IsTowardZeroTenthsEntryChanged(QWidget& form, UINT id, short stored);
 
 }  // namespace forms

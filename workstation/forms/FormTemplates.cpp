@@ -159,6 +159,58 @@ constexpr DialogItemTemplate kCNCParams[] = {
     {"BUTTON", 1033, "&Apply", 10, 170, 50, 14, kControl},
 };
 
+// The settings form (24013): trim and Z values and the three lists on the
+// left, zero offsets and heel sheet on the right, Apply below.
+constexpr DialogItemTemplate kSettings[] = {
+    {"STATIC", IDC_STATIC, "Trim Millend", 5, 8, 66, 9, kLabel},
+    {"EDIT", 1072, "", 72, 6, 32, 12, kControl},
+    {"STATIC", IDC_STATIC, "mm", 106, 8, 26, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Trim Angle", 5, 22, 66, 9, kLabel},
+    {"EDIT", 1060, "", 72, 20, 32, 12, kControl},
+    {"STATIC", IDC_STATIC, "deg", 106, 22, 26, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Maximum Z:", 5, 36, 66, 9, kLabel},
+    {"EDIT", 1036, "", 72, 34, 32, 12, kControl},
+    {"STATIC", IDC_STATIC, "mm", 106, 36, 26, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Minimum Z:", 5, 50, 66, 9, kLabel},
+    {"EDIT", 1046, "", 72, 48, 32, 12, kControl},
+    {"STATIC", IDC_STATIC, "mm", 106, 50, 26, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Trim Margin:", 5, 64, 66, 9, kLabel},
+    {"EDIT", 1054, "", 72, 62, 32, 12, kControl},
+    {"STATIC", IDC_STATIC, "mm", 106, 64, 26, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Clip Positives:", 5, 78, 66, 9, kLabel},
+    {"EDIT", 1062, "", 72, 76, 32, 12, kControl},
+    {"STATIC", IDC_STATIC, "% of 1.0", 106, 78, 28, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Clip Heel Counter:", 5, 92, 66, 9, kLabel},
+    {"EDIT", 1058, "", 72, 90, 32, 12, kControl},
+    {"STATIC", IDC_STATIC, "% of 1.0", 106, 92, 28, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Material Offset:", 5, 106, 66, 9, kLabel},
+    {"EDIT", 1068, "", 72, 104, 32, 12, kControl},
+    {"STATIC", IDC_STATIC, "mm", 106, 106, 26, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Positive Overshoot:", 5, 120, 66, 9, kLabel},
+    {"EDIT", 1044, "", 72, 118, 32, 12, kControl},
+    {"STATIC", IDC_STATIC, "mm", 106, 120, 26, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Data Smoothing:", 5, 140, 66, 9, kLabel},
+    {"COMBOBOX", 1070, "", 72, 138, 74, 12, kControl},
+    {"STATIC", IDC_STATIC, "Trim Pass Style:", 5, 156, 66, 9, kLabel},
+    {"COMBOBOX", 1063, "", 72, 154, 74, 12, kControl},
+    {"STATIC", IDC_STATIC, "Trim Resolution:", 5, 172, 66, 9, kLabel},
+    {"COMBOBOX", 1045, "", 72, 170, 74, 12, kControl},
+    {"BUTTON", 1033, "&Apply", 5, 200, 50, 14, kControl},
+
+    {"BUTTON", 1110, "Use Zero Offsets", 134, 6, 100, 12, kCheck},
+    {"STATIC", IDC_STATIC, "X Zero Offset:", 134, 22, 56, 9, kLabel},
+    {"EDIT", 1034, "", 190, 20, 40, 12, kControl},
+    {"STATIC", IDC_STATIC, "mm", 232, 22, 14, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Y Zero Offset:", 134, 36, 56, 9, kLabel},
+    {"EDIT", 1035, "", 190, 34, 40, 12, kControl},
+    {"STATIC", IDC_STATIC, "mm", 232, 36, 14, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Heel Sheet", 134, 54, 100, 9, kLabel},
+    {"STATIC", IDC_STATIC, "Length MM", 140, 68, 50, 9, kLabel},
+    {"EDIT", 1037, "", 190, 66, 40, 12, kControl},
+    {"STATIC", IDC_STATIC, "Width MM", 140, 82, 50, 9, kLabel},
+    {"EDIT", 1038, "", 190, 80, 40, 12, kControl},
+};
+
 // The sites pane (24019).
 constexpr DialogItemTemplate kSitePrefixes[] = {
     {"STATIC", IDC_STATIC, "Sites with Special Boundaries", 7, 6, 216, 9, kLabel},
@@ -211,6 +263,7 @@ void InstallFormTemplates() {
       {IDD_POSITIVE_OPTIONS, "", kForm, 250, 220, kFace, 8, positive},
       {IDD_BASIC_OPTIONS, "", kForm, 250, 220, kFace, 8, basic},
       {IDD_CNC_PARAMS, "", kForm, 250, 220, kFace, 8, kCNCParams},
+      {IDD_SETTINGS, "", kForm, 250, 220, kFace, 8, kSettings},
       {IDD_SITE_PREFIXES, "", kForm, 230, 220, kFace, 8, kSitePrefixes},
       {IDD_GCODE_TEST, "Create GCode Test", kDialog, 316, 210, kFace, 8, kGCodeTest},
   };

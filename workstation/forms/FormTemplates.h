@@ -9,6 +9,7 @@
 //   24023  options form with the positive controls only, 250 x 220
 //   24020  basic options form, 250 x 220
 //   24018  CNC parameters form, 250 x 220
+//   24013  settings form, 250 x 220
 //   24019  sites pane, 230 x 220
 //   172    "Create GCode Test" dialog, 316 x 210
 //
@@ -24,6 +25,7 @@ inline constexpr UINT IDD_FULL_OPTIONS = 24014;
 inline constexpr UINT IDD_POSITIVE_OPTIONS = 24023;
 inline constexpr UINT IDD_BASIC_OPTIONS = 24020;
 inline constexpr UINT IDD_CNC_PARAMS = 24018;
+inline constexpr UINT IDD_SETTINGS = 24013;
 inline constexpr UINT IDD_SITE_PREFIXES = 24019;
 inline constexpr UINT IDD_GCODE_TEST = 172;
 

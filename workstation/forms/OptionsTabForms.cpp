@@ -11,6 +11,7 @@
 #include "mfc/StringFormat.h"
 #include "mfcgui/MessageBox.h"
 #include "mfcgui/Window.h"
+#include "workstation/forms/FormApply.h"
 #include "workstation/forms/FormEntries.h"
 #include "workstation/forms/FormStrings.h"
 #include "workstation/forms/FormTemplates.h"
@@ -336,7 +337,7 @@ void CBasicOptionsTabForm::OnConfigurationChanged() {
 
 bool CBasicOptionsTabForm::VetoBatchOperation() {
   if (m_bLoading || !IsModified(Record())) return false;
-  return ShowMessageBox(this, forms::IDS_SETTINGS_NOT_APPLIED, forms::IDS_ATTENTION, MB_YESNO | MB_ICONQUESTION) == IDNO;
+  return forms::AskVetoUnappliedEdits(*this);
 }
 
 void CBasicOptionsTabForm::OnApply() {
