@@ -42,7 +42,7 @@ set(rules
   "workstation/windowservices=workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/ui=workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/batchtree=workstation/batchtree,output,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
-  "workstation/forms=workstation/forms,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/forms=workstation/forms,workstation/batchtree,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "viewer/nc=viewer/nc,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "viewer/gl=viewer/gl,viewer/nc,output/glcamera,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "viewer/pane=viewer/pane,viewer/gl,viewer/nc,output/glcamera,output/gcodepoints,engine/nctext,containers,kabrin,mfc"

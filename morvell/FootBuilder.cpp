@@ -24,6 +24,18 @@ std::unique_ptr<CInsoleBoundary> OutlineOf(const CFootScan& scan, short spacingM
 
 short ToShort(double v) { return static_cast<short>(std::lround(std::clamp(v, -32768.0, 32767.0))); }
 
+// ToShort without the library call and without branches, for whole
+// lattices: the same rounding (halves away from zero; not a number gives 0,
+// as there). Within the clamp the fraction v - trunc(v) is exact.
+short RoundToShort(double v) {
+  v = v == v ? v : 0.0;
+  v = v < -32768.0 ? -32768.0 : v;
+  v = v > 32767.0 ? 32767.0 : v;
+  const int whole = static_cast<int>(v);
+  const double fraction = v - whole;
+  return static_cast<short>(whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0));
+}
+
 }  // namespace
 
 CFootBuilder::CFootBuilder(const CFootScan& scan, short spacingMM)
@@ -74,7 +86,8 @@ void CFootBuilder::TotalEvaluationLattice(short x0, short y0, short pitch, int n
   }
   std::vector<double> heights(static_cast<std::size_t>(nx) * ny);
   surface_->SampleLattice(x0, y0, pitch, nx, ny, heights.data());
-  for (std::size_t i = 0; i < heights.size(); ++i) out[i] = ToShort(heights[i] + thickness_);
+  const double thickness = thickness_;  // out might alias the member
+  for (std::size_t i = 0; i < heights.size(); ++i) out[i] = RoundToShort(heights[i] + thickness);
 }
 
 void CFootBuilder::NegativeMillGeometryRealization() { Realise(Realisation::kNegative, 0.0, 0.0); }

@@ -77,7 +77,15 @@ double CPinField::Height(double x, double y) const {
 void CPinField::SampleLattice(double x0, double y0, double pitch, int nx, int ny, double* out) const {
   if (nx < 1 || ny < 1) return;
   // rows[i * ny + b]: pin row i weighted along Y for lattice column b, in
-  // the order Height adds them, so every value is Height's to the bit.
+  // the order Height adds them, so every value is Height's to the bit. Only
+  // the pin rows the lattice's X range reaches are weighted.
+  int firstCell = 0, lastCell = 0;
+  double unusedT = 0.0;
+  bool unusedOutside = false;
+  Locate((x0 - kFirstPinX) / kPitchX, kPinsX - 1, firstCell, unusedT, unusedOutside);
+  Locate((x0 + (nx - 1) * pitch - kFirstPinX) / kPitchX, kPinsX - 1, lastCell, unusedT, unusedOutside);
+  const int firstRow = std::clamp(std::min(firstCell, lastCell) - 1, 0, kPinsX - 1);
+  const int lastRow = std::clamp(std::max(firstCell, lastCell) + 2, 0, kPinsX - 1);
   std::vector<double> rows(static_cast<std::size_t>(kPinsX) * ny);
   for (int b = 0; b < ny; ++b) {
     int cj = 0;
@@ -87,7 +95,7 @@ void CPinField::SampleLattice(double x0, double y0, double pitch, int nx, int ny
     double wy[4];
     double unused[4];
     Weights(ty, wy, unused);
-    for (int i = 0; i < kPinsX; ++i) {
+    for (int i = firstRow; i <= lastRow; ++i) {
       double row = 0.0;
       for (int j = 0; j < 4; ++j) row += wy[j] * PinAt(pins_, i, cj - 1 + j);
       rows[static_cast<std::size_t>(i) * ny + b] = row;

@@ -21,6 +21,17 @@ inline constexpr char kBatchDescription[] = "Batch %d,  %3.2f L x %3.2f W MM She
 // 61222: the caption of kPartitionLeft.
 inline constexpr char kSystemError[] = "System Error";
 
+// 150: the title of a job over every sheet: batch number, tiles of all sheets.
+inline constexpr char kBatchTotalElements[] = "Batch %d  Total Elements %d";
+// 151: a job's status line; the item's number counts from 1.
+inline constexpr char kCreatingItem[] = "Creating item %d";
+// 61262: a job or a save over a batch without sheets.
+inline constexpr char kBatchIsEmpty[] = "Batch is empty";
+
+// Why a job ended without being done.
+inline constexpr char kWorkerNotStarted[] = "The job's worker thread could not be started: %s";
+inline constexpr char kJobStopped[] = "The job stopped on an error: %s";
+
 // The sheet title and the marker of a heel-counter sheet.
 inline constexpr char kSheetTitle[] = "BATCH %d SHEET %lu %s";
 inline constexpr char kHeelCounterMarker[] = "HC ";

@@ -45,7 +45,8 @@ struct Nodes {
 
 // The surface the envelope must clear, over the nodes' rectangle: heights
 // of foot-frame points, given for a whole lattice at once (nx x ny points
-// `pitch` apart from (x0, y0), x outer) or point by point; or node heights
+// `pitch` apart from (x0, y0), x outer; called at once from several threads
+// for separate bands of rows) or point by point; or node heights
 // (row-major, nodeRows x nodeColumns) taken as bilinear between the nodes.
 struct Surface {
   std::function<void(short x0, short y0, short pitch, int nx, int ny, float* out)> lattice;

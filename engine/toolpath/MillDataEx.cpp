@@ -79,6 +79,10 @@ bool CMillDataEx::EnvelopeAndLift(bool fromFootModel) {
     surface.lattice = [this, foot](short x0, short y0, short pitch, int nx, int ny, float* out) {
       std::vector<short> heights(static_cast<std::size_t>(nx) * ny);
       foot->TotalEvaluationLattice(x0, y0, pitch, nx, ny, heights.data());
+      if (m_samples != Samples::kCompressedFootModel) {
+        for (std::size_t i = 0; i < heights.size(); ++i) out[i] = static_cast<float>(heights[i]);
+        return;
+      }
       for (std::size_t i = 0; i < heights.size(); ++i) out[i] = static_cast<float>(Compressed(heights[i]));
     };
   } else {

@@ -1,5 +1,6 @@
 #pragma once
-// The texts of the option forms, the sites pane and the G-code test dialog,
+// The texts of the option forms, the sites pane, the boundary-map page and
+// the G-code test dialog,
 // by their string-table ids, and the filling of a text's "%s" and "%d"
 // places. InstallFormStrings adds the table once for the program's
 // lifetime; every form does it when it is made.
@@ -36,6 +37,7 @@ inline constexpr UINT IDS_TO_SHEET_TOP = 295;
 inline constexpr UINT IDS_CNC_PARAMS = 222;
 inline constexpr UINT IDS_FAB_OPTIONS = 61292;
 inline constexpr UINT IDS_SITE_PREFIXES = 61305;
+inline constexpr UINT IDS_PERIMETERS = 140;
 
 // Messages and captions of the forms.
 inline constexpr UINT IDS_SHEET_SIZE_REBUILD_FAILED = 289;  // "The batch rebuild failed due to sheet size"
@@ -54,6 +56,10 @@ inline constexpr UINT IDS_INSERT_SITE = 61295;          // "Insert '%s' , type '
 inline constexpr UINT IDS_REMOVE_SITE = 61298;          // "Remove '%s' from Site Prefix list?"
 inline constexpr UINT IDS_TYPE_REQUIRED = 61301;        // "Type selection is required"
 inline constexpr UINT IDS_CONFIRM_ENTRY = 61302;        // "Confirm Entry"
+
+// The boundary-map page.
+inline constexpr UINT IDS_NO_PERIMETER_DATABASE = 248;  // "No Valid Perimeter Database found selected folder %s"
+inline constexpr UINT IDS_CONFIGURATION_ERROR = 249;    // "Configuration Error"
 
 // The G-code test dialog.
 inline constexpr UINT IDS_ONE_AXIS_REQUIRED = 194;  // "At least one Axis must have a numeric entry"

@@ -1,7 +1,8 @@
-// The workspace's tab view and its sites variant.
+// The workspace's tab view and its sites and boundary variants.
 
 #include "workstation/tabview/TabFormView.h"
 
+#include "workstation/forms/BoundaryMapForm.h"
 #include "workstation/forms/CNCParamsForm.h"
 #include "workstation/forms/FormStrings.h"
 #include "workstation/forms/OptionsTabForms.h"
@@ -121,4 +122,33 @@ void CTabFormViewWithSitesForm::OnSitesPane() {
 
 void CTabFormViewWithSitesForm::OnUpdateSitesPane(CCmdUI* item) {
   item->SetCheck(sitesIndex_ != kNotShown ? 1 : 0);
+}
+
+// ---- with the boundary page ----------------------------------------------------------
+
+CTabFormViewWithBoundaryForm::CTabFormViewWithBoundaryForm(CBatchedSheetsController& controller)
+    : CTabFormView(controller), boundary_(std::make_unique<CBoundaryMapForm>()) {
+  OnCommand(ID_PERIMETERS_PANE, [this] { OnPerimetersPane(); });
+  OnUpdateCommandUI(ID_PERIMETERS_PANE, [this](CCmdUI* item) { OnUpdatePerimetersPane(item); });
+}
+
+CTabFormViewWithBoundaryForm::~CTabFormViewWithBoundaryForm() { boundary_.reset(); }
+
+void CTabFormViewWithBoundaryForm::InstallTabPages() {
+  CTabFormView::CreatePages();
+  if (boundary_) boundaryIndex_ = AddPage(*boundary_, IDS_PERIMETERS);
+  if (m_tabCtrl.GetNumPages() > 0) m_tabCtrl.ActivateWindow(0);
+}
+
+void CTabFormViewWithBoundaryForm::OnInitialUpdate() {
+  CTabFormView::OnInitialUpdate();
+  if (boundary_) boundary_->OnInitialUpdate();
+}
+
+void CTabFormViewWithBoundaryForm::OnPerimetersPane() {
+  boundaryIndex_ = TogglePage(boundary_.get(), GetRecordSearchPage(), boundaryIndex_, IDS_PERIMETERS);
+}
+
+void CTabFormViewWithBoundaryForm::OnUpdatePerimetersPane(CCmdUI* item) {
+  item->SetCheck(boundaryIndex_ != kNotShown ? 1 : 0);
 }

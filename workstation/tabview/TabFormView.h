@@ -17,7 +17,8 @@
 // through the view's OnInitialUpdate.
 //
 // CTabFormViewWithSitesForm adds "Site Prefixes" (command 32890, "&Sites
-// Pane"); nothing in the workstation makes it.
+// Pane") and CTabFormViewWithBoundaryForm "Perimeters" (command 32884,
+// "&Perimeters Pane"); nothing in the workstation makes either.
 
 #include <memory>
 
@@ -30,6 +31,7 @@ class CRetrieveOrdersView;
 class CBasicOptionsTabForm;
 class CCNCParamsForm;
 class CPrefixesForm;
+class CBoundaryMapForm;
 
 class CTabFormView : public CTabCtrlView, public CCmdTarget {
   Q_OBJECT
@@ -120,4 +122,34 @@ class CTabFormViewWithSitesForm : public CTabFormView {
  private:
   std::unique_ptr<CPrefixesForm> sites_;
   int sitesIndex_ = kNotShown;
+};
+
+class CTabFormViewWithBoundaryForm : public CTabFormView {
+  Q_OBJECT
+
+ public:
+  static constexpr UINT ID_PERIMETERS_PANE = 32884;
+  static constexpr UINT IDS_PERIMETERS = 140;
+
+  explicit CTabFormViewWithBoundaryForm(
+      CBatchedSheetsController& controller = CBatchedSheetsController::GetReference());
+  // Deletes the boundary page first, then the base's pages.
+  ~CTabFormViewWithBoundaryForm() override;
+
+  void OnInitialUpdate() override;
+
+  void OnPerimetersPane();
+  void OnUpdatePerimetersPane(CCmdUI* item);
+
+  CBoundaryMapForm* GetBoundaryPage() const { return boundary_.get(); }
+  int GetBoundaryIndex() const { return boundaryIndex_; }
+
+ protected:
+  // The base's pages, then "Perimeters"; then "Record Search" is activated
+  // when there is a page.
+  void InstallTabPages() override;
+
+ private:
+  std::unique_ptr<CBoundaryMapForm> boundary_;
+  int boundaryIndex_ = kNotShown;
 };

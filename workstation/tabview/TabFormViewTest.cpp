@@ -12,6 +12,7 @@
 #include "mfcgui/QtText.h"
 #include "testsupport/WidgetImages.h"
 #include "workstation/batchtree/WorkOrderView.h"
+#include "workstation/forms/BoundaryMapForm.h"
 #include "workstation/forms/CNCParamsForm.h"
 #include "workstation/forms/FormsTestFixture.h"
 #include "workstation/forms/OptionsTabForms.h"
@@ -159,6 +160,24 @@ TEST_F(TabFormViewTest, TheSitesVariantAddsSitePrefixes) {
   // The base's edits still count in the variant.
   formstest::Type(*view->GetCNCParamsPage(), CCNCParamsForm::IDC_X_ZERO, "12.5");
   EXPECT_TRUE(view->HasUnappliedEdits());
+}
+
+TEST_F(TabFormViewTest, TheBoundaryVariantAddsPerimeters) {
+  testsupport::MessageBoxScript script;  // the program's table has no boundary-map database here
+  auto view = MakeView<CTabFormViewWithBoundaryForm>();
+  formstest::ExpectOneMessage(script, "No Valid Perimeter Database found selected folder ", "Configuration Error", 16);
+  EXPECT_EQ(Tabs(*view), (Labels{"Record Search", "Fab Options", "CNC Params", "Perimeters"}));
+  EXPECT_EQ(view->GetTabCtrl().GetCurrentPage(), view->GetRecordSearchPage());
+  EXPECT_EQ(Checked(*view, CTabFormViewWithBoundaryForm::ID_PERIMETERS_PANE), 1);
+  ASSERT_TRUE(view->ExecuteCommand(CTabFormViewWithBoundaryForm::ID_PERIMETERS_PANE));
+  EXPECT_EQ(Tabs(*view), (Labels{"Record Search", "Fab Options", "CNC Params"}));
+  EXPECT_EQ(Checked(*view, CTabFormViewWithBoundaryForm::ID_PERIMETERS_PANE), 0);
+  EXPECT_EQ(view->GetTabCtrl().GetCurrentPage(), view->GetRecordSearchPage());
+  ASSERT_TRUE(view->ExecuteCommand(CTabFormViewWithBoundaryForm::ID_FAB_OPTIONS_PANE));
+  ASSERT_TRUE(view->ExecuteCommand(CTabFormViewWithBoundaryForm::ID_PERIMETERS_PANE));
+  EXPECT_EQ(Tabs(*view), (Labels{"Record Search", "CNC Params", "Perimeters"}));
+  EXPECT_EQ(view->GetTabCtrl().GetCurrentPage(), view->GetBoundaryPage());
+  EXPECT_NE(view->GetBoundaryIndex(), CTabFormView::kNotShown);
 }
 
 TEST_F(TabFormViewTest, ThePolicyMakesTheWorkspaceWindows) {

@@ -1,0 +1,18 @@
+#pragma once
+// Joining two programs into one: the lines of the second lose their own
+// line numbers and continue the first program's numbering.
+
+#include "engine/GCodeLineWriter.h"
+#include "mfc/MfcTypes.h"
+
+class CBlockTextArray;
+
+// A line starting with "N" loses its number: everything before its first
+// white space or its first "G", whichever comes first (without either the
+// line becomes empty); the rest is trimmed of surrounding white space: true.
+// Any other line stays as it is: false.
+bool StripLineNumber(CString& line);
+
+// Appends every line of source to destination as "N<line> <text>", the text
+// without its own number, the counter advancing by one per line.
+void AppendRenumbered(CBlockTextArray& destination, const CBlockTextArray& source, GCodeLineNumber& line);
