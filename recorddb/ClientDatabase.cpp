@@ -227,7 +227,6 @@ short CClientDatabase::RetrieveMatchingCustomers(CSearchType& s, CSmartByteRecor
   short code = db_->FirstInSet(s.GetKeyBuffer().get(), buffer, s.GetKeyLen(), key);
   while (code == 0) {
     out.AddTail(new CCustomer(buffer, true));
-    std::memset(buffer, 0, sizeof buffer);
     code = db_->NextInSet(buffer, key);
   }
   return code == NO_RECORD ? 0 : code;

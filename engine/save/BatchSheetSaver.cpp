@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/CNCConfig.h"
+#include "engine/batch/BatchTexts.h"
 #include "engine/batch/BatchedSheetsController.h"
 #include "engine/batch/PackedSheet.h"
 #include "engine/save/SaveTexts.h"
@@ -22,7 +23,7 @@ bool CBatchSheetSaver::SaveBatch(CBatchedSheetsController& controller, CString& 
   CBasePackedSheetArray sheets(false);
   controller.GetSheets(sheets);
   if (sheets.GetSize() == 0) {
-    AppendError(errors, savetext::kBatchIsEmpty);
+    AppendError(errors, batchtext::kBatchIsEmpty);
     return false;
   }
   bool allSaved = true;

@@ -9,8 +9,6 @@ namespace savetext {
 // 263: a program or matrix file that could not be written; followed by a
 // blank, the path and a line end.
 inline constexpr char kErrorSavingFile[] = "Error Saving File";
-// 61262: a save (or job) over a batch without sheets.
-inline constexpr char kBatchIsEmpty[] = "Batch is empty";
 // An item list that could not be created; %s is its path.
 inline constexpr char kWouldNotOpen[] = "%s would not open";
 // A sheet whose program was not computed (or not for this kind of file);

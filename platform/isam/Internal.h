@@ -25,6 +25,7 @@ inline constexpr size_t kMaxFullName = 254;
 
 struct IndexState {
   Bytes setPrefix;
+  Bytes setEnd;  // the least key above every key the prefix begins (see Reads.cpp)
   bool setActive = false;
   Bytes walkKey;  // key-only walk
   bool walkValid = false;
@@ -42,6 +43,7 @@ struct Cursor {
   uint64_t serial = 0;   // the serial of what it delivered last
   bool live = false;
   bool sameKey = false;  // still among the records of one key body (duplicates index)
+  bool inSet = false;    // a set walk whose statement ends where the set ends
   Bytes body;            // that key body
 };
 

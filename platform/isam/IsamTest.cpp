@@ -240,6 +240,83 @@ TEST_F(IsamTest, KeySetsBySignificantLength) {
   }
 }
 
+// Sets over the value index (keys in ordered form: big-endian, sign bit
+// flipped), whose prefixes end in 0xFF bytes, are all 0xFF or reach into the
+// position bytes behind the key body: each set is exactly its keys, also
+// when a write comes between two steps, and a plain walk taken up at the
+// set's last record goes on beyond the set.
+TEST_F(IsamTest, SetsEndWhereTheirPrefixEnds) {
+  const isam::FileNumber f = CreateFixed();
+  AddAll(f, {Record("FE", "n", 0x00FE0000),    // 80 FE 00 00, position 1
+             Record("FF00", "n", 0x00FF0000),  // 80 FF 00 00
+             Record("FFFF", "n", 0x00FFFFFF),  // 80 FF FF FF
+             Record("NEXT", "n", 0x01000000),  // 81 00 00 00
+             Record("TOP0", "n", 0x7FFFFF00),  // FF FF FF 00
+             Record("TOP", "n", 0x7FFFFFFF),   // FF FF FF FF
+             Record("FF00B", "n", 0x00FF0000)});  // 80 FF 00 00, position 7
+  const auto value = static_cast<isam::FileNumber>(f + 3);
+  auto little = [](uint32_t v) {
+    return std::vector<uint8_t>{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                                static_cast<uint8_t>(v >> 24)};
+  };
+  auto withPosition = [&](uint32_t v, uint8_t position) {
+    std::vector<uint8_t> t = little(v);
+    t.insert(t.end(), {0, 0, 0, position});
+    return t;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> target;  // ordered bytes below 4, the field's int from 4 on
+    short length;
+    Codes expected;
+  } cases[] = {
+      {"ends in 0xFF", {0x80, 0xFF}, 2, {"FF00", "FF00B", "FFFF"}},
+      {"ends in two 0xFF", {0x80, 0xFF, 0xFF}, 3, {"FFFF"}},
+      {"all 0xFF", {0xFF, 0xFF}, 2, {"TOP0", "TOP"}},
+      {"whole body, all 0xFF", little(0x7FFFFFFF), 4, {"TOP"}},
+      {"one byte", {0x80}, 1, {"FE", "FF00", "FF00B", "FFFF"}},
+      {"into the position", withPosition(0x00FF0000, 7), 8, {"FF00B"}},
+      {"part of the position", withPosition(0x00FF0000, 7), 6, {"FF00", "FF00B"}},
+  };
+  for (const Case& c : cases) {
+    for (bool bracket : {false, true}) {
+      if (bracket) isam::LockControl(2);
+      uint8_t r[kRecordLength];
+      Codes got;
+      isam::Code rc = isam::FirstInSet(value, c.target.data(), r, c.length);
+      for (; rc == isam::kOk; rc = isam::NextInSet(value, r)) got.push_back(CodeOf(r));
+      if (bracket) isam::LockControl(0);
+      EXPECT_EQ(rc, isam::kNoRecord) << c.what;
+      EXPECT_EQ(got, c.expected) << c.what << (bracket ? " in a lock bracket" : "");
+    }
+  }
+
+  uint8_t r[kRecordLength];
+  const std::vector<uint8_t> prefix{0x80, 0xFF};
+  isam::LockControl(2);
+  // The walk by value takes up where the set stopped.
+  ASSERT_EQ(isam::FirstInSet(value, prefix.data(), r, 2), isam::kOk);
+  ASSERT_EQ(isam::NextInSet(value, r), isam::kOk);
+  ASSERT_EQ(isam::NextInSet(value, r), isam::kOk);
+  EXPECT_EQ(CodeOf(r), "FFFF");
+  ASSERT_EQ(isam::NextRecord(value, r), isam::kOk);
+  EXPECT_EQ(CodeOf(r), "NEXT");
+  // A record another handle adds to the set ahead of the walk is met; the
+  // set still ends where it did.
+  const isam::FileNumber other = isam::OpenFileByName(-1, (folder_ + "items.dat").c_str(), 129);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(isam::FirstInSet(value, prefix.data(), r, 2), isam::kOk);
+  auto added = Record("FF01", "n", 0x00FF0001);  // 80 FF 00 01
+  ASSERT_EQ(isam::AddRecord(other, added.data()), isam::kOk);
+  Codes rest;
+  isam::Code rc = isam::NextInSet(value, r);
+  for (; rc == isam::kOk; rc = isam::NextInSet(value, r)) rest.push_back(CodeOf(r));
+  isam::LockControl(0);
+  EXPECT_EQ(rc, isam::kNoRecord);
+  EXPECT_EQ(rest, (Codes{"FF00B", "FF01", "FFFF"}));
+  EXPECT_EQ(isam::CloseFile(other), isam::kOk);
+}
+
 TEST_F(IsamTest, TargetsAreFoldedLikeTheirSegments) {
   const isam::FileNumber f = CreateFixed();
   AddAll(f, {Record("heron00", "Mc Kay", 5)});

@@ -31,18 +31,35 @@ namespace {
 
 // ---- cursors ----
 
-// How a cursor starts: at the bound, strictly beyond it, or among the
-// records of one key body of a duplicates index beyond a position.
-enum class From { kAt, kBeyond, kSameKey };
+// How a cursor starts: at the bound, strictly beyond it, among the records
+// of one key body of a duplicates index beyond a position, or at the first
+// key of a set, ending with the set's last (kInSet: the rows need no prefix
+// check and the row beyond the set is never read).
+enum class From { kAt, kBeyond, kSameKey, kInSet };
+constexpr uint32_t kFromKinds = 4;
 
 uint32_t WalkId(size_t k, bool forward) { return static_cast<uint32_t>(k) * 2 + (forward ? 0 : 1); }
+// A set walk that ends with its set is a walk of its own: a plain walk on
+// the same index seeks afresh rather than stop at the set's end.
+uint32_t SetWalkId(size_t k) { return 0x80000000u | static_cast<uint32_t>(k); }
+
+// The least key above every key that begins with prefix: the prefix with
+// its trailing 0xFF bytes cut and its last byte raised. False when there is
+// none (an empty prefix, or one made of 0xFF only).
+bool SetEnd(const Bytes& prefix, Bytes& end) {
+  end = prefix;
+  while (!end.empty() && end.back() == 0xFF) end.pop_back();
+  if (end.empty()) return false;
+  ++end.back();
+  return true;
+}
 
 // The statement of a walk on index k (0: data file order), its columns being
 // the key body (NULL for the data file), the position and, withBody, the
 // record. The statements belong to the handle, so that two handles can walk
 // the same file at once.
 sqlite3_stmt* CursorStatement(Handle& h, size_t k, bool forward, From from, bool withBody) {
-  const uint32_t id = ((WalkId(k, forward) * 3 + static_cast<uint32_t>(from)) << 1) | (withBody ? 1 : 0);
+  const uint32_t id = ((WalkId(k, forward) * kFromKinds + static_cast<uint32_t>(from)) << 1) | (withBody ? 1 : 0);
   auto found = h.statements.find(id);
   if (found != h.statements.end()) {
     sqlite3_reset(found->second);
@@ -56,8 +73,12 @@ sqlite3_stmt* CursorStatement(Handle& h, size_t k, bool forward, From from, bool
   } else {
     const std::string c = Column(k);
     const bool duplicates = h.store->GetLayout().indexes[k - 1].duplicates;
-    sql = "SELECT " + c + columns;
-    if (from == From::kSameKey) {
+    // A set walk that ends with its set never reads the key back.
+    sql = "SELECT " + (from == From::kInSet ? std::string("NULL") : c) + columns;
+    if (from == From::kInSet) {
+      sql += c + ">=?1 AND " + c + "<?2 ORDER BY " + c;
+      if (duplicates) sql += ", pos";
+    } else if (from == From::kSameKey) {
       sql += c + "=?1 AND pos" + (forward ? ">" : "<") + "?2 ORDER BY pos" + down;
     } else {
       sql += c + (forward ? ">" : "<") + (from == From::kAt ? "=" : "") + "?1 ORDER BY " + c + down;
@@ -103,6 +124,7 @@ int StepCursor(Handle& h, Cursor& c, size_t k, bool forward, Row& row) {
     return rc;
   }
   row.pos = sqlite3_column_int64(c.stmt, 1);
+  if (c.inSet) row.prefix = nullptr;  // the statement ends with the set
   if (k > 0 && (row.key != nullptr || row.prefix != nullptr)) {
     const auto* key = static_cast<const uint8_t*>(sqlite3_column_blob(c.stmt, 0));
     const auto size = static_cast<size_t>(sqlite3_column_bytes(c.stmt, 0));
@@ -128,13 +150,14 @@ int StepCursor(Handle& h, Cursor& c, size_t k, bool forward, Row& row) {
 
 // Opens the cursor on index k (0: data file order, from position `at`) and
 // reads its first row. From a whole key of a duplicates index (key body and
-// position) the walk first takes the rest of that key body.
+// position) the walk first takes the rest of that key body. With setEnd, the
+// walk runs forward from the bound up to (not including) setEnd.
 int OpenCursor(Handle& h, Cursor& c, size_t k, bool forward, const Bytes& bound, int64_t at, bool inclusive,
-               Row& row) {
+               Row& row, const Bytes* setEnd = nullptr) {
   ReleaseCursor(c);
-  From from = inclusive ? From::kAt : From::kBeyond;
+  From from = setEnd != nullptr ? From::kInSet : (inclusive ? From::kAt : From::kBeyond);
   c.body.clear();
-  if (k > 0) {
+  if (k > 0 && from != From::kInSet) {
     const Index& index = h.store->GetLayout().indexes[k - 1];
     const size_t bodyLength = index.BodyLength();
     if (index.duplicates && !inclusive && bound.size() > bodyLength) {
@@ -153,10 +176,12 @@ int OpenCursor(Handle& h, Cursor& c, size_t k, bool forward, const Bytes& bound,
     sqlite3_bind_int64(c.stmt, 2, at);
   } else {
     BindBlob(c.stmt, 1, bound.data(), bound.size());
+    if (setEnd != nullptr) BindBlob(c.stmt, 2, setEnd->data(), setEnd->size());
   }
   c.store = h.store;
-  c.walk = WalkId(k, forward);
+  c.walk = from == From::kInSet ? SetWalkId(k) : WalkId(k, forward);
   c.sameKey = from == From::kSameKey;
+  c.inSet = from == From::kInSet;
   c.live = true;
   h.store->AddCursor(&c);
   return StepCursor(h, c, k, forward, row);
@@ -296,10 +321,29 @@ Code SetRead(FileNumber keyNumber, const void* target, void* out, Length* length
       state.setPrefix.insert(state.setPrefix.end(), t + index.BodyLength(), t + n);
     }
     state.setActive = true;
-    rc = OpenCursor(*h, h->records, k, true, state.setPrefix, 0, true, row);
+    const size_t bodyLength = index.BodyLength();
+    if (state.setPrefix.size() > bodyLength) {
+      // The prefix holds a whole key body of a duplicates index and the
+      // leading bytes of the position: the walk starts among that body's
+      // records at the least position the prefix allows, each row checked.
+      uint32_t least = 0;
+      for (size_t i = bodyLength; i < bodyLength + 4; ++i) {
+        least = (least << 8) | (i < state.setPrefix.size() ? state.setPrefix[i] : 0);
+      }
+      const uint32_t after = least == 0 ? 0 : least - 1;  // positions begin at 1
+      Bytes from(state.setPrefix.begin(), state.setPrefix.begin() + static_cast<std::ptrdiff_t>(bodyLength));
+      for (int shift = 24; shift >= 0; shift -= 8) from.push_back(static_cast<uint8_t>(after >> shift));
+      rc = OpenCursor(*h, h->records, k, true, from, 0, false, row);
+    } else {
+      // A prefix within the key body bounds the walk in SQL, unless no key
+      // lies above every key it begins (then each row is checked).
+      const bool bounded = SetEnd(state.setPrefix, state.setEnd);
+      rc = OpenCursor(*h, h->records, k, true, state.setPrefix, 0, true, row, bounded ? &state.setEnd : nullptr);
+    }
   } else {
     if (!state.setActive || !h->hasCurrent) return Low(kNoCurrentRecord);
-    if (CursorStandsOnCurrent(*h, h->records, k, true)) {
+    const Cursor& c = h->records;
+    if (c.live && c.serial == h->recordSerial && (c.walk == SetWalkId(k) || c.walk == WalkId(k, true))) {
       rc = StepCursor(*h, h->records, k, true, row);
     } else {
       Bytes from;

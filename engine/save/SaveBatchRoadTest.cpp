@@ -1,0 +1,444 @@
+// Save Batch end to end: customers and feet stored in a local client
+// database are found, sent into the batch, turned into programs by the
+// multi-sheet job on its worker and saved; the saved folders, programs and
+// item lists are read back. One saved batch at the default settings is kept
+// below <build>/samples/save-batch/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/CNCConfig.h"
+#include "engine/batch/BatchedSheetsController.h"
+#include "engine/jobs/JobTestFixture.h"
+#include "engine/jobs/SheetGCodeJob.h"
+#include "engine/nctext/SmartMapStringToLongArray.h"
+#include "engine/paromed/ParomedJob.h"
+#include "engine/save/BatchSheetSaverParomed.h"
+#include "engine/save/BatchSheetSaverNC.h"
+#include "kabrin/PathMap.h"
+#include "kabrin/Time32.h"
+#include "mfc/StringFormat.h"
+#include "recorddb/ClientDatabase.h"
+#include "recorddb/FootDateNumber.h"
+#include "workstation/scramblers/BaseBufferer.h"
+#include "workstation/services/LocalDatabaseProxy.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kScanDate = 1236434709;  // 7 March 2009 14:05:09 UTC
+constexpr char kLastSaved[] = "c:\\zoruvavu\\data\\LAST_SAVED\\";
+
+class TestController : public CBatchedSheetsController {
+ public:
+  TestController() = default;
+};
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of a file written with CR LF line ends; a line end of any other
+// form fails the test.
+std::vector<std::string> CrLfLines(const fs::path& path) {
+  const std::string bytes = ReadBytes(path);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", start);
+    EXPECT_NE(end, std::string::npos) << path << ": the last line has no CR LF";
+    if (end == std::string::npos) break;
+    lines.push_back(bytes.substr(start, end - start));
+    EXPECT_EQ(lines.back().find_first_of("\r\n"), std::string::npos) << path << ": a bare line end";
+    start = end + 2;
+  }
+  return lines;
+}
+
+// Every file below the folder, by its path relative to it, with its bytes.
+std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
+  return files;
+}
+
+// A program file as a machine reads it: numbered from N0 without gaps,
+// every feed move with a feed (on the line or before it), every Z within the
+// machine's limits and every X and Y on the sheet.
+void CheckProgramFile(const fs::path& path, const CBasePackedSheet& sheet) {
+  SCOPED_TRACE(path.string());
+  const CCNCConfig& config = CCNCConfig::GetReference();
+  const double minZ = config.GetMinimumZ() - 1e-4;
+  const double maxZ = config.GetMaximumZ() + 1e-4;
+  const double minX = config.GetXZero() - 1e-4;
+  const double minY = config.GetYZero() - 1e-4;
+  const double maxX = config.GetXZero() + sheet.GetWidth() / 10.0 + 1e-4;
+  const double maxY = config.GetYZero() + sheet.GetLength() / 10.0 + 1e-4;
+  const std::vector<std::string> lines = CrLfLines(path);
+  ASSERT_FALSE(lines.empty());
+  bool feedSet = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const jobtest::NcLine line = jobtest::ReadLine(lines[i]);
+    ASSERT_TRUE(line.numbered) << lines[i];
+    ASSERT_EQ(line.number, i) << lines[i];
+    if (line.f) feedSet = true;
+    if (line.code == "G1" || line.code == "G01") {
+      EXPECT_TRUE(feedSet) << "a feed move before any feed: " << lines[i];
+    }
+    if (line.z) {
+      EXPECT_GE(*line.z, minZ) << lines[i];
+      EXPECT_LE(*line.z, maxZ) << lines[i];
+    }
+    if (line.x) {
+      EXPECT_GE(*line.x, minX) << lines[i];
+      EXPECT_LE(*line.x, maxX) << lines[i];
+    }
+    if (line.y) {
+      EXPECT_GE(*line.y, minY) << lines[i];
+      EXPECT_LE(*line.y, maxY) << lines[i];
+    }
+  }
+}
+
+class SaveBatchRoadTest : public jobtest::JobTest {
+ protected:
+  void SetUp() override {
+    JobTest::SetUp();
+    auto* db = new CClientDatabase(root_.Folder("clientdb").c_str(), "Zerud", new CBaseBufferer());
+    ASSERT_EQ(db->GetError(), 0);
+    proxy_ = std::make_unique<CLocalDatabaseProxy>(db);
+    controller_ = std::make_unique<TestController>();
+  }
+  void TearDown() override {
+    controller_.reset();
+    proxy_.reset();
+    std::setlocale(LC_ALL, "C");
+    JobTest::TearDown();
+  }
+
+  // Customers C01.. of the given numbers of feet (left and right in turn,
+  // sizes 5 to 9, each scan of its own), stored in the database.
+  void StoreCustomers(const std::vector<int>& feetPerCustomer) {
+    for (int feet : feetPerCustomer) StoreCustomer(feet);
+  }
+  // The next customer with its feet; its id.
+  std::string StoreCustomer(int feet) {
+    static const char* const kFirst[] = {"Ann", "Bo", "Cy", "Di", "Ed", "Flo", "Gus", "Hal", "Ivy", "Jo", "Kit", "Lu"};
+    CClientDatabase& db = *proxy_->GetLocalDatabase();
+    const std::size_t c = ids_.size();
+    const std::string id = mfc::FormatString("C%02d", static_cast<int>(c + 1));
+    db_Client client{};
+    std::strncpy(client.ID, id.c_str(), sizeof client.ID - 1);
+    std::strncpy(client.LastName, "Lee", sizeof client.LastName - 1);
+    std::strncpy(client.FirstName, kFirst[c % std::size(kFirst)], sizeof client.FirstName - 1);
+    CCustomer customer(client);
+    EXPECT_EQ(db.InsertCustomer(customer), 0);
+    ids_.push_back(id);
+    for (int f = 0; f < feet; ++f, ++variant_) {
+      std::unique_ptr<CFoot> foot = testsupport::StoredFoot(
+          testsupport::SyntheticScan(static_cast<short>(f % 2), static_cast<short>(5 + variant_ % 5), variant_));
+      foot->SetIDString(id.c_str());
+      foot->SetDate(kScanDate + variant_);
+      CFootDateNumber date(foot->GetDate(), kScanDate + variant_, id.c_str(), 0);
+      EXPECT_EQ(db.InsertFoot(*foot, date), 0);
+    }
+    return id;
+  }
+
+  // Every foot of the customers into the batch, as the record search sends
+  // a selection (all stored customers when none are named).
+  void SendAllToBatch(std::vector<std::string> ids = {}) {
+    if (ids.empty()) ids = ids_;
+    CSmartMapStringToLongArray selection;
+    for (const std::string& id : ids) {
+      std::unique_ptr<CCustomer> customer(proxy_->RetrieveCustomerWithFeet(id, nullptr));
+      ASSERT_NE(customer, nullptr) << id;
+      auto* numbers = new CLongArray;
+      CSmartByteRecordList& feet = *customer->GetComponentList();
+      for (POSITION pos = feet.GetHeadPosition(); pos != nullptr;) {
+        auto* foot = dynamic_cast<CFoot*>(feet.GetNext(pos));
+        if (foot != nullptr) numbers->push_back(foot->GetRemoteFootNumber());
+      }
+      selection.Insert(id.c_str(), numbers);
+    }
+    CSmartFootCustomerStructList items(true);
+    proxy_->BuildFootCustomerList(selection, items, nullptr);
+    ASSERT_FALSE(items.IsEmpty());
+    ASSERT_TRUE(controller_->InsertItems(nullptr, &items));
+  }
+
+  // The multi-sheet job over the batch's sheets, on its worker, to its end.
+  void RunJob() {
+    CBasePackedSheetArray sheets(false);
+    controller_->GetSheets(sheets);
+    CMultiSheetGCodeTask job(&sheets);
+    job.Start();
+    while (!job.IsFinished()) std::this_thread::yield();
+    ASSERT_TRUE(job.IsDone()) << job.GetErrorText();
+  }
+
+  // Saves with the saver; true and no error text expected.
+  void Save(CBatchSheetSaver& saver) {
+    const uint32_t next = CCNCConfig::GetReference().GetNextBatchNum();
+    CString errors;
+    EXPECT_TRUE(saver.SaveBatch(*controller_, errors)) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(controller_->IsLocked());
+    EXPECT_EQ(CCNCConfig::GetReference().GetNextBatchNum(), next + 1);
+  }
+
+  fs::path SheetFolder(int sheet) const {
+    const CBasePackedSheet& s = *controller_->GetSheet(sheet);
+    return kabrin::MapPath(mfc::FormatString("%sGCode\\Batch_%d_Sheet_%lu\\", kLastSaved,
+                                             static_cast<int>(s.GetBatchNumber()),
+                                             static_cast<unsigned long>(s.GetSheetId())));
+  }
+
+  // The item list of the sheet: its head and one line per tile in list order.
+  void CheckItemList(int index) {
+    const CBasePackedSheet& sheet = *controller_->GetSheet(index);
+    const std::vector<std::string> lines = CrLfLines(SheetFolder(index) / "ItemList.txt");
+    ASSERT_EQ(static_cast<int>(lines.size()), sheet.GetTileCount() + 1);
+    EXPECT_EQ(lines[0], mfc::FormatString("Batch %d Sheet %lu", static_cast<int>(sheet.GetBatchNumber()),
+                                          static_cast<unsigned long>(sheet.GetSheetId())));
+    int number = 1;
+    for (POSITION pos = sheet.GetTiles().HeadPosition(); pos != nullptr; ++number) {
+      const std::string description = sheet.GetTiles().RetrieveNext(pos)->GetDescription();
+      EXPECT_EQ(lines[number], (number < 10 ? "#" + std::to_string(number) + "  " : "#" + std::to_string(number) + " ") +
+                                   description);
+    }
+  }
+
+  batchtest::RecordingNotifier notifier_;  // the insole-database message of every layout
+  std::unique_ptr<CLocalDatabaseProxy> proxy_;
+  std::unique_ptr<TestController> controller_;
+  std::vector<std::string> ids_;
+  int variant_ = 0;
+};
+
+// Sorted names of the files in a folder.
+std::vector<std::string> FileNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+fs::path SamplesFolder() {
+  const char* build = std::getenv("ZV_TEST_BUILD_DIR");
+  return (build != nullptr ? fs::path(build) : fs::temp_directory_path()) / "samples" / "save-batch";
+}
+
+// Per GCODESGENERATED mode, one job run over two sheets of stored feet, then
+// the NC saver and the PIM saver over the same programs. Mode 0 (the
+// default) and mode 3 are kept as samples; mode 0 is then made and saved
+// again under a decimal-comma locale and must give the same bytes.
+TEST_F(SaveBatchRoadTest, EveryProgramModeSavesTwoSheetsOfStoredFeet) {
+  // Customers of four feet each until the batch needs a second sheet.
+  while (controller_->GetSheetCount() < 2 && ids_.size() < 40) SendAllToBatch({StoreCustomer(4)});
+  ASSERT_EQ(controller_->GetSheetCount(), 2);
+  ASSERT_GE(controller_->GetSheet(0)->GetTileCount(), 10) << "the item list's two-digit positions";
+  const fs::path lastSaved = kabrin::MapPath(kLastSaved);
+  const fs::path samples = SamplesFolder();
+  fs::remove_all(samples);
+  fs::create_directories(samples);
+
+  struct Case {
+    short mode;
+    std::vector<std::string> nc, pim;  // besides ItemList.txt
+    const char* sample;                // none: not kept
+  };
+  const Case cases[] = {
+      {0, {"Contour.NC", "Trim.NC"}, {"000001.PIM", "000002.PIM"}, ""},
+      {1, {"Contour.NC"}, {"000001.PIM"}, nullptr},
+      {2, {"Contour.NC", "Trim.NC"}, {"000001.PIM", "000002.PIM"}, nullptr},
+      {3, {"ContourTrim.NC"}, {"000003.PIM"}, "-ContourTrim"},
+  };
+  std::map<std::string, std::string> defaultFiles;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("GCODESGENERATED " + std::to_string(c.mode));
+    CCNCConfig::GetReference().SetGCodesGenerated(c.mode);
+    RunJob();
+    fs::remove_all(lastSaved);
+    CBatchSheetSaverNC nc(CCNCConfig::GetConfigFolder().c_str());
+    Save(nc);
+    for (int s = 0; s < 2; ++s) {
+      std::vector<std::string> expected = c.nc;
+      expected.push_back("ItemList.txt");
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(FileNames(SheetFolder(s)), expected) << s;
+      for (const std::string& program : c.nc) {
+        if (c.mode == 2 && program == "Contour.NC") {
+          EXPECT_EQ(ReadBytes(SheetFolder(s) / program), "") << "the contour program is not made";
+        } else {
+          CheckProgramFile(SheetFolder(s) / program, *controller_->GetSheet(s));
+        }
+      }
+      CheckItemList(s);
+    }
+    if (c.mode == 0) defaultFiles = FilesBelow(lastSaved);
+    if (c.sample != nullptr) fs::copy(lastSaved / "GCode", samples / ("GCode" + std::string(c.sample)), fs::copy_options::recursive);
+
+    fs::remove_all(lastSaved);
+    CBatchSheetSaverPIM pim(CCNCConfig::GetConfigFolder().c_str());
+    Save(pim);
+    for (int s = 0; s < 2; ++s) {
+      std::vector<std::string> expected = c.pim;
+      expected.push_back("ItemList.txt");
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(FileNames(SheetFolder(s)), expected) << s;
+      for (const std::string& program : c.pim) {
+        const std::string text = ReadBytes(SheetFolder(s) / program);
+        if (c.mode == 2 && program == "000001.PIM") {
+          EXPECT_EQ(text, "");
+        } else {
+          EXPECT_EQ(text.rfind("% " + program.substr(0, 6) + ",MX,", 0), 0u) << program;
+        }
+      }
+    }
+    if (c.sample != nullptr) fs::copy(lastSaved / "GCode", samples / ("PIM" + std::string(c.sample)), fs::copy_options::recursive);
+  }
+
+  CCNCConfig::GetReference().SetGCodesGenerated(0);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is missing (scripts/install-deps)";
+  RunJob();
+  fs::remove_all(lastSaved);
+  CBatchSheetSaverNC nc(CCNCConfig::GetConfigFolder().c_str());
+  Save(nc);
+  std::setlocale(LC_ALL, "C");
+  const std::map<std::string, std::string> commaFiles = FilesBelow(lastSaved);
+  ASSERT_EQ(commaFiles.size(), defaultFiles.size());
+  for (const auto& [name, bytes] : defaultFiles) EXPECT_TRUE(commaFiles.at(name) == bytes) << name << " differs";
+}
+
+// A run that does not complete (cancelled between two tiles, or failed on a
+// mill that cannot be set up) leaves the batch as it was: the save writes
+// no file and reports the sheets that have no program.
+class CancellingGCodeTask : public CMultiSheetGCodeTask {
+ public:
+  using CMultiSheetGCodeTask::CMultiSheetGCodeTask;
+  void SetProgressIndex(int index) override {
+    CMultiSheetGCodeTask::SetProgressIndex(index);
+    if (index == 2) Cancel();
+  }
+};
+
+TEST_F(SaveBatchRoadTest, AnIncompleteRunSavesNothing) {
+  StoreCustomers({2, 2});
+  SendAllToBatch();
+  ASSERT_EQ(controller_->GetSheetCount(), 1);
+  CBasePackedSheetArray sheets(false);
+  controller_->GetSheets(sheets);
+  {
+    CancellingGCodeTask job(&sheets);
+    job.Start();
+    while (!job.IsFinished()) std::this_thread::yield();
+    EXPECT_FALSE(job.IsDone());
+  }
+  {
+    CCNCConfig::GetReference().SetCutHeadTenthsMM(10);  // no cutter of the mill's table
+    CMultiSheetGCodeTask job(&sheets);
+    job.Start();
+    while (!job.IsFinished()) std::this_thread::yield();
+    EXPECT_FALSE(job.IsDone());
+    EXPECT_NE(job.GetErrorText().find("Invalid Cut Path Dimensions"), std::string::npos) << job.GetErrorText();
+  }
+  CBasePackedSheet& sheet = *controller_->GetSheet(0);
+  EXPECT_EQ(sheet.GetContourBlockAsWritten().GetSize(), 0);
+  EXPECT_EQ(sheet.GetTrimBlockAsWritten().GetSize(), 0);
+  EXPECT_FALSE(sheet.IsProgramComplete());
+
+  CBatchSheetSaverNC saver(CCNCConfig::GetConfigFolder().c_str());
+  CString errors;
+  EXPECT_FALSE(saver.SaveBatch(*controller_, errors));
+  EXPECT_EQ(errors, sheet.GetTitle() + "program was not computed\n");
+  EXPECT_FALSE(fs::exists(kabrin::MapPath(kLastSaved)));
+}
+
+TEST_F(SaveBatchRoadTest, AnEmptyBatchIsReportedByTheJobAndTheSave) {
+  CBasePackedSheetArray sheets(false);
+  controller_->GetSheets(sheets);
+  CMultiSheetGCodeTask job(&sheets);
+  CString title;
+  job.GetTitle(title);
+  EXPECT_EQ(title, "Batch is empty");
+  job.Start();
+  while (!job.IsFinished()) std::this_thread::yield();
+  EXPECT_TRUE(job.IsDone());
+
+  const uint32_t next = CCNCConfig::GetReference().GetNextBatchNum();
+  CBatchSheetSaverNC saver(CCNCConfig::GetConfigFolder().c_str());
+  CString errors;
+  EXPECT_FALSE(saver.SaveBatch(*controller_, errors));
+  EXPECT_EQ(errors, "Batch is empty\n");
+  EXPECT_EQ(CCNCConfig::GetReference().GetNextBatchNum(), next + 1);
+}
+
+// The text-matrix road: one ".mat" file per sheet, named from its first
+// foot, holding every foot's header and rows.
+TEST_F(SaveBatchRoadTest, TheMatrixJobAndSaverWriteOneFilePerSheet) {
+  StoreCustomers({2, 1});
+  SendAllToBatch();
+  ASSERT_EQ(controller_->GetSheetCount(), 1);
+  CBasePackedSheetArray sheets(false);
+  controller_->GetSheets(sheets);
+  CMultiSheetParomedTask job(&sheets);
+  job.Start();
+  while (!job.IsFinished()) std::this_thread::yield();
+  ASSERT_TRUE(job.IsDone()) << job.GetErrorText();
+  CBatchSheetSaverParomed saver(CCNCConfig::GetConfigFolder().c_str());
+  Save(saver);
+
+  const CBasePackedSheet& sheet = *controller_->GetSheet(0);
+  POSITION pos = sheet.GetTiles().HeadPosition();
+  const CBaseRectTile* first = sheet.GetTiles().RetrieveNext(pos);
+  const CFoot& foot = *first->GetFoot();
+  const std::string firstName = first->GetCustomerID() == "C01" ? "Ann" : "Bo";
+  const std::string stamp = CTime32(foot.GetDate()).Format("%Y%m%d%H%M%S");
+  const fs::path folder = kabrin::MapPath(mfc::FormatString("%sParomed\\Batch_%d_Sheet_0\\", kLastSaved,
+                                                            static_cast<int>(sheet.GetBatchNumber())));
+  const std::string name = "Lee-" + firstName + "-" + stamp + "-B.mat";
+  EXPECT_EQ(FileNames(folder), std::vector<std::string>{name});
+  const std::vector<std::string> lines = CrLfLines(folder / name);
+  ASSERT_GT(lines.size(), 22u);
+  const char side = foot.GetWhichFoot() != 0 ? 'R' : 'L';
+  const std::vector<std::string> header = {
+      "# Paromed Text Matrix File Format Version 1.0",
+      "# Lee-" + firstName + "-" + stamp + "-" + side,
+      "ID = " + first->GetCustomerID(),
+      std::string("FOOTSIDE = ") + side,
+      "SIDE = TOP",
+      "DATE = " + stamp.substr(0, 8),
+      "TIME = " + stamp.substr(8),
+      "COMMENT = ",
+      "FIRSTNAME = " + firstName,
+      "LASTNAME = Lee",
+      "GENDER = male",
+      "COMPANY = VELKU",
+      "WORKER = ",
+      "SCALE_X = 1.0",
+      "SCALE_Y = 1.0",
+      "SCALE_Z = 1.0",
+      "OFFSET_X = 0.0",
+      "OFFSET_Y = 0.0",
+      "OFFSET_Z = 0.0",
+  };
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 19), header);
+  EXPECT_EQ(lines[21], "MARKTYPE = -1.0");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), header[0]), 3) << "one matrix per foot";
+}
+
+}  // namespace
