@@ -89,6 +89,7 @@ CCNCConfig::CCNCConfig()
       m_nBatchType(0),
       m_nGCodesGenerated(0),
       m_nLastSearchType(0),
+      m_nOutputKind(OUTPUT_GCODE),
       m_nLabelOptions(4294967295u),
       m_nUseFeatures(FEATURE_ZERO_OFFSETS | FEATURE_CUTOFF_ELEVATION),
       m_nNextBatchNum(1),

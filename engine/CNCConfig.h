@@ -13,7 +13,8 @@
 //
 // Loading never fails: a missing file, key or entry keeps the value the
 // field has. The full save writes every key except LOCAL_DB_FOLDER,
-// LASTSEARCHTYPE and DONOTSHOWLIST, which only their own writers store.
+// LASTSEARCHTYPE, OUTPUTKIND and DONOTSHOWLIST, which only their own writers
+// store.
 // Nothing is saved at exit.
 //
 // Decisions of this record:
@@ -41,6 +42,8 @@ class CCNCConfig {
   static constexpr int FEED_SET_COUNT = 4;
   static constexpr int FEED_SLOWEST = 0, FEED_FASTEST = 1, FEED_TRIM = 2, FEEDS_PER_SET = 3;
   // Bits of USEFEATURES.
+  // Output kinds of the limited batch tree ("OUTPUTKIND").
+  static constexpr short OUTPUT_GCODE = 1, OUTPUT_PAROMED = 2;
   static constexpr uint32_t FEATURE_ZERO_OFFSETS = 0x2, FEATURE_LOCAL_DATABASE = 0x4, FEATURE_CUTOFF_ELEVATION = 0x8,
                             FEATURE_GENERATE_PIM = 0x10;
   static constexpr int kNoRememberedAnswer = -30000;
@@ -84,6 +87,10 @@ class CCNCConfig {
   bool SetArchiveFolder(const char* folder);
   void SetArchiveImports(short archive);
   void SetLastSearchType(short type);
+  // The output kind of the limited batch tree (OUTPUT_GCODE or
+  // OUTPUT_PAROMED), stored at once under "OUTPUTKIND"; false when the
+  // write failed.
+  bool SetOutputKind(short kind);
   // Adds the trailing separator; writes nothing.
   bool SetBMFolder(const char* folder);
 
@@ -211,6 +218,7 @@ class CCNCConfig {
   short GetGCodesGenerated() const { return m_nGCodesGenerated; }
   void SetGCodesGenerated(short v) { m_nGCodesGenerated = v; }
   short GetLastSearchType() const { return m_nLastSearchType; }
+  short GetOutputKind() const { return m_nOutputKind; }
   short GetArchiveImports() const { return m_nArchiveImports; }
   short GetContourPlunge() const { return m_nContourPlunge; }
   void SetContourPlunge(short v) { m_nContourPlunge = v; }
@@ -302,7 +310,7 @@ class CCNCConfig {
       m_nTrimHeadTenthsMM, m_nPassDirection, m_nMaterialsOffset, m_nSmoothing, m_nPrintFontSize, m_nBarcodeFontSize,
       m_nXInset, m_nYInset, m_nFeedRateSet, m_nCutoffElevPcnt, m_nFixedSpacingBetweenTenthMM,
       m_nFixedPairBlocSpacingBetweenTenthMM, m_nRowLength, m_nPairsPerRow, m_nBatchType, m_nGCodesGenerated,
-      m_nLastSearchType;
+      m_nLastSearchType, m_nOutputKind;
 
   uint32_t m_nLabelOptions, m_nUseFeatures, m_nNextBatchNum;
   uint8_t m_nGCodeUnits;

@@ -39,11 +39,11 @@ constexpr const char* kLoadOrder[] = {
     "LABELWIDTH", "LABELHEIGHT", "FDRtSET", "USEFEATURES", "ROWLENGTH", "PAIRSPERROW", "BATCHTYPE",
     "GCODESGENERATED", "MAXMACHINEX", "MAXMACHINEY", "CUTOFFELEVPCNT", "FIXEDSPACINGBETWEENTENTHMM",
     "FIXEDPAIRBLOCSPACINGBETWEENTENTHMM", "NEXTBATCHNUM", "ARCHIVEIMPORTS", "CONTOURPLUNGE", "CONTOURNORMALIZING",
-    "LASTSEARCHTYPE",
+    "LASTSEARCHTYPE", "OUTPUTKIND",
 };
 
 // The keys the full save writes, in order (FEEDRATES follows). Never
-// LOCAL_DB_FOLDER, LASTSEARCHTYPE or DONOTSHOWLIST.
+// LOCAL_DB_FOLDER, LASTSEARCHTYPE, OUTPUTKIND or DONOTSHOWLIST.
 constexpr const char* kSaveOrder[] = {
     "BM_FOLDER", "REPORTPRINTER", "IMPORTFOLDER", "ARCHIVEFOLDER", "SHEET_LENGTH", "SHEET_WIDTH",
     "HEEL_SHEET_LENGTH", "HEEL_SHEET_WIDTH", "X_ZERO", "Y_ZERO", "Z_ZERO", "TRIM_OFFSET", "TRIM_OFFSETROW",
@@ -133,6 +133,7 @@ const CCNCConfig::StoredKey* CCNCConfig::FindKey(const char* name) {
       {"BATCHTYPE", &CCNCConfig::m_nBatchType, kIntegerWidth},
       {"GCODESGENERATED", &CCNCConfig::m_nGCodesGenerated, kIntegerWidth},
       {"LASTSEARCHTYPE", &CCNCConfig::m_nLastSearchType, kIntegerWidth},
+      {"OUTPUTKIND", &CCNCConfig::m_nOutputKind, kIntegerWidth},
       {"LABELOPTIONS", &CCNCConfig::m_nLabelOptions, kIntegerWidth},
       {"USEFEATURES", &CCNCConfig::m_nUseFeatures, kIntegerWidth},
       {"NEXTBATCHNUM", &CCNCConfig::m_nNextBatchNum, kIntegerWidth},
@@ -305,6 +306,11 @@ void CCNCConfig::SetArchiveImports(short archive) {
 void CCNCConfig::SetLastSearchType(short type) {
   m_nLastSearchType = type;
   WriteKeys({"LASTSEARCHTYPE"});
+}
+
+bool CCNCConfig::SetOutputKind(short kind) {
+  m_nOutputKind = kind;
+  return WriteKeys({"OUTPUTKIND"});
 }
 
 bool CCNCConfig::SetBMFolder(const char* folder) { return SetFolder(m_sBMFolder, folder, true); }

@@ -153,7 +153,7 @@ TEST_F(CNCConfigStorageTest, AFullSaveWritesEveryKeyWithItsWidthAndTextForm) {
   }
   ASSERT_EQ(ReadRaw("FEEDRATES", bytes), 0);
   EXPECT_EQ(bytes, ListedBytes(kDefaultFeedRates, 32));
-  for (const char* own : {"LOCAL_DB_FOLDER", "LASTSEARCHTYPE", "DONOTSHOWLIST"}) {
+  for (const char* own : {"LOCAL_DB_FOLDER", "LASTSEARCHTYPE", "OUTPUTKIND", "DONOTSHOWLIST"}) {
     EXPECT_EQ(ReadRaw(own, bytes), isam::kNoRecord) << own << " is written only by its own writer";
   }
   {

@@ -142,7 +142,7 @@ class Lattice {
     return best;
   }
 
- // The highest value alone over the lattice points of [a0, a1] x [b0, b1],
+  // The highest value alone over the lattice points of [a0, a1] x [b0, b1],
   // when it exceeds `best`; else `best`. The leaf tiles the window crosses
   // are passed over where their bounds cannot beat `best`.
   float WindowEnvelope(int a, int b, int a0, int a1, int b0, int b1, float best) const {
@@ -325,10 +325,20 @@ class Lattice {
     for (int x = x0; x <= x1; ++x) {
       const float* s = &samples_[static_cast<std::size_t>(x) * pointColumns_];
       const float* d = &depth_[static_cast<std::size_t>(x - a + reach_) * width_ + reach_ - b];
-      float rowBest = best;
-      for (int y = y0; y <= y1; ++y) rowBest = std::max(rowBest, s[y] - d[y]);
+      // Four running maxima side by side: the highest of a set does not
+      // depend on the order it is taken in.
+      float m0 = best, m1 = best, m2 = best, m3 = best;
+      int y = y0;
+      for (; y + 3 <= y1; y += 4) {
+        m0 = std::max(m0, s[y] - d[y]);
+        m1 = std::max(m1, s[y + 1] - d[y + 1]);
+        m2 = std::max(m2, s[y + 2] - d[y + 2]);
+        m3 = std::max(m3, s[y + 3] - d[y + 3]);
+      }
+      for (; y <= y1; ++y) m0 = std::max(m0, s[y] - d[y]);
+      const float rowBest = std::max(std::max(m0, m1), std::max(m2, m3));
       if (rowBest <= best) continue;
-      for (int y = y0; y <= y1; ++y) {
+      for (y = y0; y <= y1; ++y) {
         if (s[y] - d[y] == rowBest) {
           best = rowBest;
           ca = x - a;

@@ -20,6 +20,11 @@ inline constexpr UINT IDS_PRINT_REPORT = 162;      // "Print Report"
 inline constexpr UINT IDS_POSITIVE_CONTOURS = 158;  // "POSITIVE CONTOURS"
 inline constexpr UINT IDS_NEGATIVE_CONTOURS = 160;  // "NEGATIVE CONTOURS"
 inline constexpr UINT IDS_FILE_NAMES = 163;        // "File Names"
+inline constexpr UINT IDS_LOCKED = 157;            // " LOCKED"
+inline constexpr UINT IDS_PAROMED_FILE_NAME = 261;  // "Paromed File Name"
+inline constexpr UINT IDS_TOTAL_SHEETS = 262;       // "Total Sheets %d  %s"
+inline constexpr UINT IDS_GCODE_FORMAT = 61307;     // "GCode Format"
+inline constexpr UINT IDS_PAROMED_FORMAT = 61308;   // "Paromed Format"
 inline constexpr UINT IDS_SUSPICIOUS_SETTINGS = 213;
 inline constexpr UINT IDS_PRECISE_TRIM = 217;       // "PRECISE TRIM"
 inline constexpr UINT IDS_PROCESS_BATCH = 243;      // "Batch %ld ... Process the entire Batch now?"
@@ -45,6 +50,10 @@ inline constexpr const char* kTextPrintReportFor = "Print manifest Report for %s
 inline constexpr const char* kTextProcessBatch =
     "Batch %ld\n\nSheets:  %d\nTotal Elements:  %d\n\nProcess the entire Batch now?";
 inline constexpr const char* kTextPrintLabelsFor = "Print Labels for %s?";
+inline constexpr const char* kTextTotalSheets = "Total Sheets %d  %s";
+// The output-kind boxes of the limited batch tree.
+inline constexpr const char* kTextToGCodeFile = "To GCode File";
+inline constexpr const char* kTextToParomedFile = "To Paromed File";
 
 void InstallBatchTreeStrings();
 

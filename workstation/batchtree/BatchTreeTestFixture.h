@@ -30,7 +30,7 @@ class BatchTreeTest : public batchtest::BatchTest {
     CCNCConfig::GetReference().SetSheetWidth(260.0f);
     CCNCConfig::GetReference().SetSheetLength(300.0f);
     controller_ = std::make_unique<TestController>();
-    view_ = std::make_unique<CWorkOrderView>(*controller_);
+    view_ = MakeView();
     view_->resize(460, 420);
     view_->OnInitialUpdate();
     testsupport::ShowAndExpose(*view_);
@@ -40,6 +40,9 @@ class BatchTreeTest : public batchtest::BatchTest {
     controller_.reset();
     BatchTest::TearDown();
   }
+
+  // The view under test.
+  virtual std::unique_ptr<CWorkOrderView> MakeView() { return std::make_unique<CWorkOrderView>(*controller_); }
 
   // Puts feet of alternating sides into the batch, one insertion each.
   void AddFeet(int count) {

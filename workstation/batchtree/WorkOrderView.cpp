@@ -186,16 +186,9 @@ void CWorkOrderView::RebuildTree() {
   const int sheets = controller_.GetSheetCount();
   if (sheets > 0) {
     const CIconImageList& images = CIconImageList::GetReference();
-    UINT kind = IDS_NEGATIVE_CONTOURS;
-    int image = images.GetNegativeBatchImage();
-    if (controller_.IsPositive()) {
-      kind = IDS_POSITIVE_CONTOURS;
-      image = images.GetPositiveBatchImage();
-    } else if (CBatchedSheetsController::IsPreciseTrim()) {
-      kind = IDS_PRECISE_TRIM;
-      image = images.GetPreciseImage();
-    }
-    HTREEITEM root = tree_->InsertItem(CStringTable::Load(kind) + " " + controller_.GetDescription(), image, image);
+    int image = 0;
+    const CString rootText = GetRootText(image);
+    HTREEITEM root = tree_->InsertItem(rootText, image, image);
     for (int index = 0; index < sheets; ++index) {
       InsertSheetNode(*tree_, root, controller_.GetSheet(index), images.GetSheetImage());
     }
@@ -203,6 +196,20 @@ void CWorkOrderView::RebuildTree() {
   }
   tree_->EndUpdate();
   UpdateCommandActions();
+}
+
+CString CWorkOrderView::GetRootText(int& image) {
+  const CIconImageList& images = CIconImageList::GetReference();
+  UINT kind = IDS_NEGATIVE_CONTOURS;
+  image = images.GetNegativeBatchImage();
+  if (controller_.IsPositive()) {
+    kind = IDS_POSITIVE_CONTOURS;
+    image = images.GetPositiveBatchImage();
+  } else if (CBatchedSheetsController::IsPreciseTrim()) {
+    kind = IDS_PRECISE_TRIM;
+    image = images.GetPreciseImage();
+  }
+  return CStringTable::Load(kind) + " " + controller_.GetDescription();
 }
 
 void CWorkOrderView::InsertSheetNode(CTreeCtrl& tree, HTREEITEM parent, CBasePackedSheet* sheet, int image) {

@@ -101,6 +101,9 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   // An update handler that no command uses: enabled while the batch can be
   // saved, checked while it is positive.
   void OnUpdateSavable(CCmdUI* item);
+  // The text and image of the tree's root (the contour kind and the batch's
+  // description).
+  virtual CString GetRootText(int& image);
   // The foot item of the selected item node, still owned by its tile; null
   // for other nodes.
   CFootCustomerStruct* GetSelectedFootCustomer() const;
@@ -109,12 +112,21 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   CTextBitmapStatic& GetHeader() { return *header_; }
   CCheckedBoxStatic& GetNegativeBox() { return *negativeBox_; }
   CCheckedBoxStatic& GetPositiveBox() { return *positiveBox_; }
+  CStatic& GetPicture() { return *picture_; }
+  CTextBitmapStatic& GetStatusHeader() { return *statusHeader_; }
+  CToggleTextBitmapStatic& GetRightFiller() { return *rightFiller_; }
+  const CString& GetFileNamesCaption() const { return fileNamesCaption_; }
   CBatchedSheetsController& GetController() const { return controller_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+
+  // "Batch %d  Total Elements %d" of the batch.
+  CString GetBatchTotals() const;
+  // The caption of the sheets' file-names nodes from the next rebuild on.
+  void SetFileNamesCaption(const CString& caption) { fileNamesCaption_ = caption; }
 
   // Commands of the batch (BatchCommands.cpp).
   void OnCloseBatch();
@@ -147,8 +159,6 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   // The sheet of the selected sheet node; otherwise "Select an item" is
   // shown and the answer is null.
   CBasePackedSheet* GetSelectedSheet();
-  // "Batch %d  Total Elements %d" of the batch.
-  CString GetBatchTotals() const;
   // The question about what is to be printed; false on No.
   bool AskToPrint(const CString& question, UINT captionId);
   // Labels on the label printer, a sheet's manifest on the report printer;
