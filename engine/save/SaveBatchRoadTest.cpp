@@ -45,6 +45,12 @@ class TestController : public CBatchedSheetsController {
   TestController() = default;
 };
 
+// Starts the job and waits until its worker has ended.
+void RunToEnd(CProgressTask& job) {
+  job.Start();
+  while (!job.IsFinished()) std::this_thread::yield();
+}
+
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -185,8 +191,7 @@ class SaveBatchRoadTest : public jobtest::JobTest {
     CBasePackedSheetArray sheets(false);
     controller_->GetSheets(sheets);
     CMultiSheetGCodeTask job(&sheets);
-    job.Start();
-    while (!job.IsFinished()) std::this_thread::yield();
+    RunToEnd(job);
     ASSERT_TRUE(job.IsDone()) << job.GetErrorText();
   }
 
@@ -344,15 +349,13 @@ TEST_F(SaveBatchRoadTest, AnIncompleteRunSavesNothing) {
   controller_->GetSheets(sheets);
   {
     CancellingGCodeTask job(&sheets);
-    job.Start();
-    while (!job.IsFinished()) std::this_thread::yield();
+    RunToEnd(job);
     EXPECT_FALSE(job.IsDone());
   }
   {
     CCNCConfig::GetReference().SetCutHeadTenthsMM(10);  // no cutter of the mill's table
     CMultiSheetGCodeTask job(&sheets);
-    job.Start();
-    while (!job.IsFinished()) std::this_thread::yield();
+    RunToEnd(job);
     EXPECT_FALSE(job.IsDone());
     EXPECT_NE(job.GetErrorText().find("Invalid Cut Path Dimensions"), std::string::npos) << job.GetErrorText();
   }
@@ -375,8 +378,7 @@ TEST_F(SaveBatchRoadTest, AnEmptyBatchIsReportedByTheJobAndTheSave) {
   CString title;
   job.GetTitle(title);
   EXPECT_EQ(title, "Batch is empty");
-  job.Start();
-  while (!job.IsFinished()) std::this_thread::yield();
+  RunToEnd(job);
   EXPECT_TRUE(job.IsDone());
 
   const uint32_t next = CCNCConfig::GetReference().GetNextBatchNum();
@@ -396,8 +398,7 @@ TEST_F(SaveBatchRoadTest, TheMatrixJobAndSaverWriteOneFilePerSheet) {
   CBasePackedSheetArray sheets(false);
   controller_->GetSheets(sheets);
   CMultiSheetParomedTask job(&sheets);
-  job.Start();
-  while (!job.IsFinished()) std::this_thread::yield();
+  RunToEnd(job);
   ASSERT_TRUE(job.IsDone()) << job.GetErrorText();
   CBatchSheetSaverParomed saver(CCNCConfig::GetConfigFolder().c_str());
   Save(saver);

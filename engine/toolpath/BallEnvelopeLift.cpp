@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "mill/PassWorkers.h"
@@ -35,6 +36,8 @@ constexpr int kNodesPerSearch = 4;
 constexpr int kBands = 8;
 constexpr int kRowsPerBand = 32;
 constexpr float kFar = std::numeric_limits<float>::infinity();
+// Four floats handled together.
+using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
 
 int CeilTenths(double v) { return static_cast<int>(std::ceil(v - 1e-3)); }
 
@@ -50,10 +53,10 @@ void ForRows(int count, const std::function<void(int)>& row) {
 
 // The sampled surface on the fine lattice, a pyramid of its maxima and of
 // planes above it over square tiles of 8, 16, 32 ... lattice steps, and the
-// ball's depth by lattice offset. A tile of level l covers the points [t 2^l, (t + 1) 2^l] on
-// each axis (its edges shared with its neighbours). The points of a leaf
-// tile are scanned together: a row of them costs less than deciding on
-// smaller tiles.
+// ball's depth by lattice offset. A tile of level l covers the points
+// [t 2^l, (t + 1) 2^l] on each axis (its edges shared with its neighbours).
+// The points of a leaf tile are scanned together: a row of them costs less
+// than deciding on smaller tiles.
 class Lattice {
  public:
   Lattice(const Nodes& nodes, const Surface& surface, double radius)
@@ -319,24 +322,25 @@ class Lattice {
   }
 
   // Every point of [x0, x1] x [y0, y1] (within the reach of (a, b)): each
-  // row's best first (a loop the compiler vectorises), its place only when
+  // row's best first (four samples at a time), its place only when
   // it beats the best so far.
   void Scan(int a, int b, int x0, int x1, int y0, int y1, float& best, int& ca, int& cb) const {
     for (int x = x0; x <= x1; ++x) {
       const float* s = &samples_[static_cast<std::size_t>(x) * pointColumns_];
       const float* d = &depth_[static_cast<std::size_t>(x - a + reach_) * width_ + reach_ - b];
-      // Four running maxima side by side: the highest of a set does not
-      // depend on the order it is taken in.
-      float m0 = best, m1 = best, m2 = best, m3 = best;
+      // Four running maxima side by side, in one vector: the highest of a
+      // set does not depend on the order it is taken in.
+      Lanes m = {best, best, best, best};
       int y = y0;
       for (; y + 3 <= y1; y += 4) {
-        m0 = std::max(m0, s[y] - d[y]);
-        m1 = std::max(m1, s[y + 1] - d[y + 1]);
-        m2 = std::max(m2, s[y + 2] - d[y + 2]);
-        m3 = std::max(m3, s[y + 3] - d[y + 3]);
+        Lanes sv, dv;
+        std::memcpy(&sv, s + y, sizeof sv);
+        std::memcpy(&dv, d + y, sizeof dv);
+        const Lanes v = sv - dv;
+        m = m > v ? m : v;
       }
-      for (; y <= y1; ++y) m0 = std::max(m0, s[y] - d[y]);
-      const float rowBest = std::max(std::max(m0, m1), std::max(m2, m3));
+      float rowBest = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+      for (; y <= y1; ++y) rowBest = std::max(rowBest, s[y] - d[y]);
       if (rowBest <= best) continue;
       for (y = y0; y <= y1; ++y) {
         if (s[y] - d[y] == rowBest) {

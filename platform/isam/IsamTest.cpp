@@ -1216,6 +1216,9 @@ TEST_F(IsamTest, CopyHoldKeepsWritersOfOtherProcessesOut) {
     const char underHold = isam::AddRecord(g, r.data()) == isam::kFileLocked ? 'k' : 'w';
     (void)!write(toParent[1], &underHold, 1);
     (void)!read(toChild[0], &step, 1);  // the hold is gone
+    // Whatever the parent's closing connection still does to the file
+    // (a checkpoint) is waited for, as any writer would.
+    isam::SetLockWait(10000);
     _exit(isam::AddRecord(g, r.data()) == isam::kOk ? 0 : 1);
   }
   auto hold = std::make_unique<isam::CopyHold>(name.c_str());

@@ -3,12 +3,16 @@
 #include "workstation/batchtree/WorkOrderViewVariants.h"
 
 #include "engine/CNCConfig.h"
+#include "engine/batch/PackedSheet.h"
+#include "engine/paromed/ParomedJob.h"
+#include "engine/save/BatchSheetSaverParomed.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/StringTable.h"
 #include "mfcgui/Window.h"
 #include "workstation/batchtree/BatchCommands.h"
 #include "workstation/batchtree/BatchTreeStrings.h"
 #include "workstation/ui/IconImageList.h"
+#include "workstation/ui/ProgressDlg.h"
 
 using namespace batchtree;
 
@@ -128,4 +132,19 @@ void CLimitedWorkOrderView::ChooseOutput(bool paromed) {
   CCNCConfig::GetReference().SetOutputKind(paromed ? CCNCConfig::OUTPUT_PAROMED : CCNCConfig::OUTPUT_GCODE);
   SetFileNamesCaption(CStringTable::Load(paromed ? IDS_PAROMED_FILE_NAME : IDS_FILE_NAMES));
   RebuildTree();
+}
+
+bool CLimitedWorkOrderView::CreateGCodeForSheets() {
+  if (!IsParomedOutput()) return false;
+  CBasePackedSheetArray sheets(false);
+  GetController().GetSheets(sheets);
+  CMultiSheetParomedTask job(&sheets);
+  CProgressDlg progress(&job, this);
+  return progress.DoModal() == IDOK;
+}
+
+bool CLimitedWorkOrderView::SaveSheets(CString& errors) {
+  if (!IsParomedOutput()) return false;
+  CBatchSheetSaverParomed saver(CCNCConfig::GetConfigFolder().c_str());
+  return saver.SaveBatch(GetController(), errors);
 }

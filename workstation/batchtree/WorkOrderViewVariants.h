@@ -16,6 +16,11 @@
 // Visualize Sheet GCode in its menus (the other commands keep the base's
 // rules: here "has sheets" also gates closing and printing the batch).
 //
+// With Paromed output CreateGCodeForSheets runs the text-matrix job over the
+// batch's sheets under the progress dialog and SaveSheets writes them as
+// ".mat" files below the configuration folder. The G-code road of Save Batch
+// is not in this build: with G-code output both answer false.
+//
 // Decision: the output kind is kept under a key of its own
 // (CCNCConfig::GetOutputKind, "OUTPUTKIND"), never in the batch layout's
 // setting, so choosing G-code output never changes the layout.
@@ -49,6 +54,13 @@ class CLimitedWorkOrderView : public CWorkOrderView {
   CString GetBatchCaption() override;
   void LayoutControls(int cx, int cy) override;
   void AdjustContextMenu(QMenu& menu) override;
+
+  // The text-matrix job over a non-owning copy of the batch's sheets under
+  // the progress dialog; true when it ended with IDOK.
+  virtual bool CreateGCodeForSheets();
+  // The matrix saver on the configuration folder over the batch; errors
+  // collects the failures; false when the batch is empty or a sheet failed.
+  virtual bool SaveSheets(CString& errors);
 
   bool IsParomedOutput() const;
   CCheckedBoxStatic& GetGCodeBox() { return *gcodeBox_; }

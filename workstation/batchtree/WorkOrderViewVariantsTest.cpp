@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <filesystem>
+
+#include "kabrin/PathMap.h"
 
 #include "workstation/batchtree/BatchCommands.h"
 #include "workstation/batchtree/BatchTreeTestFixture.h"
@@ -116,6 +119,23 @@ TEST_F(LimitedOutputTest, ParomedOutputGreysOutTheVisualizeCommands) {
   states = MenuStates(SheetNode(0));
   EXPECT_FALSE(StateOf(states, ID_VISUALIZE_SHEET_GCODE));
   EXPECT_TRUE(StateOf(states, ID_PRINT_SHEET_LABELS));
+}
+
+TEST_F(LimitedOutputTest, ParomedOutputSavesMatrixFiles) {
+  AddFeet(3);
+  CString errors;
+  EXPECT_FALSE(Variant().CreateGCodeForSheets()) << "no G-code road in this view";
+  view_->ExecuteCommand(CLimitedWorkOrderView::IDC_PAROMED_BOX);
+  ASSERT_TRUE(Variant().CreateGCodeForSheets());
+  ASSERT_TRUE(Variant().SaveSheets(errors)) << errors;
+  std::vector<std::string> matrices;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kabrin::MapPath(CCNCConfig::GetConfigFolder()))) {
+    if (entry.path().extension() == ".mat") matrices.push_back(entry.path().string());
+  }
+  EXPECT_EQ(matrices.size(), 2u) << "one file per sheet";
+  for (int sheet = 0; sheet < 2; ++sheet) {
+    EXPECT_NE(controller_->GetSheet(sheet)->GetContourFileName().find(".mat"), std::string::npos);
+  }
 }
 
 TEST(MenuButton, TheCaptionFollowsTheChosenItem) {

@@ -12,6 +12,7 @@
 #include "engine/InsoleBoundaryCNC.h"
 #include "engine/batch/PackedBatchedSheets.h"
 #include "engine/batch/PackedSheet.h"
+#include "engine/jobs/SheetGCodeJob.h"
 #include "kabrin/FileHelpers.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/DialogUnits.h"
@@ -21,6 +22,7 @@
 #include "workstation/batchtree/FrameViews.h"
 #include "workstation/forms/FormStrings.h"
 #include "workstation/services/WaitCursor.h"
+#include "workstation/ui/ProgressDlg.h"
 #include "workstation/ui/ShowMessageBox.h"
 
 namespace {
@@ -211,8 +213,6 @@ void CBoundaryMapForm::OnOTypeRightClick(QPoint point) {
   if (oTypeList_->itemAt(point) == nullptr) return;
   QMenu menu(this);
   menu.setObjectName(QString::number(IDR_BOUNDARY_MAP_MENU));
-  displayAction_->setEnabled(CanRunGCodeJob());
-  saveAction_->setEnabled(CanRunGCodeJob());
   menu.addAction(displayAction_);
   menu.addAction(saveAction_);
   menu.exec(oTypeList_->viewport()->mapToGlobal(point));
@@ -282,6 +282,8 @@ void CBoundaryMapForm::OnDisplayGCodePath() {
   }
 }
 
-bool CBoundaryMapForm::RunGCodeJob(CBasePackedSheetArray& /*sheets*/) { return false; }
-
-bool CBoundaryMapForm::CanRunGCodeJob() const { return false; }
+bool CBoundaryMapForm::RunGCodeJob(CBasePackedSheetArray& sheets) {
+  CMultiSheetGCodeTask job(&sheets);
+  CProgressDlg progress(&job, this);
+  return progress.DoModal() == IDOK;
+}

@@ -89,12 +89,8 @@ class CBoundaryMapForm : public CBaseTabFormView {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   // Runs the sheet G-code job over the sheets under the progress dialog
-  // (owned by the form); true when the dialog ended with IDOK. This build
-  // has no sheet G-code job: the page's own runs none and answers false,
-  // and CanRunGCodeJob answers false, so the menu shows both commands
-  // disabled.
+  // (owned by the form); true when the dialog ended with IDOK.
   virtual bool RunGCodeJob(CBasePackedSheetArray& sheets);
-  virtual bool CanRunGCodeJob() const;
 
  private:
   // A layout of the configured sheet size holding the size run, or null

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/batch/PackedBatchedSheets.h"
@@ -56,10 +57,8 @@ class TestBoundaryMapForm : public CBoundaryMapForm {
   bool jobEnds = true;
   int jobRuns = 0;
   std::vector<unsigned long> sheetIds;  // of the last run
-  bool hasJob = true;
 
  protected:
-  bool CanRunGCodeJob() const override { return hasJob; }
   bool RunGCodeJob(CBasePackedSheetArray& sheets) override {
     ++jobRuns;
     sheetIds.clear();
@@ -200,14 +199,6 @@ TEST_F(BoundaryMapFormTest, TheMenuOpensOnlyOverARow) {
   form->OnOTypeRightClick(row);
   EXPECT_EQ(shown, (QStringList{"32823 Display GCode Path", "32889 Save GCode"}));
   EXPECT_TRUE(form->GetCommandAction(CBoundaryMapForm::ID_SAVE_GCODE).isEnabled());
-  // Without a G-code job the commands show disabled.
-  shown.clear();
-  form->hasJob = false;
-  watch();
-  form->OnOTypeRightClick(row);
-  EXPECT_EQ(shown.size(), 2);
-  EXPECT_FALSE(form->GetCommandAction(CBoundaryMapForm::ID_SAVE_GCODE).isEnabled());
-  EXPECT_FALSE(form->GetCommandAction(CBoundaryMapForm::ID_DISPLAY_GCODE_PATH).isEnabled());
   shown.clear();
   watch();
   form->OnOTypeRightClick(QPoint(5, types.viewport()->height() - 2));
@@ -274,6 +265,26 @@ TEST_F(BoundaryMapFormTest, DisplayGCodePathShowsEverySheetInTheMainWindow) {
   ASSERT_GE(frame.trimLines.size(), 3u);
   EXPECT_EQ(frame.trimLines[0], 0) << "every sheet, the first without a trim program too";
   EXPECT_GT(frame.trimLines[1], 0);
+}
+
+// The page's own job: the trim programs of two sizes of the stored
+// clockwise outline, computed on the virtual mill.
+TEST_F(BoundaryMapFormTest, TheSheetJobWritesRealTrimPrograms) {
+  std::string text = "REFERENCE_LENGTH 2800\nSIZES 9 11\nTYPE 0 20 STANDARD_TOP STANDARD_BOTTOM\n";
+  text += "SCALE 9 1.0000 1.0000\nSCALE 10 1.0302 1.0212\n";
+  CScaleFactorTable table(text);
+  table.SetDatabaseDirectory(folder_.c_str());
+  CBoundaryMapForm form(table);
+  form.OnInitialUpdate();
+  testsupport::MessageBoxScript script;
+  form.OnSaveGCode();
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].caption, "Boundary GCode");
+  EXPECT_EQ(script.Shown()[0].text, "Results:\n\nc:\\data\\boundary_0_sheet_0.NC SUCCEEDED\n");
+  const std::string program = formstest::ReadBytes(kabrin::MapPath("c:\\data\\boundary_0_sheet_0.NC"));
+  EXPECT_NE(program.find("trim path for"), std::string::npos) << program.substr(0, 400);
+  EXPECT_NE(program.find("\r\n"), std::string::npos);
+  std::ofstream(testsupport::SamplesFolder().toStdString() + "/forms_boundary_trim.nc", std::ios::binary) << program;
 }
 
 TEST(BoundaryMapOutline, ClockwiseMeansTheFirstOtherXLiesToTheRight) {
