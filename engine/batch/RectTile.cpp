@@ -109,12 +109,14 @@ CRectTile::Margins CRectTile::ComputeMargins(const CCNCConfig& config, bool posi
     const int radius = config.GetCutHeadRadiusTenthsMM();
     margins.width = static_cast<int16_t>(trimOffset + radius + k);
     margins.height = static_cast<int16_t>(rowOffset + radius + k);
+    margins.baseHeight = margins.height;
     margins.clipFraction = config.GetPcntClipPositives();
     if (margins.clipFraction < 1.0f) margins.height = static_cast<int16_t>(margins.height * 1.25);
   } else {
     const int k = Scaled(larger, 0.3f);
     margins.width = static_cast<int16_t>(trimOffset + k);
     margins.height = static_cast<int16_t>(rowOffset + k);
+    margins.baseHeight = margins.height;
     margins.clipFraction = config.GetPcntClipHlCnt();
     if (margins.clipFraction < 1.0f) margins.height = Scaled(margins.height, 1.1f);
   }

@@ -127,6 +127,9 @@ class CRectTile : public CBaseRectTile {
     int16_t width;
     int16_t height;
     float clipFraction;
+    // The height margin before a clipped item's allowance at its clipped
+    // end: half of it lies at the heel.
+    int16_t baseHeight;
   };
   // The margins of a positive or a negative tile under the configuration.
   static Margins ComputeMargins(const CCNCConfig& config, bool positive);

@@ -138,9 +138,9 @@ CFootBuilder* CBatchSheetGCodeProcessor::PrepareFoot(CMill& mill, CRectTile& til
 void CBatchSheetGCodeProcessor::PlaceItem(CGCodeWriterValues& values, const CRectTile& tile,
                                           const CFootBuilder& builder) const {
   const CPoint centre = tile.GetCenter();
-  const int freeLength = tile.GetHeight() - tile.GetFootprintHeight() +
-                         CRectTile::ComputeMargins(CCNCConfig::GetReference(), tile.IsPositive()).height;
-  const int originY = centre.y + freeLength / 2 + builder.GetNegativeExtent();
+  const int heelGap = (tile.GetHeight() - tile.GetFootprintHeight()) / 2 +
+                      CRectTile::ComputeMargins(CCNCConfig::GetReference(), tile.IsPositive()).baseHeight / 2;
+  const int originY = centre.y + heelGap + builder.GetNegativeExtent();
   values.xOffset = static_cast<float>(centre.x) / values.unitsPerMM + values.xZero;
   values.yOffset = static_cast<float>(originY) / values.unitsPerMM + values.yZero;
 }

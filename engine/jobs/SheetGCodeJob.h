@@ -9,8 +9,9 @@
 // program, numbered on, so the sheet has one program. PASS_DIRECTION
 // chooses the contours of an item: 1 side to side, 2 back and forth then
 // side to side, any other value back and forth. Skip tiles get no lines.
-// An item is milled at its tile: centred across the tile's width on the
-// foot's long axis, its length in the middle of the tile's length.
+// An item is milled on its tile: across, the foot's long axis on the tile's
+// centre; along, its heel below the tile's top edge by half the free length
+// (a clipped item's allowance stays at its clipped end).
 //
 // The programs are made aside and handed to the sheets (their blocks
 // replaced, their file names cleared, the program marked complete) only when the whole run ends neither
@@ -62,9 +63,10 @@ class CBatchSheetGCodeProcessor : public CBatchProcess, public CGCodeProcessor {
   };
 
   // The item's place on the machine (the writer's X and Y offsets): X the
-  // tile's horizontal centre; Y such that the item's length lies in the
-  // middle of the tile's length (the foot model's origin lies its negative
-  // extent in front of the heel).
+  // tile's horizontal centre; Y puts the heel half the tile spacing and half
+  // the height margin (without a clipped item's allowance, which belongs to
+  // its clipped end) below the tile's top edge; the foot model's origin lies
+  // its negative extent in front of the heel.
   void PlaceItem(CGCodeWriterValues& values, const CRectTile& tile, const CFootBuilder& builder) const;
   // The contours of one item into the block, on the mill that holds the
   // item's foot model.

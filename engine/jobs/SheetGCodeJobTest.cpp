@@ -169,10 +169,7 @@ TEST_F(SheetGCodeJobTest, ASmallBatchOnItsWorkerGivesSoundProgramsInAnyLocale) {
       CheckProgram(sheet.GetContourBlock(), sheet, "contour of sheet " + std::to_string(i));
       CheckProgram(sheet.GetTrimBlock(), sheet, "trim of sheet " + std::to_string(i));
       CheckItemsOnTheirTiles(sheet.GetContourBlock(), sheet, "contour");
-      // A positive's trim closes across the item beyond the clipped
-      // length (its clip line is taken from the trim path, which is wider
-      // than the item by the cutter), so it may reach past its tile.
-      if (!kind.positive) CheckItemsOnTheirTiles(sheet.GetTrimBlock(), sheet, "trim");
+      CheckItemsOnTheirTiles(sheet.GetTrimBlock(), sheet, "trim");
       EXPECT_EQ(Items(sheet.GetContourBlock(), "contour"), Items(sheet.GetTrimBlock(), "trim"));
       EXPECT_EQ(static_cast<int>(Items(sheet.GetContourBlock(), "contour").size()), sheet.GetTileCount());
       programs.push_back(Texts(sheet.GetContourBlock()));
