@@ -35,6 +35,7 @@ void CWorkOrderView::RegisterCommands() {
   OnCommand(ID_OPEN_FOLDER, [this] { OnOpenFolder(); });
   OnUpdateCommandUI(ID_OPEN_FOLDER, always);
   RegisterViewCommands();
+  RegisterGCodeCommands();
   OnCommand(IDC_NEGATIVE_BOX, [this] { OnNegativeContours(); });
   OnCommand(IDC_POSITIVE_BOX, [this] { OnPositiveContours(); });
 }

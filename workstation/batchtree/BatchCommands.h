@@ -4,8 +4,7 @@
 //
 // Every command is an action of the batch tree view named by its id
 // (object name and command number); the menus and the tool bar show those
-// actions. A command the view has no handler for in this build is in place
-// in the menus and shows disabled.
+// actions.
 
 #include <span>
 

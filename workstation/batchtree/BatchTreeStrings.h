@@ -50,6 +50,9 @@ inline constexpr const char* kTextPrintReportFor = "Print manifest Report for %s
 inline constexpr const char* kTextProcessBatch =
     "Batch %ld\n\nSheets:  %d\nTotal Elements:  %d\n\nProcess the entire Batch now?";
 inline constexpr const char* kTextPrintLabelsFor = "Print Labels for %s?";
+inline constexpr const char* kTextBatchSaved = "Batch %d saved to GCode file";
+inline constexpr const char* kTextSuspiciousSettings =
+    "Attention ...  the following settings are suspicous\n\n%s\n\nContinue?";
 inline constexpr const char* kTextTotalSheets = "Total Sheets %d  %s";
 // The output-kind boxes of the limited batch tree.
 inline constexpr const char* kTextToGCodeFile = "To GCode File";

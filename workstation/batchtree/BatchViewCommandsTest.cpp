@@ -19,24 +19,14 @@
 #include "testsupport/PdfReadBack.h"
 #include "workstation/batchtree/BatchCommands.h"
 #include "workstation/batchtree/BatchTreeTestFixture.h"
-#include "workstation/batchtree/FrameViews.h"
+#include "workstation/batchtree/RecordingFrameFixture.h"
 #include "workstation/services/WaitCursor.h"
 
 namespace {
 
 using namespace batchtree;
 using batchtreetest::BatchTreeTest;
-
-// A main window that records the sheets it is asked to show.
-class RecordingFrame : public QWidget, public CFrameViews {
- public:
-  RecordingFrame() { SetMainWindow(this); }
-  ~RecordingFrame() override { SetMainWindow(nullptr); }
-  void ShowSheetView(CBasePackedSheet* sheet) override { shown.push_back(sheet); }
-  void OpenPathView(std::unique_ptr<CSmartPOINT3DList>, const CString&) override {}
-  void ShowSheetGCode(CBasePackedSheet*) override {}
-  std::vector<CBasePackedSheet*> shown;
-};
+using batchtreetest::RecordingFrame;
 
 // A wait cursor display that remembers whether it was ever shown.
 class WaitWatch : public CWaitCursorDisplay {

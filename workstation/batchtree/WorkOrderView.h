@@ -14,8 +14,7 @@
 // Commands are QActions of the view named by their ids (object name and
 // command number, BatchCommands.h); a command runs through the view's
 // command handlers (CCmdTarget), whose enabling rules run when a menu opens
-// and on every batch notice. Commands without a handler in this build are
-// in place and disabled.
+// and on every batch notice.
 //
 // The form (template 101) is built in code: the picture 1085 (bitmap 221)
 // at the top left, the caption header 1079 and the empty status line 1080
@@ -36,6 +35,9 @@
 #include "mfcgui/Static.h"
 #include "workstation/ui/ToggleStatics.h"
 #include "workstation/ui/TreeCtrlRedraw.h"
+
+class CGCodeProcessor;
+class CProgressTask;
 
 class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatchSheetObserver {
   Q_OBJECT
@@ -108,6 +110,14 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   // for other nodes.
   CFootCustomerStruct* GetSelectedFootCustomer() const;
 
+  // ---- the G-code road (BatchGCodeCommands.cpp) -------------------------------------
+  // Runs the G-code job over the sheets under the progress dialog after the
+  // settings check; true when the job ran to its end.
+  virtual bool CreateGCodeForSheets(CBasePackedSheetArray& sheets);
+  // Writes the batch's files with the saver the settings choose (it locks
+  // and numbers the batch); the saver's lines are added to errors.
+  virtual bool SaveSheets(CBatchedSheetsController& controller, CString& errors);
+
   CTreeCtrlRedraw& GetTree() { return *tree_; }
   CTextBitmapStatic& GetHeader() { return *header_; }
   CCheckedBoxStatic& GetNegativeBox() { return *negativeBox_; }
@@ -128,6 +138,10 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   // The caption of the sheets' file-names nodes from the next rebuild on.
   void SetFileNamesCaption(const CString& caption) { fileNamesCaption_ = caption; }
 
+  // Runs the job under the progress dialog; true when it ended done. A job
+  // that failed shows its error text; a cancelled one nothing.
+  bool RunProgressTask(CProgressTask& task);
+
   // Commands of the batch (BatchCommands.cpp).
   void OnCloseBatch();
   void OnRemoveSelection();
@@ -141,6 +155,10 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   void OnPrintBatchReport();
   void OnPrintSheetReport();
   void OnPrintSheetLayout();
+  // The G-code job (BatchGCodeCommands.cpp).
+  void OnSaveBatch();
+  void OnVisualizeBatchGCode();
+  void OnVisualizeSheetGCode();
 
   // The contour boxes.
   void OnNegativeContours();
@@ -156,6 +174,12 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   void MakeControls();
   void RegisterCommands();
   void RegisterViewCommands();
+  void RegisterGCodeCommands();
+  // The job's settings check; suspicious settings are shown and the user
+  // decides. False: the command stops.
+  bool ConfirmGCodeSettings(CGCodeProcessor& job);
+  // A saved sheet's contour and trim files as one path in a 3-D view.
+  void ShowSavedSheet(CBasePackedSheet& sheet);
   // The sheet of the selected sheet node; otherwise "Select an item" is
   // shown and the answer is null.
   CBasePackedSheet* GetSelectedSheet();

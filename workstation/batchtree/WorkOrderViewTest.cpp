@@ -148,9 +148,8 @@ TEST_F(BatchTreeTest, ARightClickSelectsTheItemAndPopsItsMenuWithTheCommandsStat
   QApplication::sendEvent(Tree().viewport(), &click);
   EXPECT_EQ(Tree().GetSelectedItem(), Root());
   EXPECT_EQ(shown, (QStringList{"32841", "32783", "32849", "32851", "32852", "32831"}));
-  // The commands with a handler follow their rules (the batch has sheets);
-  // those without one in this build stay disabled.
-  EXPECT_EQ(enabled, (std::vector<bool>{false, true, false, true, true, true}));
+  // Each command follows its rule: the batch has sheets and is unlocked.
+  EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, true, true, true}));
 
   // Over empty space nothing happens.
   shown.clear();

@@ -12,7 +12,7 @@
 #include "workstation/batchtree/BatchCommands.h"
 #include "workstation/batchtree/BatchTreeStrings.h"
 #include "workstation/ui/IconImageList.h"
-#include "workstation/ui/ProgressDlg.h"
+#include "workstation/services/WaitCursor.h"
 
 using namespace batchtree;
 
@@ -134,17 +134,15 @@ void CLimitedWorkOrderView::ChooseOutput(bool paromed) {
   RebuildTree();
 }
 
-bool CLimitedWorkOrderView::CreateGCodeForSheets() {
-  if (!IsParomedOutput()) return false;
-  CBasePackedSheetArray sheets(false);
-  GetController().GetSheets(sheets);
+bool CLimitedWorkOrderView::CreateGCodeForSheets(CBasePackedSheetArray& sheets) {
+  if (!IsParomedOutput()) return CWorkOrderView::CreateGCodeForSheets(sheets);
   CMultiSheetParomedTask job(&sheets);
-  CProgressDlg progress(&job, this);
-  return progress.DoModal() == IDOK;
+  return RunProgressTask(job);
 }
 
-bool CLimitedWorkOrderView::SaveSheets(CString& errors) {
-  if (!IsParomedOutput()) return false;
+bool CLimitedWorkOrderView::SaveSheets(CBatchedSheetsController& controller, CString& errors) {
+  if (!IsParomedOutput()) return CWorkOrderView::SaveSheets(controller, errors);
+  const CWaitCursor wait;
   CBatchSheetSaverParomed saver(CCNCConfig::GetConfigFolder().c_str());
-  return saver.SaveBatch(GetController(), errors);
+  return saver.SaveBatch(controller, errors);
 }

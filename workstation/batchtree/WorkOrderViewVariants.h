@@ -16,10 +16,10 @@
 // Visualize Sheet GCode in its menus (the other commands keep the base's
 // rules: here "has sheets" also gates closing and printing the batch).
 //
-// With Paromed output CreateGCodeForSheets runs the text-matrix job over the
-// batch's sheets under the progress dialog and SaveSheets writes them as
-// ".mat" files below the configuration folder. The G-code road of Save Batch
-// is not in this build: with G-code output both answer false.
+// With Paromed output Save Batch runs the text-matrix job over the batch's
+// sheets under the progress dialog (no settings check) and writes them as
+// ".mat" files below the configuration folder; with G-code output it is the
+// base view's.
 //
 // Decision: the output kind is kept under a key of its own
 // (CCNCConfig::GetOutputKind, "OUTPUTKIND"), never in the batch layout's
@@ -55,12 +55,12 @@ class CLimitedWorkOrderView : public CWorkOrderView {
   void LayoutControls(int cx, int cy) override;
   void AdjustContextMenu(QMenu& menu) override;
 
-  // The text-matrix job over a non-owning copy of the batch's sheets under
-  // the progress dialog; true when it ended with IDOK.
-  virtual bool CreateGCodeForSheets();
-  // The matrix saver on the configuration folder over the batch; errors
-  // collects the failures; false when the batch is empty or a sheet failed.
-  virtual bool SaveSheets(CString& errors);
+  // Paromed output: the text-matrix job over the sheets under the progress
+  // dialog; true when it ran to its end.
+  bool CreateGCodeForSheets(CBasePackedSheetArray& sheets) override;
+  // Paromed output: the matrix saver on the configuration folder over the
+  // batch; errors collects the failures.
+  bool SaveSheets(CBatchedSheetsController& controller, CString& errors) override;
 
   bool IsParomedOutput() const;
   CCheckedBoxStatic& GetGCodeBox() { return *gcodeBox_; }

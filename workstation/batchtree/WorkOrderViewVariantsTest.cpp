@@ -123,11 +123,13 @@ TEST_F(LimitedOutputTest, ParomedOutputGreysOutTheVisualizeCommands) {
 
 TEST_F(LimitedOutputTest, ParomedOutputSavesMatrixFiles) {
   AddFeet(3);
-  CString errors;
-  EXPECT_FALSE(Variant().CreateGCodeForSheets()) << "no G-code road in this view";
+  const int batch = controller_->GetBatchNumber();
   view_->ExecuteCommand(CLimitedWorkOrderView::IDC_PAROMED_BOX);
-  ASSERT_TRUE(Variant().CreateGCodeForSheets());
-  ASSERT_TRUE(Variant().SaveSheets(errors)) << errors;
+  testsupport::MessageBoxScript script;
+  view_->ExecuteCommand(ID_SAVE_BATCH);
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].text, "Batch " + std::to_string(batch) + " saved to GCode file");
+  EXPECT_TRUE(controller_->IsLocked());
   std::vector<std::string> matrices;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kabrin::MapPath(CCNCConfig::GetConfigFolder()))) {
     if (entry.path().extension() == ".mat") matrices.push_back(entry.path().string());

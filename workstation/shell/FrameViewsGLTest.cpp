@@ -25,6 +25,7 @@
 #include "testsupport/TempDataRoot.h"
 #include "testsupport/WidgetImages.h"
 #include "testsupport/gl/MesaLibraries.h"
+#include "workstation/shell/GLChildViewFixture.h"
 #include "workstation/shell/GLRenderObjectChildView.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/SheetProgramFixture.h"
@@ -35,6 +36,8 @@
 namespace {
 
 using namespace shell;
+using shelltest::SceneOf;
+using shelltest::TitleOf;
 
 // An observer that vetoes every batch operation.
 class VetoingObserver : public CBatchObserver {
@@ -55,24 +58,7 @@ class FrameViewsGLTest : public ::testing::Test {
     shown_.reset();
   }
 
-  // The 3-D view of the active child window, its GL ready; null when the
-  // active child is no 3-D view.
-  CGLRenderObjectChildView* ActiveView() {
-    QMdiSubWindow* child = frame_->MDIGetActive();
-    if (child == nullptr) return nullptr;
-    auto* view = dynamic_cast<CGLRenderObjectChildView*>(child->widget());
-    if (view == nullptr) return nullptr;
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(child));
-    EXPECT_TRUE(QTest::qWaitFor([view] { return view->GetGLWidget().IsContextReady(); }, 10000));
-    gltest::HoldMesaLibraries();
-    return view;
-  }
-  static CMultiMatrixDisplayList* SceneOf(CGLRenderObjectChildView& view) {
-    return dynamic_cast<CMultiMatrixDisplayList*>(view.GetOGImpl().GetRenderObject());
-  }
-  static QString TitleOf(CGLRenderObjectChildView& view) {
-    return qobject_cast<QMdiSubWindow*>(view.parentWidget())->windowTitle();
-  }
+  CGLRenderObjectChildView* ActiveView() { return shelltest::ActiveGLView(*frame_); }
 
   testsupport::TempDataRoot root_;
   std::unique_ptr<shelltest::ShownFrame> shown_;

@@ -2,14 +2,15 @@
 // program starts on a data root whose local database holds the sample
 // records, the records are found by the record search, all of them go to
 // the batch through the result tree's context menu, and the batch is saved
-// with the Save button of the Workspace pane's tool bar. The main window is
-// left as a picture in the build folder.
+// with the Save button of the Workspace pane's tool bar into the sheet
+// folders. The main window is left as a picture in the build folder.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -17,9 +18,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
+#include <string>
 
 #include "engine/batch/BatchedSheetsController.h"
 #include "kabrin/FileHelpers.h"
+#include "kabrin/PathMap.h"
 #include "mfcgui/Window.h"
 #include "recorddb/ClientDatabase.h"
 #include "testsupport/MessageBoxScript.h"
@@ -144,6 +147,33 @@ TEST_F(NewUserWalkTest, FindsTheRecordsSendsThemAllToTheBatchAndSavesIt) {
   EXPECT_EQ(batch_->GetHeader().GetInfoString(), controller.GetDescription() + "(8 items)");
 
   testsupport::SaveImage(frame_->grab().toImage(), "shell_new_user_batch");
+
+  // Save from the pane's tool bar: the job runs under the progress dialog,
+  // the sheet folders are written and the batch is locked.
+  const int batch = controller.GetBatchNumber();
+  const int sheets = controller.GetSheetCount();
+  auto* pane = Find<CWorkspacePane>(*frame_);
+  ASSERT_NE(pane, nullptr);
+  pane->UpdateToolBar();
+  QAction* save = pane->GetToolBar().GetButton(pane->GetToolBar().CommandToIndex(32841));
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(save->isEnabled());
+  QWidget* button = pane->GetToolBar().widgetForAction(save);
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_FALSE(messages_.Shown().empty());
+  EXPECT_EQ(messages_.Shown().back().text, "Batch " + std::to_string(batch) + " saved to GCode file");
+  EXPECT_TRUE(controller.IsLocked());
+  for (int sheet = 0; sheet < sheets; ++sheet) {
+    const CString folder = kDataFolder + ("LAST_SAVED\\GCode\\Batch_" + std::to_string(batch) + "_Sheet_" +
+                                          std::to_string(sheet) + "\\");
+    for (const char* file : {"Contour.NC", "Trim.NC", "ItemList.txt"}) {
+      EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(kabrin::MapPath(folder + file)))) << folder << file;
+    }
+  }
+  pane->UpdateToolBar();
+  EXPECT_FALSE(save->isEnabled());
+  testsupport::SaveImage(frame_->grab().toImage(), "shell_new_user_saved");
 }
 
 // The first start on a data root: the local database is made, empty; the
