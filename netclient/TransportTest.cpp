@@ -3,21 +3,29 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "netclient/RecordWriteTasks.h"
 #include "netclient/RemoteTaskExecutor.h"
 #include "netclient/ServiceTestSupport.h"
 #include "netclient/StatusTasks.h"
+#include "netclient/TestLoopbackServer.h"
 #include "netclient/WinSocket.h"
 
 namespace {
@@ -91,6 +99,120 @@ TEST_F(Transport, PeerThatResetsWhileWeSendGivesSendFailure) {
   EXPECT_EQ(executor.DoTask(new CAddNewRecordTask(record, size), nullptr), CRemoteTaskExecutor::kFailed);
   EXPECT_EQ(executor.GetErrorCode(), -4);
   EXPECT_EQ(executor.GetResultString(), "Server not responding");
+}
+
+// A peer that reads nothing while a request fills the loopback buffers and
+// interrupts the sending thread with a signal each time they stay full (a
+// send interrupted after it has moved bytes answers the count so far; one
+// that has moved none fails with EINTR). Then it reads the whole request and
+// answers "done".
+class InterruptingPeer : public corvane_test::TestLoopbackServer {
+ public:
+  InterruptingPeer(std::shared_future<pthread_t> sender, int interrupts)
+      : sender_(std::move(sender)), interrupts_(interrupts) {}
+  ~InterruptingPeer() override { Stop(); }
+  InterruptingPeer(const InterruptingPeer&) = delete;
+  InterruptingPeer& operator=(const InterruptingPeer&) = delete;
+
+  Bytes Request() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return request_;
+  }
+  int Interrupts() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return sent_;
+  }
+
+ private:
+  void Exchange(int connection) override {
+    for (int i = 0; i < interrupts_; ++i) {
+      if (!WaitUntilFull(connection)) return;
+      pthread_kill(sender_.get(), SIGUSR1);
+      std::lock_guard<std::mutex> hold(lock_);
+      ++sent_;
+    }
+    Bytes request;
+    std::vector<unsigned char> chunk(1 << 16);
+    for (;;) {
+      if (!WaitReadable(connection)) return;
+      const ssize_t n = recv(connection, chunk.data(), chunk.size(), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      request.insert(request.end(), chunk.begin(), chunk.begin() + n);
+    }
+    (void)!send(connection, "done", 4, MSG_NOSIGNAL);
+    std::lock_guard<std::mutex> hold(lock_);
+    request_ = std::move(request);
+  }
+
+  // Waits until the bytes queued at the connection stop growing: the
+  // sender waits for room.
+  bool WaitUntilFull(int connection) {
+    int last = -1;
+    for (int still = 0; still < 5;) {
+      if (!Pause(20)) return false;
+      int queued = 0;
+      if (ioctl(connection, FIONREAD, &queued) != 0) return false;
+      still = queued > 0 && queued == last ? still + 1 : 0;
+      last = queued;
+    }
+    return true;
+  }
+
+  std::shared_future<pthread_t> sender_;
+  int interrupts_;
+  mutable std::mutex lock_;
+  Bytes request_;
+  int sent_ = 0;
+};
+
+// Sends a fixed request.
+class RequestSocket : public CWinSocket {
+ public:
+  explicit RequestSocket(const Bytes& request) : request_(request) {}
+  unsigned char* GetSendBuffer(unsigned long& length) override {
+    length = static_cast<unsigned long>(request_.size());
+    auto* bytes = new unsigned char[request_.size()];
+    std::memcpy(bytes, request_.data(), request_.size());
+    return bytes;
+  }
+
+ private:
+  const Bytes& request_;
+};
+
+void IgnoreSignal(int) {}
+
+TEST(TransportSend, InterruptedSendsGoOnWithTheRestAndEveryByteArrivesInOrder) {
+  struct sigaction quiet {};
+  quiet.sa_handler = IgnoreSignal;
+  sigemptyset(&quiet.sa_mask);
+  quiet.sa_flags = 0;  // no restart: the interrupted send comes back
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGUSR1, &quiet, &before), 0);
+
+  // Far more than the loopback buffers hold.
+  const Bytes request = Pattern(32ul << 20);
+  std::promise<pthread_t> senderKnown;
+  InterruptingPeer peer(senderKnown.get_future().share(), 3);
+  ASSERT_TRUE(peer.Start());
+  RequestSocket socket(request);
+  int code = 1;
+  std::thread sender([&] {
+    senderKnown.set_value(pthread_self());
+    code = socket.Connect("127.0.0.1", peer.Port());
+  });
+  sender.join();
+  peer.Stop();
+  sigaction(SIGUSR1, &before, nullptr);
+
+  EXPECT_EQ(peer.Interrupts(), 3);
+  EXPECT_EQ(code, 0);
+  const Bytes arrived = peer.Request();
+  ASSERT_EQ(arrived.size(), request.size());
+  EXPECT_TRUE(arrived == request) << "every byte once, in order";
+  ASSERT_EQ(socket.GetReceivedLength(), 4u);
+  EXPECT_EQ(std::memcmp(socket.GetReceiveBuffer(), "done", 4), 0);
 }
 
 TEST_F(Transport, ReplyAboveTheBoundIsRefused) {

@@ -25,6 +25,7 @@
 #include "output/TestBarcodeReader.h"
 #include "output/TestLabelImages.h"
 #include "output/TestPrinters.h"
+#include "testsupport/FaultyPrinter.h"
 #include "testsupport/PdfReadBack.h"
 #include "testsupport/WidgetImages.h"
 
@@ -454,6 +455,35 @@ TEST_F(ManifestReportTest, FailedJobsSayWhy) {
     CPrinterProvider::Install(std::move(before));
     EXPECT_FALSE(printed);
     EXPECT_EQ(error, "The printer could not start the page");
+  }
+}
+
+// The last page or the document failing at its end is a failed job.
+TEST_F(ManifestReportTest, AFailedLastPageOrDocumentEndFailsTheJob) {
+  using testsupport::PrinterFault;
+  struct Case {
+    PrinterFault fault;
+    const char* error;
+    int aborted;
+  };
+  const Case cases[] = {
+      {PrinterFault::kFailsOnceDrawn, "The printer could not start the page", 1},
+      {PrinterFault::kCannotFinish, "Unable to draw document on this printer", 0},
+  };
+  const CBasePackedSheet sheet(9900, 15240, 3, 12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    const testsupport::ScopedFaultyPrinters printers(c.fault);
+    const ScopedReportPrinter reportPrinter("Faulty");
+    CFootReportExPtrArray reports(true, 1);
+    reports.Add(Report({}).release());
+    FixedClockReportPrinter printer;
+    CString error;
+    EXPECT_FALSE(PrintReports(printer, reports, sheet, error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(printers.Log().begun, 1);
+    EXPECT_EQ(printers.Log().aborted, c.aborted);
+    EXPECT_GT(printers.Log().drawings, 0) << "the one page was drawn";
   }
 }
 

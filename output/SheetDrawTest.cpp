@@ -17,6 +17,7 @@
 #include "mfcgui/QtText.h"
 #include "output/AltPrinter.h"
 #include "output/TestPrinters.h"
+#include "testsupport/FaultyPrinter.h"
 #include "testsupport/PdfReadBack.h"
 #include "testsupport/WidgetImages.h"
 #include "workstation/windowservices/PrinterDefaults.h"
@@ -271,6 +272,36 @@ TEST_F(SheetDrawTest, WithoutADefaultPrinterTheApplicationsPrinterPrintsIt) {
   std::unique_ptr<CPrinterProvider> before = CPrinterProvider::Install(std::make_unique<CPdfPrinterProvider>());
   EXPECT_FALSE(CPrinterDefaults::Get().UpdatePrinterSelection());
   CPrinterProvider::Install(std::move(before));
+}
+
+// A page that cannot start or end aborts the document; a document that
+// cannot be finished is no print either.
+TEST_F(SheetDrawTest, APrinterThatFailsAbortsOrFailsTheJob) {
+  using testsupport::PrinterFault;
+  CBasePackedSheet sheet(9900, 15240, 1, 7);
+  FillSheet(sheet);
+  struct Case {
+    PrinterFault fault;
+    const char* error;
+    int aborted;
+  };
+  const Case cases[] = {
+      {PrinterFault::kNoPage, "The printer could not start the page", 1},
+      {PrinterFault::kFailsOnceDrawn, "The printer could not start the page", 1},
+      {PrinterFault::kCannotFinish, "Unable to draw document on this printer", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    const testsupport::ScopedFaultyPrinters printers(c.fault);
+    CString error;
+    EXPECT_FALSE(CPrinterSheetDraw(&sheet).Print(error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(printers.Log().begun, 1);
+    EXPECT_EQ(printers.Log().aborted, c.aborted);
+    if (c.fault == PrinterFault::kNoPage) {
+      EXPECT_EQ(printers.Log().drawings, 0) << "nothing drawn without a page";
+    }
+  }
 }
 
 TEST(CreateTahomaFont, MakesTheFaceAtTheHeightAndWeight) {

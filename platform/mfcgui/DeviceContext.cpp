@@ -557,8 +557,14 @@ int CDC::StartDoc(const DOCINFO& info) {
   return 1;
 }
 
+// A printer in error (or aborted) takes no page and delivers none.
+bool CDC::PrinterFailed() const {
+  const QPrinter::PrinterState state = printer_->printerState();
+  return state == QPrinter::Error || state == QPrinter::Aborted;
+}
+
 int CDC::StartPage() {
-  if (!printerPainter_ || pageOpen_) return SP_ERROR;
+  if (!printerPainter_ || pageOpen_ || PrinterFailed()) return SP_ERROR;
   // The document's first page is open from its start; later ones are new.
   if (pagesEnded_ > 0 && !printer_->newPage()) return SP_ERROR;
   pageOpen_ = true;
@@ -569,7 +575,7 @@ int CDC::EndPage() {
   if (!pageOpen_) return SP_ERROR;
   pageOpen_ = false;
   ++pagesEnded_;
-  return 1;
+  return PrinterFailed() ? SP_ERROR : 1;
 }
 
 int CDC::EndDoc() {

@@ -40,7 +40,9 @@
 //
 // A printer context owns its printer (Attach): it measures like an
 // information context until StartDoc begins painting on the printer;
-// StartPage/EndPage bracket each page and EndDoc finishes the document.
+// StartPage/EndPage bracket each page and EndDoc finishes the document. A
+// printer that reports an error (or was aborted) starts no page, and the
+// page it was printing does not end well.
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -284,6 +286,7 @@ class CDC {
   QPainter* GetPainter() const { return painter_; }
 
  private:
+  bool PrinterFailed() const;
   template <class Draw>
   bool Paint(Draw draw);
   int DrawTextInDots(const CString& text, CRect& rect, UINT format);

@@ -8,6 +8,7 @@
 
 #include "mfcgui/DeviceContext.h"
 #include "mfcgui/PrinterProvider.h"
+#include "testsupport/FaultyPrinter.h"
 #include "testsupport/PdfReadBack.h"
 #include "testsupport/WidgetImages.h"
 
@@ -203,6 +204,42 @@ TEST(PrinterContext, ADocumentThatCannotBeginFails) {
   EXPECT_NE(dc.Detach(), nullptr);
   EXPECT_FALSE(dc.HasPrinter());
   CPrinterProvider::Install(std::move(previous));
+}
+
+// A printer in error starts no page, a page it fell into error on does not
+// end well, and a document it cannot finish fails at its end.
+TEST(PrinterContext, APrinterInErrorFailsItsPagesAndAFinishThatFailsIsReported) {
+  using testsupport::PrinterFault;
+  struct Case {
+    PrinterFault fault;
+    bool pageStarts;
+    bool pageEnds;
+    bool documentEnds;
+  };
+  const Case cases[] = {
+      {PrinterFault::kNoPage, false, false, true},
+      {PrinterFault::kFailsOnceDrawn, true, false, true},
+      {PrinterFault::kCannotFinish, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    testsupport::PrinterJobLog log;
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(std::make_unique<testsupport::FaultyPrinter>(c.fault, log)));
+    DOCINFO info;
+    info.cbSize = 20;
+    info.lpszDocName = "Faulty";
+    ASSERT_GT(dc.StartDoc(info), 0);
+    EXPECT_EQ(dc.StartPage() > 0, c.pageStarts);
+    if (c.pageStarts) {
+      dc.TextOut(0, 0, "Text");
+      EXPECT_EQ(dc.EndPage() > 0, c.pageEnds);
+      EXPECT_EQ(dc.StartPage() > 0, c.pageEnds) << "no page after one that failed";
+    }
+    EXPECT_EQ(dc.EndDoc() > 0, c.documentEnds);
+    EXPECT_EQ(log.begun, 1);
+    EXPECT_EQ(log.ended, 1);
+  }
 }
 
 }  // namespace

@@ -112,6 +112,12 @@ void CWorkOrderView::OnVisualizeBatchGCode() {
     return;
   }
   if (controller_.AnyObserverVetoes()) return;
+  if (controller_.IsLocked()) {
+    // A saved batch shows its files: running the job again would drop the
+    // sheets' file names while the batch stays locked.
+    for (int i = 0; i < sheets.GetSize(); ++i) ShowSavedSheet(*sheets.GetAt(i));
+    return;
+  }
   const CString question = mfc::FormatString(kTextProcessBatch, static_cast<long>(controller_.GetBatchNumber()),
                                              static_cast<int>(sheets.GetSize()), sheets.GetTotalTileCount());
   if (ShowMessageBox(this, question, IDS_CONFIRM, MB_YESNO | MB_ICONQUESTION) != IDYES) return;

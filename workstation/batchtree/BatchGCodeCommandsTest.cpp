@@ -299,4 +299,25 @@ TEST_F(BatchGCodeCommandsTest, VisualizeSheetShowsTheSheetsProgramOrOnASavedBatc
   }
 }
 
+TEST_F(BatchGCodeCommandsTest, VisualizeBatchOfASavedBatchShowsItsFilesAndKeepsTheirNames) {
+  AddFeet(3);
+  const int batch = controller_->GetBatchNumber();
+  {
+    testsupport::MessageBoxScript script;
+    Run(ID_SAVE_BATCH);
+    ASSERT_TRUE(controller_->IsLocked());
+  }
+  testsupport::MessageBoxScript script;
+  Run(ID_VISUALIZE_BATCH_GCODE);
+  EXPECT_TRUE(script.Shown().empty()) << "nothing to process, nothing to ask";
+  EXPECT_TRUE(frame_.programs.empty()) << "no unsaved program of a saved batch";
+  EXPECT_EQ(frame_.titles, (std::vector<CString>{mfc::FormatString("Batch %d  Sheet 0", batch),
+                                                  mfc::FormatString("Batch %d  Sheet 1", batch)}));
+  for (int s = 0; s < 2; ++s) {
+    EXPECT_EQ(ChildTexts(FileNamesNode(s)),
+              (std::vector<CString>{SheetFolder(batch, s) + "Contour.NC", SheetFolder(batch, s) + "Trim.NC"}));
+  }
+  EXPECT_TRUE(controller_->IsLocked());
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 #include "workstation/forms/OptionsTabForms.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
+#include "kabrin/PathMap.h"
 #include "testsupport/WidgetImages.h"
+#include "workstation/batchtree/BatchCommands.h"
 #include "workstation/batchtree/WorkOrderView.h"
 #include "workstation/forms/CNCParamsForm.h"
 #include "workstation/forms/FormsTestFixture.h"
@@ -275,6 +279,30 @@ TEST_F(OptionsFormTest, UnappliedEditsAskBeforeABatchOperation) {
     EXPECT_FALSE(controller_->AnyObserverVetoes());
   }
   EXPECT_EQ(Record().GetSheetTop(), 30.5f) << "the operation goes on with the stored settings";
+}
+
+TEST_F(OptionsFormTest, SaveBatchStopsOnNoToTheUnappliedEditsAndRunsOnYes) {
+  AddFeet(2);
+  CWorkOrderView tree(*controller_);
+  tree.OnInitialUpdate();
+  auto form = MakeForm();
+  Type(*form, 1056, "25");
+  const std::filesystem::path saved = kabrin::MapPath(CCNCConfig::GetConfigFolder() + "LAST_SAVED\\");
+  {
+    testsupport::MessageBoxScript script{IDNO};
+    tree.GetCommandAction(batchtree::ID_SAVE_BATCH)->trigger();
+    formstest::ExpectOneMessage(script, "Settings have not been applied ... continue anyway?", "Attention", 36);
+    EXPECT_FALSE(controller_->IsLocked());
+    EXPECT_FALSE(std::filesystem::exists(saved)) << "nothing is written";
+  }
+  testsupport::MessageBoxScript script{IDYES};
+  tree.GetCommandAction(batchtree::ID_SAVE_BATCH)->trigger();
+  ASSERT_GE(script.Shown().size(), 2u);
+  EXPECT_EQ(script.Shown()[0].caption, "Attention");
+  EXPECT_EQ(script.Shown().back().caption, "Success") << script.Shown().back().text;
+  EXPECT_TRUE(controller_->IsLocked());
+  EXPECT_TRUE(std::filesystem::exists(saved));
+  EXPECT_EQ(Record().GetSheetTop(), 30.5f) << "the batch was saved with the stored settings";
 }
 
 TEST_F(OptionsFormTest, AnEditWithoutANumberOrBeyondSixteenBitsIsRefusedAndNothingIsStored) {

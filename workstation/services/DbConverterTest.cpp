@@ -4,9 +4,11 @@
 #include "workstation/services/DbConverter.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +244,58 @@ TEST_F(Converter, CustomersAndFeetThatCannotBeInsertedSet108AndTheRestGoesIn) {
   CString message, caption;
   converter.GetErrorStrings(message, caption, "");
   EXPECT_EQ(message, "Record insertion error");
+}
+
+// The customers committed to the customer file as another connection to it
+// sees them (what another process would read); -1 when it cannot be read.
+int CommittedCustomers(const std::string& dataFile) {
+  sqlite3* db = nullptr;
+  int rows = -1;
+  if (sqlite3_open_v2(dataFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* count = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM rec", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW) {
+      rows = sqlite3_column_int(count, 0);
+    }
+    sqlite3_finalize(count);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+// A customer that, each time its identifier is asked for, notes what the
+// other connection sees committed.
+class WatchingCustomer : public CCustomer {
+ public:
+  WatchingCustomer(const db_Client& fields, std::function<int()> look)
+      : CCustomer(fields), look_(std::move(look)) {}
+  CString GetIDString() const override {
+    seen.push_back(look_());
+    return CCustomer::GetIDString();
+  }
+
+  mutable std::vector<int> seen;
+
+ private:
+  std::function<int()> look_;
+};
+
+TEST_F(Converter, AFilesRecordsAreCommittedTogetherAfterTheLastIsWritten) {
+  const std::string customers = root_.Folder("db") + "Zerud.dtc";
+  ASSERT_EQ(CommittedCustomers(customers), 1) << "the older LAB0001";
+  auto records = TwoCustomers();
+  auto* watching = new WatchingCustomer(fixtures::ClientFields("Last", "Lou", "LAB0009"),
+                                        [&customers] { return CommittedCustomers(customers); });
+  records->AddTail(watching);  // the file's last customer, asked for its id while the others are written
+
+  CDbConverter converter;
+  EXPECT_EQ(converter.InsertCustomers(*records, db_.get()), 3);
+  EXPECT_EQ(converter.GetError(), CDbConverter::kNoError);
+  ASSERT_FALSE(watching->seen.empty());
+  for (int seen : watching->seen) EXPECT_EQ(seen, 1) << "nothing of the file is committed before its end";
+  EXPECT_EQ(CommittedCustomers(customers), 4);
+  EXPECT_EQ(FeetOf("LAB0002"), 2);
+  EXPECT_EQ(FeetOf("LAB0009"), 0);
 }
 
 TEST_F(Converter, MoveToArchiveCodes) {
