@@ -65,7 +65,6 @@ CWorkOrderView::CWorkOrderView(CBatchedSheetsController& controller)
 
 CWorkOrderView::~CWorkOrderView() {
   if (observing_) controller_.RemoveBatchObserver(this);
-  if (dragging_) CImageList::EndDrag();
 }
 
 void CWorkOrderView::MakeControls() {
@@ -176,7 +175,7 @@ void CWorkOrderView::LayoutControls(int cx, int cy) {
 
 void CWorkOrderView::RebuildTree() {
   // A drag cannot outlive the items it started from.
-  if (dragging_) EndDrag(QPoint(), false);
+  if (drag_.IsDragging()) EndDrag(QPoint(), false);
   tree_->BeginUpdate();
   tree_->DeleteAllItems();
   header_->SetInfoString(GetBatchCaption().c_str());
@@ -329,29 +328,19 @@ void CWorkOrderView::OnTreeRightClick(QPoint screenPoint) {
 // ---- dragging a sheet ------------------------------------------------------------------
 
 void CWorkOrderView::OnBeginDrag(HTREEITEM item) {
-  draggedItem_ = item;
-  if (item == nullptr) return;
-  tree_->SelectItem(item);
-  dragImage_ = tree_->CreateDragImage(item);
-  if (dragImage_ == nullptr) return;
-  dragging_ = true;
-  const QPoint cursor = QCursor::pos();
-  dragImage_->BeginDrag(0, CPoint(0, 0));
-  CImageList::DragEnter(nullptr, CPoint(cursor.x(), cursor.y()));
-  grabMouse();
+  if (drag_.Begin(*tree_, item)) grabMouse();
 }
 
 void CWorkOrderView::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_) {
-    const QPoint global = event->globalPosition().toPoint();
-    CImageList::DragMove(CPoint(global.x(), global.y()));
+  if (drag_.IsDragging()) {
+    drag_.Move(event->globalPosition().toPoint());
     return;
   }
   CBaseTabFormView::mouseMoveEvent(event);
 }
 
 void CWorkOrderView::mouseReleaseEvent(QMouseEvent* event) {
-  if (dragging_ && event->button() == Qt::LeftButton) {
+  if (drag_.IsDragging() && event->button() == Qt::LeftButton) {
     EndDrag(event->globalPosition().toPoint(), true);
     return;
   }
@@ -361,12 +350,8 @@ void CWorkOrderView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CWorkOrderView::EndDrag(QPoint screenPoint, bool drop) {
   releaseMouse();
-  dragging_ = false;
-  CImageList::DragLeave(nullptr);
-  CImageList::EndDrag();
-  CBasePackedSheet* sheet = drop ? SheetOfNode(draggedItem_) : nullptr;
-  draggedItem_ = nullptr;
-  dragImage_.reset();
+  HTREEITEM item = drag_.End(drop);
+  CBasePackedSheet* sheet = item != nullptr ? SheetOfNode(item) : nullptr;
   if (sheet == nullptr) return;
   if (CBatchObserver* target = controller_.FindDropTarget(this, screenPoint.x(), screenPoint.y())) {
     target->OnDrop(this, sheet);

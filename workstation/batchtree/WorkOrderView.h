@@ -31,10 +31,10 @@
 #include "engine/batch/BatchedSheetsController.h"
 #include "engine/LabelStruct.h"
 #include "mfcgui/CmdTarget.h"
-#include "mfcgui/ImageList.h"
 #include "mfcgui/Static.h"
 #include "workstation/ui/ToggleStatics.h"
 #include "workstation/ui/TreeCtrlRedraw.h"
+#include "workstation/ui/TreeItemDrag.h"
 
 class CGCodeProcessor;
 class CProgressTask;
@@ -205,9 +205,7 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   CStatic* picture_ = nullptr;
   std::map<UINT, QAction*> actions_;
 
-  std::unique_ptr<CImageList> dragImage_;
-  HTREEITEM draggedItem_ = nullptr;
-  bool dragging_ = false;
+  CTreeItemDrag drag_;
   bool inLayout_ = false;
   bool observing_ = false;
   CString fileNamesCaption_;

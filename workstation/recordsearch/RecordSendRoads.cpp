@@ -2,7 +2,6 @@
 // everything; by menu or by dragging onto a batch view), the context menu
 // and the removal of results.
 
-#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -182,29 +181,19 @@ void CRetrieveOrdersView::SendCustomers(const std::vector<HTREEITEM>& customerIt
 // ---- dragging results onto a batch view ---------------------------------------------------
 
 void CRetrieveOrdersView::OnBeginDrag(HTREEITEM item) {
-  draggedItem_ = item;
-  if (item == nullptr) return;
-  tree_->SelectItem(item);
-  dragImage_ = tree_->CreateDragImage(item);
-  if (dragImage_ == nullptr) return;
-  dragging_ = true;
-  const QPoint cursor = QCursor::pos();
-  dragImage_->BeginDrag(0, CPoint(0, 0));
-  CImageList::DragEnter(nullptr, CPoint(cursor.x(), cursor.y()));
-  grabMouse();
+  if (drag_.Begin(*tree_, item)) grabMouse();
 }
 
 void CRetrieveOrdersView::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_) {
-    const QPoint global = event->globalPosition().toPoint();
-    CImageList::DragMove(CPoint(global.x(), global.y()));
+  if (drag_.IsDragging()) {
+    drag_.Move(event->globalPosition().toPoint());
     return;
   }
   CBaseTabFormView::mouseMoveEvent(event);
 }
 
 void CRetrieveOrdersView::mouseReleaseEvent(QMouseEvent* event) {
-  if (dragging_ && event->button() == Qt::LeftButton) {
+  if (drag_.IsDragging() && event->button() == Qt::LeftButton) {
     EndDrag(event->globalPosition().toPoint(), true);
     return;
   }
@@ -214,12 +203,7 @@ void CRetrieveOrdersView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CRetrieveOrdersView::EndDrag(QPoint screenPoint, bool drop) {
   releaseMouse();
-  dragging_ = false;
-  CImageList::DragLeave(nullptr);
-  CImageList::EndDrag();
-  HTREEITEM item = drop ? draggedItem_ : nullptr;
-  draggedItem_ = nullptr;
-  dragImage_.reset();
+  HTREEITEM item = drag_.End(drop);
   if (item == nullptr) return;
   if (controller_.FindDropTarget(nullptr, screenPoint.x(), screenPoint.y()) == nullptr) return;
   if (MaySend()) SendItem(item);

@@ -132,7 +132,6 @@ CRetrieveOrdersView::CRetrieveOrdersView(CBatchedSheetsController& controller)
 
 CRetrieveOrdersView::~CRetrieveOrdersView() {
   if (observing_) controller_.RemoveBatchObserver(this);
-  if (dragging_) CImageList::EndDrag();
   // The tree's items point into the lists: empty it first.
   tree_->DeleteAllItems();
   reports_.reset();
@@ -436,7 +435,7 @@ void CRetrieveOrdersView::TakeProxyLists() {
 }
 
 void CRetrieveOrdersView::ClearResults() {
-  if (dragging_) EndDrag(QPoint(), false);
+  if (drag_.IsDragging()) EndDrag(QPoint(), false);
   tree_->DeleteAllItems();
   reports_.reset();
   records_.reset();
@@ -445,7 +444,7 @@ void CRetrieveOrdersView::ClearResults() {
 // ---- the result tree ---------------------------------------------------------------------
 
 void CRetrieveOrdersView::RebuildTree() {
-  if (dragging_) EndDrag(QPoint(), false);
+  if (drag_.IsDragging()) EndDrag(QPoint(), false);
   {
     const QSignalBlocker quiet(sortBox_);
     const int idKey = sortBox_->findData(kSortById);

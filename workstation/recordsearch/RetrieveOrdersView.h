@@ -52,12 +52,12 @@
 #include "engine/batch/BatchedSheetsController.h"
 #include "mfc/CriticalSection.h"
 #include "mfcgui/CmdTarget.h"
-#include "mfcgui/ImageList.h"
 #include "recorddb/BufferReportList.h"
 #include "recorddb/SmartByteRecordList.h"
 #include "workstation/services/DatabaseProxy.h"
 #include "workstation/ui/ToggleStatics.h"
 #include "workstation/ui/TreeCtrlRedraw.h"
+#include "workstation/ui/TreeItemDrag.h"
 
 class QComboBox;
 class QLabel;
@@ -271,9 +271,7 @@ class CRetrieveOrdersView : public CBaseTabFormView, public CCmdTarget, public C
   std::unique_ptr<CDatabaseProxy> proxy_;
   std::unique_ptr<CSmartByteRecordList> records_;
   std::unique_ptr<CSmartBufferReportList> reports_;
-  std::unique_ptr<CImageList> dragImage_;
-  HTREEITEM draggedItem_ = nullptr;
-  bool dragging_ = false;
+  CTreeItemDrag drag_;
   bool expanded_ = true;
   bool local_ = false;
   bool observing_ = false;
