@@ -6,6 +6,7 @@
 
 #include "engine/nctext/BlockTextArray.h"
 #include "mfc/StringFormat.h"
+#include "output/gcodepoints/PaddedLineReader.h"
 
 namespace {
 
@@ -157,17 +158,10 @@ void ReadGCodePoints(CSmartPOINT3DList& list, std::FILE* file, float scale) {
   std::rewind(file);
   double* const minimum[3] = {&list.MinCorner().x, &list.MinCorner().y, &list.MinCorner().z};
   double* const maximum[3] = {&list.MaxCorner().x, &list.MaxCorner().y, &list.MaxCorner().z};
-  char* buffer = nullptr;
-  std::size_t capacity = 0;
-  ssize_t length;
-  while ((length = getline(&buffer, &capacity, file)) >= 0) {
-    // The line end (LF or CR LF) is not part of the line.
-    if (length > 0 && buffer[length - 1] == '\n') {
-      buffer[--length] = '\0';
-      if (length > 0 && buffer[length - 1] == '\r') buffer[--length] = '\0';
-    }
+  PaddedLineReader lines(file);
+  while (char* line = lines.Next()) {
     LineWords words;
-    ScanLine(state, buffer, words);
+    ScanLine(state, line, words);
     if (!TakeWords(state, words)) continue;
     const POINT3D point = ScaledPoint(state, scale);
     list.AddAtTail(point);
@@ -180,5 +174,4 @@ void ReadGCodePoints(CSmartPOINT3DList& list, std::FILE* file, float scale) {
       }
     }
   }
-  std::free(buffer);
 }
