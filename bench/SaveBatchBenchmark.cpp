@@ -1,7 +1,8 @@
 // Save Batch of 200 feet: the multi-sheet G-code job on its worker and the
 // NC saver, at the default settings and with raster passes only
 // (PASS_DIRECTION 0), against writing the same bytes to the same number of
-// files with plain buffered writes in the same run.
+// files with plain buffered writes in the same run; the job's items computed
+// on one thread and on every core.
 //
 // Counters:
 //   job_ms, save_ms   the job (path computation and program text) and the
@@ -9,6 +10,7 @@
 //   plain_ms          the same files written with fopen/fwrite/fclose
 //   number_ms         storing the next batch number alone (part of every
 //                     save: the settings database writes it at once)
+//   threads           the job's item threads
 //   sheets, lines_per_sheet, bytes_per_sheet
 //   rate_vs_plain     plain_ms / (job_ms + save_ms): the Save Batch output
 //                     rate as a fraction of plain writing
@@ -103,9 +105,12 @@ void BM_SaveBatch(benchmark::State& state) {
 
   double job = 0, save = 0, plain = 0, number = 0;
   double lines = 0, bytes = 0;
+  int threads = 0;
   for (auto _ : state) {
     job += SecondsOf([&] {
       CMultiSheetGCodeTask task(&sheets);
+      if (state.range(1) > 0) task.SetTileThreads(static_cast<int>(state.range(1)));
+      threads = task.GetTileThreads();
       task.Start();
       while (!task.IsFinished()) std::this_thread::yield();
       if (!task.IsDone()) state.SkipWithError(task.GetErrorText().c_str());
@@ -148,6 +153,7 @@ void BM_SaveBatch(benchmark::State& state) {
   state.counters["save_ms"] = save * 1e3 / n;
   state.counters["plain_ms"] = plain * 1e3 / n;
   state.counters["number_ms"] = number * 1e3 / n;
+  state.counters["threads"] = threads;
   state.counters["sheets"] = sheetCount;
   state.counters["lines_per_sheet"] = lines / sheetCount;
   state.counters["bytes_per_sheet"] = bytes / sheetCount;
@@ -157,8 +163,13 @@ void BM_SaveBatch(benchmark::State& state) {
   config.SetPassDirection(passDirection);
   config.SetGCodesGenerated(generated);
 }
-// -1: the default pass direction; 0: raster passes only.
-BENCHMARK(BM_SaveBatch)->ArgName("pass_direction")->Arg(-1)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond)
+// Pass direction -1: the default; 0: raster passes only. Threads 1: the
+// items in turn; 0: the job's default (every core).
+BENCHMARK(BM_SaveBatch)
+    ->ArgNames({"pass_direction", "threads"})
+    ->ArgsProduct({{-1, 0}, {1, 0}})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace

@@ -50,7 +50,11 @@ class Workers {
   Workers& operator=(const Workers&) = delete;
 
   void Run(int pieces, const std::function<void(int)>& body) {
-    std::lock_guard<std::mutex> caller(callerMutex_);
+    std::unique_lock<std::mutex> caller(callerMutex_, std::try_to_lock);
+    if (!caller.owns_lock()) {
+      for (int piece = 0; piece < pieces; ++piece) body(piece);
+      return;
+    }
     auto job = std::make_shared<Job>();
     job->body = &body;
     job->pieces = pieces;

@@ -8,8 +8,10 @@
 namespace ballpass {
 
 // Runs body(piece) for every piece in [0, pieces), spread over the workers
-// and the calling thread; returns when all are done. Calls from several
-// threads run one after the other.
+// and the calling thread; returns when all are done. The workers serve one
+// call at a time: a call made while they serve another runs all its pieces
+// on its own thread (callers that already keep every core busy, such as
+// items computed at once, never wait for each other here).
 void ParallelFor(int pieces, const std::function<void(int)>& body);
 
 }  // namespace ballpass

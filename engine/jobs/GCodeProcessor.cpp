@@ -41,6 +41,14 @@ bool CGCodeProcessor::VerifySettings(CString& report) const {
   return sound;
 }
 
+void CGCodeProcessor::CopySetupOf(const CGCodeProcessor& other) {
+  *m_pWriter = *other.m_pWriter;
+  m_fSlowFeed = other.m_fSlowFeed;
+  m_fFastFeed = other.m_fFastFeed;
+  m_fTrimFeed = other.m_fTrimFeed;
+  m_bTopCurve = other.m_bTopCurve;
+}
+
 void CGCodeProcessor::CopyFeeds(const CGCodeWriterValues& values) {
   m_fSlowFeed = values.slowFeed;
   m_fFastFeed = values.fastFeed;

@@ -46,6 +46,9 @@ class CGCodeProcessor {
   bool VerifySettings(CString& report) const;
 
   CGCodeLineWriter& GetWriter() { return *m_pWriter; }
+  // Takes the other's writer (values and units), feeds and path choice, so
+  // both write the same lines.
+  void CopySetupOf(const CGCodeProcessor& other);
 
   // ---- trim passes (each writes into the block, numbering from line) --------------
   // The item's trim pass by its kind.

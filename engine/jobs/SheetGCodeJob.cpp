@@ -2,20 +2,21 @@
 
 #include "engine/jobs/SheetGCodeJob.h"
 
-#include <vector>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "engine/CNCConfig.h"
 #include "engine/batch/PackedSheet.h"
 #include "engine/batch/RectTile.h"
 #include "engine/jobs/JobTexts.h"
 #include "engine/jobs/ProgramRenumbering.h"
-#include "engine/toolpath/Contour.h"
-#include "engine/toolpath/CutOrientationEx.h"
+#include "engine/jobs/SheetTileWriter.h"
 #include "engine/toolpath/VirtualMill.h"
-#include "mfc/StringFormat.h"
 #include "mill/Mill.h"
-#include "morvell/FootBuilder.h"
-#include "recorddb/Foot.h"
 
 namespace {
 
@@ -23,20 +24,45 @@ namespace {
 constexpr short kContourOnly = 1;
 constexpr short kTrimOnly = 2;
 constexpr short kMerged = 3;
-// PASS_DIRECTION.
-constexpr short kMedialLateral = 1;
-constexpr short kCombined = 2;
-// The outline expansion of an alternate orthotic, tenths.
-constexpr double kAltOrthoExpansion = 120.0;
 
-const char* SideText(const CFootBuilder& foot) { return foot.GetLeftRight() == 0 ? jobtext::kLeft : jobtext::kRight; }
+// The blocks of one item's lines written aside.
+constexpr unsigned kItemBlockBytes = 256 * 1024;
+constexpr int kItemLinesGrowBy = 1300;
+
+int DefaultTileThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+// The lines of one item written aside, and how its computation ended.
+struct ItemLines {
+  std::unique_ptr<CBlockTextArray> contour;
+  std::unique_ptr<CBlockTextArray> trim;
+  bool failed = false;
+  CString error;
+  std::exception_ptr exception;
+  bool skipped = false;  // not computed: the run was cancelled or is ending
+  bool ready = false;    // under the threads' mutex
+};
+
+// The threads of one sheet: asked to stop and joined when it goes, so no
+// thread outlives the items it writes into.
+class ItemThreads {
+ public:
+  ~ItemThreads() {
+    stop.store(true);
+    for (std::thread& thread : threads) thread.join();
+  }
+  std::vector<std::thread> threads;
+  std::atomic<bool> stop{false};
+  std::atomic<int> next{0};
+  std::mutex mutex;
+  std::condition_variable ready;
+};
 
 }  // namespace
 
-CBatchSheetGCodeProcessor::CBatchSheetGCodeProcessor() = default;
+CBatchSheetGCodeProcessor::CBatchSheetGCodeProcessor() : m_nTileThreads(DefaultTileThreads()) {}
 
 CBatchSheetGCodeProcessor::CBatchSheetGCodeProcessor(std::unique_ptr<CGCodePostProcessor> postProcessor)
-    : m_pPostProcessor(std::move(postProcessor)) {}
+    : m_pPostProcessor(std::move(postProcessor)), m_nTileThreads(DefaultTileThreads()) {}
 
 CBatchSheetGCodeProcessor::~CBatchSheetGCodeProcessor() { StopAndJoin(); }
 
@@ -44,11 +70,7 @@ void CBatchSheetGCodeProcessor::SetPostProcessor(std::unique_ptr<CGCodePostProce
   m_pPostProcessor = std::move(postProcessor);
 }
 
-void CBatchSheetGCodeProcessor::RestoreFeeds(CGCodeWriterValues& values) const {
-  values.slowFeed = m_fSlowFeed;
-  values.currentFeed = m_fSlowFeed;
-  values.fastFeed = m_fFastFeed;
-}
+void CBatchSheetGCodeProcessor::SetTileThreads(int threads) { m_nTileThreads = std::max(1, threads); }
 
 void CBatchSheetGCodeProcessor::BeginRun() { m_pending.clear(); }
 
@@ -67,9 +89,8 @@ void CBatchSheetGCodeProcessor::CommitRun() {
 void CBatchSheetGCodeProcessor::ProcessSheet() {
   CBasePackedSheet* sheet = GetCurrentSheet();
   if (sheet == nullptr || sheet->IsEmpty()) return;
-  CMill* mill = GetVirtualMill();
   CString error;
-  if (!ConfigureVirtualMill(mill, error)) {
+  if (!ConfigureVirtualMill(GetVirtualMill(), error)) {
     Fail(error);
     return;
   }
@@ -77,113 +98,125 @@ void CBatchSheetGCodeProcessor::ProcessSheet() {
   // From the sheet's top edge down; the list only names the sheet's tiles.
   CRectTilesList ordered(false);
   ordered.AddAllSortedByTop(sheet->GetTiles());
+  std::vector<CBaseRectTile*> items;
+  for (POSITION pos = ordered.HeadPosition(); pos != nullptr;) items.push_back(ordered.RetrieveNext(pos));
 
   auto contour = std::make_unique<CBlockTextArray>(CBasePackedSheet::kContourBlockBytes,
                                                    CBasePackedSheet::kBlockLinesGrowBy);
   auto trim = std::make_unique<CBlockTextArray>(CBasePackedSheet::kTrimBlockBytes, CBasePackedSheet::kBlockLinesGrowBy);
-  CGCodeWriterValues values;
-  m_pWriter->CopyValues(values);
-  CopyFeeds(values);
-
   const short mode = CCNCConfig::GetReference().GetGCodesGenerated();
-  const bool writeContour = mode != kTrimOnly;
-  const bool writeTrim = mode != kContourOnly;
-  GCodeLineNumber contourLine = 0;
-  GCodeLineNumber trimLine = 0;
-  if (writeContour) m_pWriter->WriteProgramHeader(*contour, contourLine, values);
-  if (writeTrim) {
+  SheetOutput output{mode != kTrimOnly ? contour.get() : nullptr, mode != kContourOnly ? trim.get() : nullptr, 0, 0,
+                     CGCodeWriterValues{}};
+  m_pWriter->CopyValues(output.values);
+  CopyFeeds(output.values);
+
+  if (output.contour != nullptr) m_pWriter->WriteProgramHeader(*contour, output.contourLine, output.values);
+  if (output.trim != nullptr) {
     if (mode == kMerged) {
-      m_pWriter->WriteComment(*trim, trimLine, jobtext::kStartingTrimRun);
+      m_pWriter->WriteComment(*trim, output.trimLine, jobtext::kStartingTrimRun);
     } else {
-      m_pWriter->WriteProgramHeader(*trim, trimLine, values);
+      m_pWriter->WriteProgramHeader(*trim, output.trimLine, output.values);
     }
   }
 
-  int index = 0;
-  for (POSITION pos = ordered.HeadPosition(); pos != nullptr; ++index) {
-    CBaseRectTile* item = ordered.RetrieveNext(pos);
-    SetProgressIndex(index);
-    auto* tile = dynamic_cast<CRectTile*>(item);
-    if (tile == nullptr) continue;
-    CFootBuilder* builder = tile->IsSkip() ? nullptr : PrepareFoot(*mill, *tile);
-    if (builder != nullptr) {
-      PlaceItem(values, *tile, *builder);
-      if (writeContour) ContourTile(*mill, *contour, values, contourLine, *tile, *builder);
-      if (writeTrim) TrimItem(*builder, *trim, values, trimLine, *tile);
-    }
-    RestoreFeeds(values);
-    mill->SetFootBuilder(nullptr);
-    if (IsCancelled() || HasFailed()) return;
-  }
+  const int threads = std::min<int>(m_nTileThreads, static_cast<int>(items.size()));
+  const bool written = threads > 1 ? WriteItemsAtOnce(items, output, threads) : WriteItemsInTurn(items, output);
+  if (!written) return;
 
   if (mode == kMerged) {
-    AppendRenumbered(*contour, *trim, contourLine);
+    AppendRenumbered(*contour, *trim, output.contourLine);
     trim->Rewind();
   }
   m_pending.push_back({sheet, std::move(contour), std::move(trim)});
 }
 
-CFootBuilder* CBatchSheetGCodeProcessor::PrepareFoot(CMill& mill, CRectTile& tile) {
-  CFoot* foot = tile.GetFoot();
-  if (foot == nullptr) {
-    Fail(mfc::FormatString(jobtext::kTileWithoutFoot, tile.GetListText().c_str()));
-    return nullptr;
+bool CBatchSheetGCodeProcessor::WriteItemsInTurn(const std::vector<CBaseRectTile*>& items, SheetOutput& output) {
+  CMill* mill = GetVirtualMill();
+  CSheetTileWriter writer(*mill, *this);
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    SetProgressIndex(static_cast<int>(index));
+    auto* tile = dynamic_cast<CRectTile*>(items[index]);
+    if (tile == nullptr) continue;
+    CString error;
+    if (!tile->IsSkip() && !writer.WriteTile(*tile, output.values, output.contour, output.contourLine, output.trim,
+                                             output.trimLine, error)) {
+      Fail(error);
+    }
+    writer.RestoreFeeds(output.values);
+    mill->SetFootBuilder(nullptr);
+    if (IsCancelled() || HasFailed()) return false;
   }
-  auto* builder = new CFootBuilder(*foot, false);
-  mill.SetFootBuilder(builder);  // the mill owns it from now on
-  mill.SetMinThickness(builder->GetThickness());
-  return builder;
+  return true;
 }
 
-void CBatchSheetGCodeProcessor::PlaceItem(CGCodeWriterValues& values, const CRectTile& tile,
-                                          const CFootBuilder& builder) const {
-  const CPoint centre = tile.GetCenter();
-  const int heelGap = (tile.GetHeight() - tile.GetFootprintHeight()) / 2 +
-                      CRectTile::ComputeMargins(CCNCConfig::GetReference(), tile.IsPositive()).baseHeight / 2;
-  const int originY = centre.y + heelGap + builder.GetNegativeExtent();
-  values.xOffset = static_cast<float>(centre.x) / values.unitsPerMM + values.xZero;
-  values.yOffset = static_cast<float>(originY) / values.unitsPerMM + values.yZero;
-}
-
-void CBatchSheetGCodeProcessor::ContourTile(CMill& mill, CBlockTextArray& block, CGCodeWriterValues& values,
-                                            GCodeLineNumber& line, CRectTile& tile, CFootBuilder& builder) {
-  RestoreFeeds(values);
-  const CCNCConfig& config = CCNCConfig::GetReference();
-  m_pWriter->WriteComment(block, line,
-                          mfc::FormatString(jobtext::kContourPathComment, tile.GetFoot()->GetIDString().c_str(),
-                                            SideText(builder))
-                              .c_str());
-
-  const auto top = static_cast<unsigned short>(config.GetSheetTopTenthsMM());
-  if (tile.IsPositive()) {
-    mill.SetCutOrientation(new CPositiveCutEx(config.GetCutHeadRadiusTenthsMM()));
-  } else if (tile.IsClipped()) {
-    mill.SetCutOrientation(new CNegativeCutClippedEx(top, tile.GetClipFraction(), 0.0));
-  } else {
-    mill.SetCutOrientation(new CNegativeCutEx(top, tile.IsAltOrtho() ? kAltOrthoExpansion : 0.0));
+bool CBatchSheetGCodeProcessor::WriteItemsAtOnce(const std::vector<CBaseRectTile*>& items, SheetOutput& output,
+                                                 int threads) {
+  while (static_cast<int>(m_tileMills.size()) < threads) m_tileMills.push_back(MakeVirtualMill());
+  std::vector<std::unique_ptr<CSheetTileWriter>> writers;
+  for (int t = 0; t < threads; ++t) {
+    CString error;
+    if (!ConfigureVirtualMill(m_tileMills[t].get(), error)) {
+      Fail(error);
+      return false;
+    }
+    writers.push_back(std::make_unique<CSheetTileWriter>(*m_tileMills[t], *this));
   }
 
-  std::vector<std::unique_ptr<CContour>> contours;
-  const short direction = config.GetPassDirection();
-  if (direction == kMedialLateral) {
-    contours.push_back(std::make_unique<CSideToSideContour>(&mill, false));
-  } else if (direction == kCombined) {
-    contours.push_back(std::make_unique<CBackAndForthContour>(&mill));
-    contours.push_back(std::make_unique<CSideToSideContour>(&mill, false));
-  } else {
-    contours.push_back(std::make_unique<CBackAndForthContour>(&mill));
-  }
-  for (const auto& contour : contours) {
-    contour->SetStepSpacing(config.GetStepSpacingTenthsMM());
-    contour->WriteGCode(block, *m_pWriter, values, line);
-  }
-}
+  // Every item starts from the sheet's values with the feeds restored, as
+  // it does after the item before it.
+  CGCodeWriterValues start = output.values;
+  writers.front()->RestoreFeeds(start);
+  const int count = static_cast<int>(items.size());
+  std::vector<ItemLines> lines(static_cast<std::size_t>(count));
+  ItemThreads pool;  // after the lines: joined before they go
+  // One item's lines aside; anything thrown is kept for the job's thread.
+  auto compute = [&](CSheetTileWriter& writer, ItemLines& item, CBaseRectTile* base) {
+    try {
+      auto* tile = dynamic_cast<CRectTile*>(base);
+      if (tile == nullptr || tile->IsSkip()) return;
+      if (output.contour != nullptr) item.contour = std::make_unique<CBlockTextArray>(kItemBlockBytes, kItemLinesGrowBy);
+      if (output.trim != nullptr) item.trim = std::make_unique<CBlockTextArray>(kItemBlockBytes, kItemLinesGrowBy);
+      CGCodeWriterValues values = start;
+      GCodeLineNumber contourLine = 0;
+      GCodeLineNumber trimLine = 0;
+      item.failed =
+          !writer.WriteTile(*tile, values, item.contour.get(), contourLine, item.trim.get(), trimLine, item.error);
+    } catch (...) {
+      item.exception = std::current_exception();
+    }
+  };
+  auto work = [&](CSheetTileWriter& writer) {
+    for (int index = pool.next.fetch_add(1); index < count; index = pool.next.fetch_add(1)) {
+      ItemLines& item = lines[static_cast<std::size_t>(index)];
+      item.skipped = pool.stop.load() || IsCancelled();
+      if (!item.skipped) compute(writer, item, items[static_cast<std::size_t>(index)]);
+      {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        item.ready = true;
+      }
+      pool.ready.notify_all();
+    }
+  };
+  for (int t = 0; t < threads; ++t) pool.threads.emplace_back(work, std::ref(*writers[static_cast<std::size_t>(t)]));
 
-void CBatchSheetGCodeProcessor::TrimItem(CFootBuilder& builder, CBlockTextArray& block, CGCodeWriterValues& values,
-                                         GCodeLineNumber& line, CRectTile& tile) {
-  values.currentFeed = m_fSlowFeed;
-  m_pWriter->WriteComment(
-      block, line,
-      mfc::FormatString(jobtext::kTrimPathComment, tile.GetFoot()->GetIDString().c_str(), SideText(builder)).c_str());
-  TrimTile(block, values, line, builder, tile);
+  for (int index = 0; index < count; ++index) {
+    SetProgressIndex(index);
+    ItemLines& item = lines[static_cast<std::size_t>(index)];
+    {
+      std::unique_lock<std::mutex> lock(pool.mutex);
+      pool.ready.wait(lock, [&] { return item.ready; });
+    }
+    if (item.skipped) return false;
+    if (item.exception) std::rethrow_exception(item.exception);
+    if (item.failed) {
+      Fail(item.error);
+      return false;
+    }
+    if (item.contour) AppendNumberedOn(*output.contour, *item.contour, output.contourLine);
+    if (item.trim) AppendNumberedOn(*output.trim, *item.trim, output.trimLine);
+    item.contour.reset();
+    item.trim.reset();
+    if (IsCancelled() || HasFailed()) return false;
+  }
+  return true;
 }

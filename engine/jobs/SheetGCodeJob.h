@@ -13,6 +13,15 @@
 // centre; along, its heel below the tile's top edge by half the free length
 // (a clipped item's allowance stays at its clipped end).
 //
+// Items are computed on every core: each of up to
+// std::thread::hardware_concurrency() threads (SetTileThreads) takes the
+// next item of the sheet, computes it on a mill of its own (made as the
+// virtual mill is) and writes its lines aside, numbered from 0; the job's
+// thread takes the items in order and numbers their lines on, so the
+// programs are byte for byte those of one thread. One thread computes the
+// items in turn on the process-wide virtual mill. A failing item fails the
+// run with its text when its turn comes (the first in order first).
+//
 // The programs are made aside and handed to the sheets (their blocks
 // replaced, their file names cleared, the program marked complete) only when the whole run ends neither
 // cancelled nor failed: a cancelled or failed run leaves every sheet as it
@@ -28,10 +37,9 @@
 #include "engine/jobs/GCodeProcessor.h"
 #include "engine/nctext/BlockTextArray.h"
 
+class CBaseRectTile;
 class CBasePackedSheet;
 class CMill;
-class CFootBuilder;
-class CRectTile;
 
 class CBatchSheetGCodeProcessor : public CBatchProcess, public CGCodeProcessor {
  public:
@@ -44,6 +52,11 @@ class CBatchSheetGCodeProcessor : public CBatchProcess, public CGCodeProcessor {
   // Replaces (and frees) the post-processor. The work does not run it.
   void SetPostProcessor(std::unique_ptr<CGCodePostProcessor> postProcessor);
   CGCodePostProcessor* GetPostProcessor() const { return m_pPostProcessor.get(); }
+
+  // Threads that compute items at once (at least 1); 1 computes them in
+  // turn on the process-wide virtual mill.
+  void SetTileThreads(int threads);
+  int GetTileThreads() const { return m_nTileThreads; }
 
   // The current sheet's programs, made aside.
   void ProcessSheet() override;
@@ -62,27 +75,25 @@ class CBatchSheetGCodeProcessor : public CBatchProcess, public CGCodeProcessor {
     std::unique_ptr<CBlockTextArray> trim;
   };
 
-  // The item's place on the machine (the writer's X and Y offsets): X the
-  // tile's horizontal centre; Y puts the heel half the tile spacing and half
-  // the height margin (without a clipped item's allowance, which belongs to
-  // its clipped end) below the tile's top edge; the foot model's origin lies
-  // its negative extent in front of the heel.
-  void PlaceItem(CGCodeWriterValues& values, const CRectTile& tile, const CFootBuilder& builder) const;
-  // The contours of one item into the block, on the mill that holds the
-  // item's foot model.
-  void ContourTile(CMill& mill, CBlockTextArray& block, CGCodeWriterValues& values, GCodeLineNumber& line,
-                   CRectTile& tile, CFootBuilder& builder);
-  // A foot model of the tile's foot handed to the mill; null (and the run
-  // failed) for a tile without a foot.
-  CFootBuilder* PrepareFoot(CMill& mill, CRectTile& tile);
-  // The trim comment and the trim pass of one item.
-  void TrimItem(CFootBuilder& builder, CBlockTextArray& block, CGCodeWriterValues& values, GCodeLineNumber& line,
-                CRectTile& tile);
-  // Slow feed as current and slow feed, the fast feed.
-  void RestoreFeeds(CGCodeWriterValues& values) const;
+  // The programs of a sheet being written.
+  struct SheetOutput {
+    CBlockTextArray* contour;  // null: not written
+    CBlockTextArray* trim;     // null: not written
+    GCodeLineNumber contourLine;
+    GCodeLineNumber trimLine;
+    CGCodeWriterValues values;
+  };
+  // The items one after the other on the virtual mill; false when the run
+  // was cancelled or failed.
+  bool WriteItemsInTurn(const std::vector<CBaseRectTile*>& items, SheetOutput& output);
+  // The items on several threads, their lines numbered on in order; false
+  // when the run was cancelled or failed.
+  bool WriteItemsAtOnce(const std::vector<CBaseRectTile*>& items, SheetOutput& output, int threads);
 
   std::unique_ptr<CGCodePostProcessor> m_pPostProcessor;
   std::vector<SheetPrograms> m_pending;  // touched by the worker only
+  int m_nTileThreads;
+  std::vector<std::unique_ptr<CMill>> m_tileMills;  // one per item thread, made on first use
 };
 
 // The job over every sheet of a borrowed sheet array.

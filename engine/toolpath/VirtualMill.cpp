@@ -20,6 +20,15 @@ CMillHardware* NewVirtualHardware() {
   return hardware;
 }
 
+// Initialises the hardware on first use.
+void InitializeVirtualMill(CMill& mill) {
+  CMillHardware* hardware = mill.GetHardware();
+  if (!hardware->IsInitialized()) {
+    hardware->Initialize();
+    mill.SetMinThickness(kVirtualMillMinThickness);
+  }
+}
+
 }  // namespace
 
 short GuardBandForCutter(short cutterTenths, short spacingTenths) {
@@ -38,12 +47,14 @@ short GuardBandForCutter(short cutterTenths, short spacingTenths) {
 
 CMill* GetVirtualMill() {
   static CMill mill(NewVirtualHardware(), true);
-  CMillHardware* hardware = mill.GetHardware();
-  if (!hardware->IsInitialized()) {
-    hardware->Initialize();
-    mill.SetMinThickness(kVirtualMillMinThickness);
-  }
+  InitializeVirtualMill(mill);
   return &mill;
+}
+
+std::unique_ptr<CMill> MakeVirtualMill() {
+  auto mill = std::make_unique<CMill>(NewVirtualHardware(), true);
+  InitializeVirtualMill(*mill);
+  return mill;
 }
 
 bool ConfigureVirtualMill(CMill* mill, CString& error) {

@@ -8,7 +8,11 @@
 // (CCNCConfig::GetConfigFolder, mapped like every path), so a test that
 // points the data root at its own folder gets a mill of its own data.
 //
-// The mill has no lock: one job uses it at a time.
+// The mill has no lock: one job uses it at a time. A job that computes
+// several items at once gives each thread a mill of its own, made and
+// initialised the same way (MakeVirtualMill).
+
+#include <memory>
 
 #include "mfc/MfcTypes.h"
 
@@ -28,6 +32,9 @@ short GuardBandForCutter(short cutterTenths, short spacingTenths);
 // The process-wide mill, made and initialised on first use (minimum
 // thickness 1.6 mm); destroyed at process exit.
 CMill* GetVirtualMill();
+
+// A new mill made and initialised as the process-wide one, for one thread.
+std::unique_ptr<CMill> MakeVirtualMill();
 
 // Sets the mill's guard band and cutter from CUTHEAD_TENTHSMM and
 // PATHSPACING_TENTHSMM; false (with the error text) for a pair without a
