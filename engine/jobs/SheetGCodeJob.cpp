@@ -79,8 +79,8 @@ void CBatchSheetGCodeProcessor::CommitRun() {
     CBasePackedSheet& sheet = *programs.sheet;
     sheet.ResetBlocks(true);
     sheet.ClearFileNames();
-    sheet.GetContourBlock().AppendAll(*programs.contour);
-    sheet.GetTrimBlock().AppendAll(*programs.trim);
+    sheet.GetContourBlockAsWritten().Swap(*programs.contour);
+    sheet.GetTrimBlockAsWritten().Swap(*programs.trim);
     sheet.SetProgramComplete(true);
   }
   m_pending.clear();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "kabrin/PathMap.h"
 
@@ -85,6 +86,16 @@ void CBlockTextArray::Append(std::string_view line) {
 void CBlockTextArray::AppendAll(const CBlockTextArray& other) {
   const int count = other.GetSize();
   for (int i = 0; i < count; ++i) Append(other.GetAt(i));
+}
+
+void CBlockTextArray::Swap(CBlockTextArray& other) noexcept {
+  SwapElements(other);
+  m_blocks.swap(other.m_blocks);
+  std::swap(m_nCurrent, other.m_nCurrent);
+  std::swap(m_nBlockSize, other.m_nBlockSize);
+  std::swap(m_pStart, other.m_pStart);
+  std::swap(m_pWrite, other.m_pWrite);
+  std::swap(m_pEnd, other.m_pEnd);
 }
 
 bool CBlockTextArray::LoadFromFile(const char* path) {

@@ -95,6 +95,33 @@ TEST(BlockTextArray, RewindReusesTheKeptBlocksInOrder) {
   EXPECT_STREQ(block.GetAt(19), "N19 G1 X1.0");
 }
 
+TEST(BlockTextArray, SwapHandsOverLinesAndBlocksAndBothGoOnAppending) {
+  CBlockTextArray many(32, 4);
+  for (int i = 0; i < 20; ++i) many.Append(("N" + std::to_string(i) + " G1 X1.0").c_str());
+  const char* first = many.GetAt(0);
+  const int blocks = many.GetBlockCount();
+  CBlockTextArray few(1000, 8);
+  few.Append("KEPT");
+
+  few.Swap(many);
+  EXPECT_EQ(Lines(many), std::vector<std::string>{"KEPT"});
+  ASSERT_EQ(few.GetSize(), 20);
+  EXPECT_EQ(few.GetAt(0), first) << "no line is copied";
+  EXPECT_EQ(few.GetBlockCount(), blocks);
+  EXPECT_EQ(few.GetBlockSize(), 32u);
+  EXPECT_EQ(many.GetBlockSize(), 1000u);
+
+  // Each goes on in its own (former other's) current block.
+  few.Append("N20 G1 X1.0");
+  many.Append("MORE");
+  EXPECT_EQ(Lines(many), (std::vector<std::string>{"KEPT", "MORE"}));
+  EXPECT_STREQ(few.GetAt(20), "N20 G1 X1.0");
+  EXPECT_STREQ(few.GetAt(19), "N19 G1 X1.0");
+  few.Rewind();
+  few.Append("AGAIN");
+  EXPECT_EQ(few.GetAt(0), first) << "the blocks came along";
+}
+
 TEST(BlockTextArray, FreeAllAndReserveStartAfresh) {
   CBlockTextArray block(32, 4);
   for (int i = 0; i < 10; ++i) block.Append("0123456789");
