@@ -35,6 +35,9 @@ constexpr int kNodesPerSearch = 4;
 // rows.
 constexpr int kBands = 8;
 constexpr int kRowsPerBand = 32;
+// Check-point windows of at most this many lattice points are scanned
+// whole, without tile bounds.
+constexpr int kDirectWindow = 256;
 constexpr float kFar = std::numeric_limits<float>::infinity();
 // Four floats handled together.
 using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
@@ -152,6 +155,8 @@ class Lattice {
     const int x0 = std::max({0, a0, a - reach_}), x1 = std::min({pointRows_ - 1, a1, a + reach_});
     const int y0 = std::max({0, b0, b - reach_}), y1 = std::min({pointColumns_ - 1, b1, b + reach_});
     if (x0 > x1 || y0 > y1) return best;
+    // A small window costs less to scan whole than to bound tile by tile.
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) <= kDirectWindow) return std::max(best, Highest(a, b, x0, x1, y0, y1));
     const Level& leaves = levels_.front();
     const int size = 1 << kLeafLevel;
     const int ti0 = std::min(x0 / size, leaves.rows - 1), ti1 = std::min(x1 / size, leaves.rows - 1);
@@ -353,6 +358,27 @@ class Lattice {
     }
   }
 
+  // The highest S(q) - depth(q - (a, b)) over [x0, x1] x [y0, y1] (within
+  // the reach of (a, b)), four samples at a time.
+  float Highest(int a, int b, int x0, int x1, int y0, int y1) const {
+    Lanes m = {-kFar, -kFar, -kFar, -kFar};
+    float tail = -kFar;
+    for (int x = x0; x <= x1; ++x) {
+      const float* s = &samples_[static_cast<std::size_t>(x) * pointColumns_];
+      const float* d = &depth_[static_cast<std::size_t>(x - a + reach_) * width_ + reach_ - b];
+      int y = y0;
+      for (; y + 3 <= y1; y += 4) {
+        Lanes sv, dv;
+        std::memcpy(&sv, s + y, sizeof sv);
+        std::memcpy(&dv, d + y, sizeof dv);
+        const Lanes v = sv - dv;
+        m = m > v ? m : v;
+      }
+      for (; y <= y1; ++y) tail = std::max(tail, s[y] - d[y]);
+    }
+    return std::max({tail, m[0], m[1], m[2], m[3]});
+  }
+
   void Sample(const Nodes& nodes, const Surface& surface) {
     samples_.assign(static_cast<std::size_t>(pointRows_) * pointColumns_, 0.0f);
     const int x0 = -nodes.xOffset * nodes.spacing;
@@ -388,7 +414,9 @@ class Lattice {
   }
 
   // Levels from the leaf up until a tile is at least half the reach wide
-  // (at least one level).
+  // (at least one level). The leaves (a tile's maximum and plane in one
+  // pass over its samples) are spread over the workers; the levels above
+  // are small and built in place.
   void BuildPyramid() {
     for (int l = kLeafLevel;; ++l) {
       const int size = 1 << l;
@@ -396,32 +424,32 @@ class Lattice {
       level.rows = std::max(1, (pointRows_ - 1 + size - 1) / size);
       level.columns = std::max(1, (pointColumns_ - 1 + size - 1) / size);
       level.max.assign(static_cast<std::size_t>(level.rows) * level.columns, -kFar);
-      ForRows(level.rows, [&](int ti) {
+      level.planes.resize(level.max.size());
+      auto tileRow = [&](int ti) {
         for (int tj = 0; tj < level.columns; ++tj) {
+          const std::size_t tile = static_cast<std::size_t>(ti) * level.columns + tj;
           float m = -kFar;
           if (l == kLeafLevel) {
-            for (int a = ti * size; a <= std::min(pointRows_ - 1, ti * size + size); ++a)
-              for (int b = tj * size; b <= std::min(pointColumns_ - 1, tj * size + size); ++b) m = std::max(m, At(a, b));
-          } else {
-            const Level& below = levels_.back();
-            for (int ci = 2 * ti; ci <= std::min(below.rows - 1, 2 * ti + 1); ++ci)
-              for (int cj = 2 * tj; cj <= std::min(below.columns - 1, 2 * tj + 1); ++cj)
-                m = std::max(m, below.max[static_cast<std::size_t>(ci) * below.columns + cj]);
+            const int a1 = std::min(pointRows_ - 1, ti * size + size), b1 = std::min(pointColumns_ - 1, tj * size + size);
+            for (int a = ti * size; a <= a1; ++a)
+              for (int b = tj * size; b <= b1; ++b) m = std::max(m, At(a, b));
+            level.max[tile] = m;
+            FitPlane(ti * size, a1, tj * size, b1, level.planes[tile]);
+            continue;
           }
-          level.max[static_cast<std::size_t>(ti) * level.columns + tj] = m;
+          const Level& below = levels_.back();
+          for (int ci = 2 * ti; ci <= std::min(below.rows - 1, 2 * ti + 1); ++ci)
+            for (int cj = 2 * tj; cj <= std::min(below.columns - 1, 2 * tj + 1); ++cj)
+              m = std::max(m, below.max[static_cast<std::size_t>(ci) * below.columns + cj]);
+          level.max[tile] = m;
+          MergePlanes(below, ti, tj, size, level.planes[tile]);
         }
-      });
-      level.planes.resize(level.max.size());
-      ForRows(level.rows, [&](int ti) {
-        for (int tj = 0; tj < level.columns; ++tj) {
-          TilePlane& plane = level.planes[static_cast<std::size_t>(ti) * level.columns + tj];
-          if (l == kLeafLevel) {
-            FitPlane(ti * size, std::min(pointRows_ - 1, ti * size + size), tj * size, std::min(pointColumns_ - 1, tj * size + size), plane);
-          } else {
-            MergePlanes(levels_.back(), ti, tj, size, plane);
-          }
-        }
-      });
+      };
+      if (l == kLeafLevel) {
+        ForRows(level.rows, tileRow);
+      } else {
+        for (int ti = 0; ti < level.rows; ++ti) tileRow(ti);
+      }
       levels_.push_back(std::move(level));
       if (2 * size >= reach_ || (levels_.back().rows == 1 && levels_.back().columns == 1)) break;
     }
