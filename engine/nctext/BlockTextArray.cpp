@@ -1,6 +1,7 @@
 #include "engine/nctext/BlockTextArray.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -86,6 +87,27 @@ void CBlockTextArray::Append(std::string_view line) {
 void CBlockTextArray::AppendAll(const CBlockTextArray& other) {
   const int count = other.GetSize();
   for (int i = 0; i < count; ++i) Append(other.GetAt(i));
+}
+
+void CBlockTextArray::TakeLinesOf(CBlockTextArray& other) {
+  if (&other == this) return;
+  if (other.m_pStart != nullptr && !other.IsEmpty()) {
+    // The blocks after the current one hold no lines yet.
+    const std::size_t spareFrom = m_pStart == nullptr ? 0 : m_nCurrent + 1;
+    std::vector<Block> spares(std::make_move_iterator(m_blocks.begin() + static_cast<std::ptrdiff_t>(spareFrom)),
+                              std::make_move_iterator(m_blocks.end()));
+    m_blocks.resize(spareFrom);
+    const std::size_t first = m_blocks.size();
+    for (std::size_t i = 0; i <= other.m_nCurrent; ++i) m_blocks.push_back(std::move(other.m_blocks[i]));
+    m_nCurrent = first + other.m_nCurrent;
+    m_pStart = other.m_pStart;
+    m_pWrite = other.m_pWrite;
+    m_pEnd = other.m_pEnd;
+    for (Block& spare : spares) m_blocks.push_back(std::move(spare));
+    const int count = other.GetSize();
+    for (int i = 0; i < count; ++i) Add(other.GetAt(i));
+  }
+  other.FreeAll();
 }
 
 void CBlockTextArray::Swap(CBlockTextArray& other) noexcept {
