@@ -1,19 +1,20 @@
 // The ball never cuts into the surface its grid was made for. For every
-// cutter (12.7, 25.4, 38.1 mm) and path spacing (1 to 4 mm): one of the
-// stored feet (left and right, small and large, taken in turn) as negative,
-// clipped negative and positive, and the analytic foot as negative and
-// (above 1 mm spacing) positive. A ball of the cutter's radius with its tip at every grid node
-// and at every tool position of the written raster and row contours reaches
-// at most a tenth (the limit of whole-tenth heights) below the surface
-// sampled four times finer than the grid. The stored foot's negative without
-// the lift, at its nodes, shows what the lift mends. Each pair prints its
-// deepest cut and mean material left at the nodes, without and with the
-// lift. (The benchmark program measures every foot and kind both ways.)
+// cutter (12.7, 25.4, 38.1 mm), path spacing (1 to 4 mm) and test foot (the
+// stored feet, left and right, small and large, and the analytic foot), one
+// case: the negative, clipped negative and positive grids. A ball of the
+// cutter's radius with its tip at every grid node and at every tool
+// position of the written raster and row contours reaches at most a tenth
+// (the limit of whole-tenth heights) below the surface sampled four times
+// finer than the grid. The negative without the lift, at its nodes, shows
+// what the lift mends. Each case prints its deepest cut and mean material
+// left at the nodes, without and with the lift. (The benchmark program
+// prints the same over all feet per pair.)
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "engine/toolpath/TestGougeCheck.h"
 #include "testsupport/TempDataRoot.h"
@@ -24,7 +25,8 @@ using namespace toolpath_testing;
 
 constexpr double kDeepestAllowed = 1.0;  // tenths
 
-class EnvelopeGouge : public ::testing::TestWithParam<int> {
+// (cutter/spacing pair, foot), indices into kCutterPairs and StandardFeet().
+class EnvelopeGouge : public ::testing::TestWithParam<std::tuple<int, int>> {
  protected:
   void SetUp() override {
     settings_->SetUseFeatures(CCNCConfig::FEATURE_ZERO_OFFSETS);  // the foot surface itself, no cut-off
@@ -39,47 +41,39 @@ class EnvelopeGouge : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(EnvelopeGouge, NoBallReachesATenthBelowTheSurface) {
-  const CutterPair& pair = kCutterPairs[GetParam()];
+  const CutterPair& pair = kCutterPairs[std::get<0>(GetParam())];
   settings_->SetCutHeadTenthsMM(pair.cutter);
   settings_->SetPathSpacingTenthsMM(pair.spacing);
-  const std::vector<TestFoot> feet = StandardFeet();
-  // The stored feet in turn (small ones at the finest spacing, whose grids
-  // are the largest), and the analytic foot.
-  const int param = GetParam();
-  const std::size_t stored = static_cast<std::size_t>(pair.spacing == 10 ? (param / 4) % 2 : (param + param / 4) % 4);
-  const std::vector<GougeKind> analyticKinds = pair.spacing == 10 ? std::vector<GougeKind>{GougeKind::kNegative}
-                                                                  : std::vector<GougeKind>{GougeKind::kNegative, GougeKind::kPositive};
-  const struct {
-    const TestFoot& foot;
-    std::vector<GougeKind> kinds;
-  } cases[] = {{feet[stored], {GougeKind::kNegative, GougeKind::kClipped, GougeKind::kPositive}}, {feet[4], analyticKinds}};
-  GougeFigures before, sameAfter, after;
-  for (const auto& c : cases) {
-    for (GougeKind kind : c.kinds) {
-      const std::string what = std::to_string(pair.cutter) + "/" + std::to_string(pair.spacing) + " " + c.foot.name + " " + GougeKindName(kind);
-      if (&c == &cases[0] && kind == GougeKind::kNegative) {
-        CMillDataEx::SetEnvelopeLiftDefault(false);
-        GougeGrid unlifted = BuildGougeGrid(pair, c.foot, kind);
-        CheckGougeGrid(unlifted, pair, false, before);
-        CMillDataEx::SetEnvelopeLiftDefault(true);
-      }
-      GougeGrid lifted = BuildGougeGrid(pair, c.foot, kind);
-      GougeFigures one;
-      EXPECT_GT(CheckGougeGrid(lifted, pair, true, one), 500u) << what;
-      EXPECT_LE(one.deepest, kDeepestAllowed) << what;
-      after.Add(one);
-      if (&c == &cases[0] && kind == GougeKind::kNegative) sameAfter.Add(one);
+  const TestFoot foot = StandardFeet()[static_cast<std::size_t>(std::get<1>(GetParam()))];
+  GougeFigures before, negativeAfter, after;
+  for (GougeKind kind : {GougeKind::kNegative, GougeKind::kClipped, GougeKind::kPositive}) {
+    const std::string what = std::to_string(pair.cutter) + "/" + std::to_string(pair.spacing) + " " + foot.name + " " + GougeKindName(kind);
+    if (kind == GougeKind::kNegative) {
+      CMillDataEx::SetEnvelopeLiftDefault(false);
+      GougeGrid unlifted = BuildGougeGrid(pair, foot, kind);
+      CheckGougeGrid(unlifted, pair, false, before);
+      CMillDataEx::SetEnvelopeLiftDefault(true);
     }
+    GougeGrid lifted = BuildGougeGrid(pair, foot, kind);
+    GougeFigures one;
+    EXPECT_GT(CheckGougeGrid(lifted, pair, true, one), 500u) << what;
+    EXPECT_LE(one.deepest, kDeepestAllowed) << what;
+    after.Add(one);
+    if (kind == GougeKind::kNegative) negativeAfter.Add(one);
   }
   std::printf("cutter/spacing %d/%d, %s negative: deepest cut %.2f tenths without the lift (nodes), %.2f with it (nodes "
-              "and passes); mean material left %.2f, %.2f tenths. Deepest of all %d grids with the lift: %.2f\n",
-              pair.cutter, pair.spacing, cases[0].foot.name.c_str(), before.deepest, sameAfter.deepest, before.MeanMaterial(),
-              sameAfter.MeanMaterial(), after.grids, after.deepest);
+              "and passes); mean material left %.2f, %.2f tenths. Deepest of all 3 kinds with the lift: %.2f\n",
+              pair.cutter, pair.spacing, foot.name.c_str(), before.deepest, negativeAfter.deepest, before.MeanMaterial(),
+              negativeAfter.MeanMaterial(), after.deepest);
 }
 
-INSTANTIATE_TEST_SUITE_P(CutterAndSpacing, EnvelopeGouge, ::testing::Range(0, 12), [](const ::testing::TestParamInfo<int>& param) {
-  const CutterPair& pair = kCutterPairs[param.param];
-  return "cutter" + std::to_string(pair.cutter) + "_spacing" + std::to_string(pair.spacing);
-});
+INSTANTIATE_TEST_SUITE_P(CutterSpacingAndFoot, EnvelopeGouge, ::testing::Combine(::testing::Range(0, 12), ::testing::Range(0, 5)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& param) {
+                           const CutterPair& pair = kCutterPairs[std::get<0>(param.param)];
+                           std::string foot = StandardFeet()[static_cast<std::size_t>(std::get<1>(param.param))].name;
+                           for (char& c : foot)
+                             if (c == ' ') c = '_';
+                           return "cutter" + std::to_string(pair.cutter) + "_spacing" + std::to_string(pair.spacing) + "_" + foot;
+                         });
 
 }  // namespace

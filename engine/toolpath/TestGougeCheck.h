@@ -7,8 +7,10 @@
 // sample at q as deep as S(q) - (z + R - sqrt(R^2 - |q - (x, y)|^2))
 // (positive: below the surface). The check keeps the deepest value over
 // every ball it is given, looking at every sample within the radius (tiles
-// of samples whose highest sample cannot beat the deepest value so far are
-// passed over).
+// and rows of samples whose highest sample cannot beat the deepest value so
+// far are passed over, and so is a sample whose reach falls short of it by
+// more than rounding can hide, without taking its square root: the deepest
+// value is the same as looking at every sample).
 //
 // A grid is built as the job builds it (cut orientation on a simulated mill
 // set up for the cutter and spacing); the balls stand at every node of the
@@ -39,59 +41,11 @@ namespace toolpath_testing {
 class CSampledSurface {
  public:
   // nx x ny samples from (x0, y0) every `pitch` tenths.
-  CSampledSurface(int x0, int y0, int pitch, int nx, int ny, const std::function<double(int x, int y)>& height)
-      : x0_(x0), y0_(y0), pitch_(pitch), nx_(nx), ny_(ny), z_(static_cast<std::size_t>(nx) * ny) {
-    for (int a = 0; a < nx; ++a)
-      for (int b = 0; b < ny; ++b) z_[Index(a, b)] = height(x0 + a * pitch, y0 + b * pitch);
-    for (int level = 0; level < 2; ++level) {
-      const int tile = kTile[level];
-      Tiles& t = tiles_[level];
-      t.rows = (nx + tile - 1) / tile;
-      t.columns = (ny + tile - 1) / tile;
-      t.max.assign(static_cast<std::size_t>(t.rows) * t.columns, -std::numeric_limits<double>::infinity());
-      for (int a = 0; a < nx; ++a)
-        for (int b = 0; b < ny; ++b) {
-          double& m = t.max[static_cast<std::size_t>(a / tile) * t.columns + b / tile];
-          m = std::max(m, z_[Index(a, b)]);
-        }
-    }
-  }
+  CSampledSurface(int x0, int y0, int pitch, int nx, int ny, const std::function<double(int x, int y)>& height);
 
   // Raises `deepest` to the deepest reach of the ball at (x, y) with its tip
   // at z.
-  void Reach(double x, double y, double z, double radius, double& deepest) const {
-    const int aLo = std::max(0, static_cast<int>(std::floor((x - radius - x0_) / pitch_)));
-    const int aHi = std::min(nx_ - 1, static_cast<int>(std::ceil((x + radius - x0_) / pitch_)));
-    const int bLo = std::max(0, static_cast<int>(std::floor((y - radius - y0_) / pitch_)));
-    const int bHi = std::min(ny_ - 1, static_cast<int>(std::ceil((y + radius - y0_) / pitch_)));
-    if (aLo > aHi || bLo > bHi) return;
-    const Ball ball{x, y, z, radius};
-    const int coarse = kTile[1];
-    for (int ta = aLo / coarse; ta <= aHi / coarse; ++ta) {
-      for (int tb = bLo / coarse; tb <= bHi / coarse; ++tb) {
-        const int a0 = std::max(aLo, ta * coarse), a1 = std::min(aHi, ta * coarse + coarse - 1);
-        const int b0 = std::max(bLo, tb * coarse), b1 = std::min(bHi, tb * coarse + coarse - 1);
-        if (!MayReach(ball, tiles_[1], ta, tb, a0, a1, b0, b1, deepest)) continue;
-        const int fine = kTile[0];
-        for (int fa = a0 / fine; fa <= a1 / fine; ++fa) {
-          for (int fb = b0 / fine; fb <= b1 / fine; ++fb) {
-            const int c0 = std::max(a0, fa * fine), c1 = std::min(a1, fa * fine + fine - 1);
-            const int d0 = std::max(b0, fb * fine), d1 = std::min(b1, fb * fine + fine - 1);
-            if (!MayReach(ball, tiles_[0], fa, fb, c0, c1, d0, d1, deepest)) continue;
-            for (int a = c0; a <= c1; ++a) {
-              const double dx = x0_ + a * static_cast<double>(pitch_) - x;
-              for (int b = d0; b <= d1; ++b) {
-                const double dy = y0_ + b * static_cast<double>(pitch_) - y;
-                const double d2 = dx * dx + dy * dy;
-                if (d2 > radius * radius) continue;
-                deepest = std::max(deepest, z_[Index(a, b)] - (z + radius - std::sqrt(radius * radius - d2)));
-              }
-            }
-          }
-        }
-      }
-    }
-  }
+  void Reach(double x, double y, double z, double radius, double& deepest) const;
 
  private:
   static constexpr int kTile[2] = {8, 32};  // samples per tile side, fine and coarse
@@ -105,21 +59,14 @@ class CSampledSurface {
   };
 
   std::size_t Index(int a, int b) const { return static_cast<std::size_t>(a) * ny_ + b; }
-
-  // Whether the samples [a0, a1] x [b0, b1] of tile (ta, tb) may hold one
-  // deeper than `deepest`: their highest against the ball's depth at the
-  // nearest of them.
-  bool MayReach(const Ball& ball, const Tiles& tiles, int ta, int tb, int a0, int a1, int b0, int b1, double deepest) const {
-    const double nearX = std::clamp(ball.x, x0_ + a0 * static_cast<double>(pitch_), x0_ + a1 * static_cast<double>(pitch_)) - ball.x;
-    const double nearY = std::clamp(ball.y, y0_ + b0 * static_cast<double>(pitch_), y0_ + b1 * static_cast<double>(pitch_)) - ball.y;
-    const double r2 = ball.radius * ball.radius;
-    const double near2 = nearX * nearX + nearY * nearY;
-    if (near2 > r2) return false;
-    return tiles.max[static_cast<std::size_t>(ta) * tiles.columns + tb] - (ball.z + ball.radius - std::sqrt(r2 - near2)) > deepest;
-  }
+  bool MayReach(const Ball& ball, const Tiles& tiles, int ta, int tb, int a0, int a1, int b0, int b1, double deepest) const;
+  static bool ShortOf(const Ball& ball, double s, double d2, double deepest);
 
   int x0_, y0_, pitch_, nx_, ny_;
   std::vector<double> z_;
+  // The highest sample of each row of each fine tile (rows x columns of
+  // fine tiles, kTile[0] rows each).
+  std::vector<double> rowMax_;
   Tiles tiles_[2];
 };
 
@@ -129,21 +76,7 @@ struct ToolPosition {
 
 // Every line of the block with X, Y and Z words, as tenths (the program
 // written with zero offsets, in millimetres).
-inline std::vector<ToolPosition> ToolPositions(CBlockTextArray& block) {
-  std::vector<ToolPosition> positions;
-  for (int i = 0; i < block.GetSize(); ++i) {
-    const std::string line = block.GetAt(i);
-    const auto word = [&line](char letter, double& value) {
-      const std::size_t at = line.find(std::string(" ") + letter);
-      if (at == std::string::npos) return false;
-      value = std::strtod(line.c_str() + at + 2, nullptr) * 10.0;
-      return true;
-    };
-    ToolPosition p{};
-    if (word('X', p.x) && word('Y', p.y) && word('Z', p.z)) positions.push_back(p);
-  }
-  return positions;
-}
+std::vector<ToolPosition> ToolPositions(CBlockTextArray& block);
 
 // ---- grids as the job builds them
 
@@ -185,51 +118,7 @@ struct GougeGrid {
 
 // Builds the item's grid as the job does. The process-wide settings must
 // hold the pair's cutter and spacing.
-inline GougeGrid BuildGougeGrid(const CutterPair& pair, const TestFoot& foot, GougeKind kind) {
-  GougeGrid built;
-  built.mill = MakeMill(pair.cutter, pair.spacing);
-  CMill& mill = *built.mill;
-  mill.SetFootBuilder(foot.make());
-  CFootBuilder* model = mill.GetFootBuilder();
-  mill.SetMinThickness(model->GetThickness());
-  if (kind != GougeKind::kPositive) {
-    CNegativeCutEx* orientation = kind == GougeKind::kNegative
-                                      ? new CNegativeCutEx(kGougeSheetTop, 0.0)
-                                      : new CNegativeCutClippedEx(kGougeSheetTop, 0.3f, 0.0);
-    mill.SetCutOrientation(orientation);
-    built.surface = [model](int x, int y) {
-      return std::min<double>(model->TotalEvaluation(static_cast<short>(x), static_cast<short>(y), 0), kGougeSheetTop);
-    };
-    return built;
-  }
-  // The positive as CPositiveCutEx makes it, with the flipped surface kept.
-  mill.SetMinThickness(0);
-  model->SetThickness(1);
-  model->PositiveMillGeometryRealization((pair.cutter + 1) / 2);
-  ClipCurveAtY(*model->GetTopCurve(), static_cast<short>(static_cast<int>(model->GetTotalLength() * 0.75f)));
-  model->EstablishTopCurveExtents();
-  auto* grid = new CWatchedPositive(mill, pair.spacing, mill.GetHardware()->GetGuardBand(), kGougeSheetTop);
-  grid->CreatePositive(true);
-  const short before = grid->At(0, 0);
-  grid->NormalizeTop(kGougeSheetTop - 5);
-  const int shift = grid->At(0, 0) - before;
-  mill.SetExpandedData(grid);
-  const int s = pair.spacing;
-  const int rows = grid->GetXDim() - 2 * grid->GetGuardBand();
-  const int columns = grid->GetYDim() - 2 * grid->GetGuardBand();
-  const int xOffset = grid->GetXOffset();
-  const int yOffset = grid->GetYOffset();
-  built.surface = [flipped = grid->flipped, s, rows, columns, xOffset, yOffset, shift](int x, int y) {
-    const double u = static_cast<double>(x) / s + xOffset;
-    const double v = static_cast<double>(y) / s + yOffset;
-    const int i = std::clamp(static_cast<int>(std::floor(u)), 0, rows - 1), i1 = std::min(i + 1, rows - 1);
-    const int j = std::clamp(static_cast<int>(std::floor(v)), 0, columns - 1), j1 = std::min(j + 1, columns - 1);
-    const double fu = std::clamp(u - i, 0.0, 1.0), fv = std::clamp(v - j, 0.0, 1.0);
-    auto c = [&](int a, int b) { return static_cast<double>(flipped[static_cast<std::size_t>(a) * columns + b]); };
-    return (1 - fu) * ((1 - fv) * c(i, j) + fv * c(i, j1)) + fu * ((1 - fv) * c(i1, j) + fv * c(i1, j1)) + shift;
-  };
-  return built;
-}
+GougeGrid BuildGougeGrid(const CutterPair& pair, const TestFoot& foot, GougeKind kind);
 
 struct GougeFigures {
   double deepest = -std::numeric_limits<double>::infinity();  // tenths below the surface
@@ -244,58 +133,10 @@ struct GougeFigures {
 };
 
 // The raster and row contours of the grid's mill (zero offsets, step 20).
-inline void WriteContours(CMill& mill, CBlockTextArray& block) {
-  CGCodeLineWriter writer(CCNCConfig::GetReference());
-  CGCodeWriterValues values;
-  writer.CopyValues(values);
-  values.xOffset = values.yOffset = 0.0f;
-  unsigned counter = 0;
-  {
-    CBackAndForthContour raster(&mill);
-    raster.SetStepSpacing(20);
-    raster.WriteGCode(block, writer, values, counter);
-  }
-  CSideToSideContour rows(&mill, false);
-  rows.SetStepSpacing(20);
-  rows.WriteGCode(block, writer, values, counter);
-}
+void WriteContours(CMill& mill, CBlockTextArray& block);
 
 // The ball at every node and, with `passes`, at every tool position of the
 // contours; answers the number of tool positions checked.
-inline std::size_t CheckGougeGrid(GougeGrid& built, const CutterPair& pair, bool passes, GougeFigures& figures) {
-  CMillData& grid = *built.mill->GetExpandedData();
-  CFootBuilder& foot = *built.mill->GetFootBuilder();
-  const int s = grid.GetResolution();
-  const int rows = grid.GetXDim() - 2 * grid.GetGuardBand();
-  const int columns = grid.GetYDim() - 2 * grid.GetGuardBand();
-  const int x0 = -grid.GetXOffset() * s;
-  const int y0 = -grid.GetYOffset() * s;
-  const int pitch = s / 4;
-  const CSampledSurface surface(x0, y0, pitch, (rows - 1) * s / pitch + 1, (columns - 1) * s / pitch + 1, built.surface);
-  const double radius = pair.cutter / 2.0;
-
-  double material = 0.0;
-  int inside = 0;
-  for (int i = 0; i < rows; ++i) {
-    for (int j = 0; j < columns; ++j) {
-      const short x = static_cast<short>(x0 + i * s), y = static_cast<short>(y0 + j * s);
-      const double tip = grid.At(x, y);
-      surface.Reach(x, y, tip, radius, figures.deepest);
-      short low = 0, high = 0;
-      if (foot.VertLineIsectBoundary(x, low, high) && y >= low && y <= high) {
-        material += tip - built.surface(x, y);
-        ++inside;
-      }
-    }
-  }
-  figures.materialSum += inside > 0 ? material / inside : 0.0;
-  ++figures.grids;
-  if (!passes) return 0;
-  CBlockTextArray block(1280000, 1300);
-  WriteContours(*built.mill, block);
-  const std::vector<ToolPosition> positions = ToolPositions(block);
-  for (const auto& p : positions) surface.Reach(p.x, p.y, p.z, radius, figures.deepest);
-  return positions.size();
-}
+std::size_t CheckGougeGrid(GougeGrid& built, const CutterPair& pair, bool passes, GougeFigures& figures);
 
 }  // namespace toolpath_testing
