@@ -136,6 +136,13 @@ bool ParseDecimalDigits(const char* begin, const char* end, double& value) {
   return error == std::errc() && stop == end;
 }
 
+bool ReadAnyDecimalFloat(const char* text, float& value, const char** end) {
+  DecimalText number;
+  if (!ScanLeadingDecimal(text, number) || !ToFloat(number, value)) return false;
+  if (end != nullptr) *end = number.end;
+  return true;
+}
+
 }  // namespace detail
 
 long long ParseLeadingInteger(const char* text) {

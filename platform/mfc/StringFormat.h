@@ -141,47 +141,91 @@ inline bool ParseLeadingDecimal(const char* text, double& value, const char** en
 
 namespace detail {
 
+inline constexpr double kInversePowersOfTen[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                                  1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                                  1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+
+// mantissa x 10^-k, for a mantissa of at most 2^53 and k from 0 to 22,
+// in read when that decides the float: multiplying by the rounded 1 / 10^k
+// misses the correctly rounded quotient by at most 3 units in the last
+// place, and rounding to a float gives the same float from both unless they
+// lie near the midpoint between two floats (false: only the exact division
+// tells then).
+inline bool DecidesFloat(uint64_t mantissa, int k, bool negative, double& read) {
+  const double near = static_cast<double>(mantissa) * kInversePowersOfTen[k];
+  if (near >= 1.1754943508222875e-38) {  // a normal float: its midpoints lie on one bit pattern
+    const auto bits = std::bit_cast<uint64_t>(near);
+    const int64_t fromMidpoint = static_cast<int64_t>(bits & ((uint64_t{1} << 29) - 1)) - (int64_t{1} << 28);
+    if (fromMidpoint > 8 || fromMidpoint < -8) {
+      read = negative ? -near : near;
+      return true;
+    }
+  } else if (near == 0.0) {
+    read = negative ? -0.0 : 0.0;
+    return true;
+  }
+  return false;
+}
+
 // The scanned number as (float) of its correctly rounded double; false when
 // that lies beyond the range of a float.
 inline bool ToFloat(const DecimalText& number, float& value) {
   double read = 0.0;
-  bool done = false;
-  if (HasExactParts(number) && number.scale < 0) {
-    // Multiplying by the rounded 1 / 10^k misses the correctly rounded
-    // quotient by at most 3 units in the last place. Rounding to a float
-    // gives the same float from both unless they lie near the midpoint
-    // between two floats, so only then the exact division is needed.
-    static constexpr double kInversePowers[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
-                                                1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
-                                                1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
-    const double near = static_cast<double>(number.mantissa) * kInversePowers[-number.scale];
-    if (near >= 1.1754943508222875e-38) {  // a normal float: its midpoints lie on one bit pattern
-      const auto bits = std::bit_cast<uint64_t>(near);
-      const int64_t fromMidpoint = static_cast<int64_t>(bits & ((uint64_t{1} << 29) - 1)) - (int64_t{1} << 28);
-      if (fromMidpoint > 8 || fromMidpoint < -8) {
-        read = number.negative ? -near : near;
-        done = true;
-      }
-    } else if (near == 0.0) {
-      read = number.negative ? -0.0 : 0.0;
-      done = true;
-    }
-  }
+  const bool done = HasExactParts(number) && number.scale < 0 &&
+                    DecidesFloat(number.mantissa, -number.scale, number.negative, read);
   if (!done && !ToDouble(number, read)) return false;
   if (!(read <= 3.4028234663852886e38 && read >= -3.4028234663852886e38)) return false;
   value = static_cast<float>(read);
   return true;
 }
 
+// The form nearly every number has, read in one lean pass: a sign, at most
+// 15 digits with an optional point, no blanks before it and no exponent.
+// False, changing nothing, for any other form and where DecidesFloat does
+// not decide; the full reader takes those.
+inline bool ReadShortDecimalFloat(const char* text, float& value, const char** end) {
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  const char* const digits = p;
+  uint64_t mantissa = 0;
+  unsigned digit;
+  while ((digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) {
+    mantissa = mantissa * 10 + digit;
+    ++p;
+  }
+  const long wholeDigits = p - digits;
+  int fractionDigits = 0;
+  if (*p == '.') {
+    const char* const fraction = ++p;
+    while ((digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) {
+      mantissa = mantissa * 10 + digit;
+      ++p;
+    }
+    fractionDigits = static_cast<int>(p - fraction);
+  }
+  // Past 15 digits the mantissa may wrap or pass 2^53.
+  const long digitCount = wholeDigits + fractionDigits;
+  if (digitCount == 0 || digitCount > 15 || *p == 'e' || *p == 'E') return false;
+  double read;
+  if (!DecidesFloat(mantissa, fractionDigits, negative, read)) return false;
+  value = static_cast<float>(read);  // at most 10^15: always a float
+  if (end != nullptr) *end = p;
+  return true;
+}
+
+// ParseLeadingDecimalFloat by the full grammar, for a text that is not null.
+bool ReadAnyDecimalFloat(const char* text, float& value, const char** end);
+
 }  // namespace detail
 
 inline bool ParseLeadingDecimalFloat(const char* text, float& value, const char** end) {
   value = 0.0f;
   if (end != nullptr) *end = text;
-  detail::DecimalText number;
-  if (text == nullptr || !detail::ScanLeadingDecimal(text, number) || !detail::ToFloat(number, value)) return false;
-  if (end != nullptr) *end = number.end;
-  return true;
+  if (text == nullptr) return false;
+  // Small enough to inline where a caller reads many numbers; the rest of
+  // the reader is called.
+  return detail::ReadShortDecimalFloat(text, value, end) || detail::ReadAnyDecimalFloat(text, value, end);
 }
 
 }  // namespace mfc

@@ -218,6 +218,81 @@ TEST(StringFormat, LeadingDecimalFloatsAreTheDoubleNarrowed) {
   EXPECT_FALSE(mfc::ParseLeadingDecimalFloat("1e39", value));
 }
 
+// Tokens around the short form that the float reader takes in one pass (a
+// sign, at most 15 digits and a point, no exponent) and the forms just
+// beyond it, each followed by what may come after a number in a line.
+std::vector<std::string> ShortFormTokens() {
+  std::mt19937_64 random(2024);
+  std::uniform_int_distribution<int> pick(0, 9), lengths(1, 18), signs(0, 2);
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 30000; ++i) {
+    // 1 to 18 digits, the point anywhere (or nowhere), leading zeros often.
+    std::string digits;
+    const int length = lengths(random);
+    for (int d = 0; d < length; ++d) digits += static_cast<char>('0' + (i % 5 == 0 && d < 3 ? 0 : pick(random)));
+    const int point = static_cast<int>(random() % static_cast<unsigned>(length + 2)) - 1;  // -1: none
+    if (point >= 0) digits.insert(static_cast<std::size_t>(point), ".");
+    tokens.push_back(std::string(signs(random) == 0 ? "-" : signs(random) == 0 ? "+" : "") + digits);
+  }
+  // Decimals of 15 digits nearest to the midpoints between two floats, and
+  // their neighbours in the last digit: a one-pass reading that trusted
+  // its product there would round the other way.
+  for (float f = 1e-4f; f < 1e9f; f = f * 1.013f + 1e-7f) {
+    const double midpoint = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 1e30f))) / 2.0;
+    const int whole = midpoint < 1 ? 1 : static_cast<int>(std::floor(std::log10(midpoint))) + 1;
+    const std::string text = mfc::FormatString("%.*f", 15 - whole, midpoint);
+    tokens.push_back(text);
+    std::string up = text, down = text;
+    if (up.back() < '9') up.back() = static_cast<char>(up.back() + 1);
+    if (down.back() > '0') down.back() = static_cast<char>(down.back() - 1);
+    tokens.push_back("-" + up);
+    tokens.push_back(down);
+  }
+  // Long mantissas, long fractions, exponents at the float limits,
+  // subnormals, zeros and leading zeros.
+  tokens.insert(tokens.end(),
+                {"0", "-0", "+0", "-0.0", "0.", ".0", "-.000", "00000000000000000000", "000000000000001.5",
+                 "123456789012345", "1234567890123456", "9007199254740993", "999999999999999.9",
+                 "0.000000000000001", "0.0000000000000001", "1.00000005960464477539063501", "16777217",
+                 "33554435.000", "3.4028234e38", "3.4028235e38", "-3.40282346638528859e38", "1.17549435e-38",
+                 "1.1754942e-38", "1e-45", "1.4e-45", "7.1e-46", "7e-46", "-1e-46", "2.5e-310", "1e39", "1e-39",
+                 "1.5e", "1.5e+", "2E-", "12e3", "-12E+03", "99999999999999999999999e-20", "5.", "-.5"});
+  std::vector<std::string> followed;
+  const char* afters[] = {"", " Y1", "X", "e", "E7", ".5", "-3", "(", ";"};
+  for (std::size_t i = 0; i < tokens.size(); ++i) followed.push_back(tokens[i] + afters[i % std::size(afters)]);
+  return followed;
+}
+
+TEST(StringFormat, LeadingDecimalFloatsReadAsTheCarefulReader) {
+  // The reference: the C library's strtod in the C locale (correctly
+  // rounded), narrowed to a float as (float)atof; beyond float range there
+  // is no number. Every token is of the plain grammar, so strtod reads it
+  // as the reader must.
+  for (const std::string& text : ShortFormTokens()) {
+    char* stop = nullptr;
+    const double wide = std::strtod(text.c_str(), &stop);
+    float value = -1;
+    const char* end = nullptr;
+    const bool found = mfc::ParseLeadingDecimalFloat(text.c_str(), value, &end);
+    float careful = -1;
+    const char* carefulEnd = nullptr;
+    const bool carefulFound = mfc::detail::ReadAnyDecimalFloat(text.c_str(), careful, &carefulEnd);
+    ASSERT_EQ(found, carefulFound) << text;
+    if (stop == text.c_str() || std::fabs(wide) > 3.4028234663852886e38) {
+      ASSERT_FALSE(found) << text;
+      ASSERT_EQ(value, 0.0f) << text;
+      ASSERT_EQ(end, text.c_str()) << text;
+      continue;
+    }
+    ASSERT_TRUE(found) << text;
+    ASSERT_EQ(value, static_cast<float>(wide)) << text;
+    ASSERT_EQ(std::signbit(value), std::signbit(wide)) << text;
+    ASSERT_EQ(end, stop) << text;
+    ASSERT_EQ(careful, value) << text;
+    ASSERT_EQ(carefulEnd, end) << text;
+  }
+}
+
 TEST(StringFormat, LeadingNumbersIgnoreADecimalCommaLocale) {
   CommaLocale locale;
   ASSERT_TRUE(locale.Active()) << "no decimal-comma locale installed (scripts/install-deps makes de_DE.UTF-8)";
