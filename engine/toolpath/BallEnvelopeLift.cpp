@@ -27,14 +27,15 @@ constexpr int kNear = 2;
 constexpr int kSeed = 2;
 // The pyramid's leaf tiles are 2^3 lattice steps wide.
 constexpr int kLeafLevel = 3;
-// Rows of nodes, cells or lattice points per piece of parallel work.
-constexpr int kRowsPerPiece = 4;
+// Rows of nodes, cells or lattice points per piece of parallel work: one,
+// so that a few dozen rows still spread evenly over the workers.
+constexpr int kRowsPerPiece = 1;
 // Nodes of a row whose searches share one pass over the pyramid.
 constexpr int kNodesPerSearch = 4;
 // The lattice is sampled in at most this many bands of at least this many
-// rows.
-constexpr int kBands = 8;
-constexpr int kRowsPerBand = 32;
+// rows (a few bands a worker, each paying for its weights along Y once).
+constexpr int kBands = 24;
+constexpr int kRowsPerBand = 16;
 // Check-point windows of at most this many lattice points are scanned
 // whole, without tile bounds.
 constexpr int kDirectWindow = 256;
