@@ -8,6 +8,7 @@
 #include "engine/CNCConfig.h"
 #include "engine/FeedRateRamps.h"
 #include "engine/nctext/BlockTextArray.h"
+#include "mfc/FixedFormat.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ float WrittenY(short y, const CGCodeWriterValues& values) {
 }  // namespace
 
 // One line in the making: "N" and the next line number, then the words.
-// Numbers go through std::to_chars, which never looks at the locale and
-// gives the digits printf gives for "%.5f" and "%.2f".
+// Numbers go through std::to_chars and mfc::FormatFixed, which never look
+// at the locale and give the digits printf gives for "%.5f" and "%.2f".
 class CGCodeLineWriter::Line {
  public:
   Line(std::string& text, GCodeLineNumber& line) : text_(text) {
@@ -47,9 +48,7 @@ class CGCodeLineWriter::Line {
   }
   Line& Fixed(float value, int decimals) {
     char digits[64];
-    const auto result =
-        std::to_chars(digits, digits + sizeof digits, static_cast<double>(value), std::chars_format::fixed, decimals);
-    text_.append(digits, result.ptr);
+    text_.append(digits, mfc::FormatFixed(digits, value, decimals));
     return *this;
   }
   Line& Word(std::string_view letter, float value) { return Text(letter).Fixed(value, 5); }

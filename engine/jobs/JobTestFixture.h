@@ -8,11 +8,15 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/CNCConfig.h"
 #include "engine/FootCustomerStruct.h"
 #include "engine/batch/BatchTestFixture.h"
+#include "engine/batch/PackedSheet.h"
+#include "engine/batch/ProgressTask.h"
+#include "engine/batch/RectTile.h"
 #include "engine/nctext/BlockTextArray.h"
 #include "morvell/TestStoredFeet.h"
 #include "morvell/TestSyntheticFeet.h"
@@ -54,6 +58,30 @@ class JobTest : public batchtest::BatchTest {
     BatchTest::TearDown();
   }
 };
+
+// Jobs over sheets the test fills by hand.
+class SheetJobTest : public JobTest {
+ protected:
+  // A sheet of batch 7 holding a tile of each item, its top centre where asked.
+  CBasePackedSheet& Sheet() {
+    auto* sheet = new CBasePackedSheet(9900, 15240, 0, 7);
+    sheets_.Add(sheet);
+    return *sheet;
+  }
+  static CRectTile* Place(CBasePackedSheet& sheet, CRectTile* tile, int x, int top) {
+    tile->SetCenter(x, top);
+    sheet.AddTile(tile);
+    return tile;
+  }
+
+  CBasePackedSheetArray sheets_{true};
+};
+
+// Starts the job and waits for its worker to finish.
+inline void RunToEnd(CProgressTask& job) {
+  job.Start();
+  while (!job.IsFinished()) std::this_thread::yield();
+}
 
 struct FootSpec {
   const char* footId;

@@ -3,8 +3,8 @@
 #include "engine/jobs/SheetGCodeJob.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -26,35 +26,58 @@ constexpr short kTrimOnly = 2;
 constexpr short kMerged = 3;
 
 // The blocks of one item's lines written aside.
-constexpr unsigned kItemBlockBytes = 256 * 1024;
+constexpr unsigned kItemBlockBytes = 64 * 1024;
 constexpr int kItemLinesGrowBy = 1300;
 
 int DefaultTileThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-// The lines of one item written aside, and how its computation ended.
+// The lines of one item written aside, and where they are on their way:
+// computed (numbered from 0), given the numbers they continue from, then
+// numbered on. The flags are read and set under the threads' mutex.
 struct ItemLines {
   std::unique_ptr<CBlockTextArray> contour;
   std::unique_ptr<CBlockTextArray> trim;
   bool failed = false;
   CString error;
   std::exception_ptr exception;
-  bool skipped = false;  // not computed: the run was cancelled or is ending
-  bool ready = false;    // under the threads' mutex
+  bool skipped = false;  // not computed: the run was cancelled
+  bool computed = false;
+  GCodeLineNumber contourFrom = 0;
+  GCodeLineNumber trimFrom = 0;
+  bool numbered = false;
 };
 
-// The threads of one sheet: asked to stop and joined when it goes, so no
+// The threads of one sheet and the work they share: items to compute in
+// order, items to number on. Asked to stop and joined when it goes, so no
 // thread outlives the items it writes into.
 class ItemThreads {
  public:
   ~ItemThreads() {
-    stop.store(true);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
     for (std::thread& thread : threads) thread.join();
   }
+  // Under the mutex, then tells every waiting thread.
+  template <class Change>
+  void Tell(Change change) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      change();
+    }
+    changed.notify_all();
+  }
+
   std::vector<std::thread> threads;
-  std::atomic<bool> stop{false};
-  std::atomic<int> next{0};
   std::mutex mutex;
-  std::condition_variable ready;
+  std::condition_variable changed;
+  // Under the mutex:
+  bool stop = false;
+  int nextItem = 0;
+  std::deque<int> toNumber;
+  bool allGivenNumbers = false;  // the job's thread has handed out every item's numbers
 };
 
 }  // namespace
@@ -79,8 +102,8 @@ void CBatchSheetGCodeProcessor::CommitRun() {
     CBasePackedSheet& sheet = *programs.sheet;
     sheet.ResetBlocks(true);
     sheet.ClearFileNames();
-    sheet.GetContourBlock().AppendAll(*programs.contour);
-    sheet.GetTrimBlock().AppendAll(*programs.trim);
+    sheet.GetContourBlockAsWritten().Swap(*programs.contour);
+    sheet.GetTrimBlockAsWritten().Swap(*programs.trim);
     sheet.SetProgramComplete(true);
   }
   m_pending.clear();
@@ -169,6 +192,7 @@ bool CBatchSheetGCodeProcessor::WriteItemsAtOnce(const std::vector<CBaseRectTile
   const int count = static_cast<int>(items.size());
   std::vector<ItemLines> lines(static_cast<std::size_t>(count));
   ItemThreads pool;  // after the lines: joined before they go
+
   // One item's lines aside; anything thrown is kept for the job's thread.
   auto compute = [&](CSheetTileWriter& writer, ItemLines& item, CBaseRectTile* base) {
     try {
@@ -185,26 +209,61 @@ bool CBatchSheetGCodeProcessor::WriteItemsAtOnce(const std::vector<CBaseRectTile
       item.exception = std::current_exception();
     }
   };
-  auto work = [&](CSheetTileWriter& writer) {
-    for (int index = pool.next.fetch_add(1); index < count; index = pool.next.fetch_add(1)) {
-      ItemLines& item = lines[static_cast<std::size_t>(index)];
-      item.skipped = pool.stop.load() || IsCancelled();
-      if (!item.skipped) compute(writer, item, items[static_cast<std::size_t>(index)]);
-      {
-        std::lock_guard<std::mutex> lock(pool.mutex);
-        item.ready = true;
+  // The item's lines numbered on from the numbers it was given.
+  auto numberOn = [](ItemLines& item) {
+    try {
+      for (auto [block, from] : {std::pair{&item.contour, item.contourFrom}, std::pair{&item.trim, item.trimFrom}}) {
+        if (!*block) continue;
+        auto numbered = std::make_unique<CBlockTextArray>(kItemBlockBytes, kItemLinesGrowBy);
+        AppendNumberedOn(*numbered, **block, from);
+        *block = std::move(numbered);
       }
-      pool.ready.notify_all();
+    } catch (...) {
+      item.exception = std::current_exception();
+    }
+  };
+  // Numbering on goes first: it is the short step the job's thread waits for.
+  auto work = [&](CSheetTileWriter& writer) {
+    for (;;) {
+      int toNumber = -1;
+      int toCompute = -1;
+      {
+        std::unique_lock<std::mutex> lock(pool.mutex);
+        pool.changed.wait(lock, [&] {
+          return pool.stop || !pool.toNumber.empty() || pool.nextItem < count || pool.allGivenNumbers;
+        });
+        if (pool.stop) return;
+        if (!pool.toNumber.empty()) {
+          toNumber = pool.toNumber.front();
+          pool.toNumber.pop_front();
+        } else if (pool.nextItem < count) {
+          toCompute = pool.nextItem++;
+        } else {
+          return;
+        }
+      }
+      if (toNumber >= 0) {
+        ItemLines& item = lines[static_cast<std::size_t>(toNumber)];
+        numberOn(item);
+        pool.Tell([&] { item.numbered = true; });
+      } else {
+        ItemLines& item = lines[static_cast<std::size_t>(toCompute)];
+        item.skipped = IsCancelled();
+        if (!item.skipped) compute(writer, item, items[static_cast<std::size_t>(toCompute)]);
+        pool.Tell([&] { item.computed = true; });
+      }
     }
   };
   for (int t = 0; t < threads; ++t) pool.threads.emplace_back(work, std::ref(*writers[static_cast<std::size_t>(t)]));
 
+  // In order: progress, failure and cancel as each item is computed, and
+  // the numbers its lines continue from.
   for (int index = 0; index < count; ++index) {
     SetProgressIndex(index);
     ItemLines& item = lines[static_cast<std::size_t>(index)];
     {
       std::unique_lock<std::mutex> lock(pool.mutex);
-      pool.ready.wait(lock, [&] { return item.ready; });
+      pool.changed.wait(lock, [&] { return item.computed; });
     }
     if (item.skipped) return false;
     if (item.exception) std::rethrow_exception(item.exception);
@@ -212,11 +271,30 @@ bool CBatchSheetGCodeProcessor::WriteItemsAtOnce(const std::vector<CBaseRectTile
       Fail(item.error);
       return false;
     }
-    if (item.contour) AppendNumberedOn(*output.contour, *item.contour, output.contourLine);
-    if (item.trim) AppendNumberedOn(*output.trim, *item.trim, output.trimLine);
-    item.contour.reset();
-    item.trim.reset();
+    item.contourFrom = output.contourLine;
+    item.trimFrom = output.trimLine;
+    if (item.contour) output.contourLine += static_cast<GCodeLineNumber>(item.contour->GetSize());
+    if (item.trim) output.trimLine += static_cast<GCodeLineNumber>(item.trim->GetSize());
+    pool.Tell([&] {
+      if (item.contour || item.trim) {
+        pool.toNumber.push_back(index);
+      } else {
+        item.numbered = true;
+      }
+    });
     if (IsCancelled() || HasFailed()) return false;
+  }
+  pool.Tell([&] { pool.allGivenNumbers = true; });
+
+  // The numbered lines join the programs in order, their text not copied.
+  for (ItemLines& item : lines) {
+    {
+      std::unique_lock<std::mutex> lock(pool.mutex);
+      pool.changed.wait(lock, [&] { return item.numbered; });
+    }
+    if (item.exception) std::rethrow_exception(item.exception);
+    if (item.contour) output.contour->TakeLinesOf(*item.contour);
+    if (item.trim) output.trim->TakeLinesOf(*item.trim);
   }
   return true;
 }

@@ -16,8 +16,10 @@
 // Items are computed on every core: each of up to
 // std::thread::hardware_concurrency() threads (SetTileThreads) takes the
 // next item of the sheet, computes it on a mill of its own (made as the
-// virtual mill is) and writes its lines aside, numbered from 0; the job's
-// thread takes the items in order and numbers their lines on, so the
+// virtual mill is) and writes its lines aside, numbered from 0. The job's
+// thread takes the items in order (progress, cancel, failure) and gives
+// each the line numbers it continues from; a thread numbers its lines on
+// and the job's thread joins them to the programs without copying them. The
 // programs are byte for byte those of one thread. One thread computes the
 // items in turn on the process-wide virtual mill. A failing item fails the
 // run with its text when its turn comes (the first in order first).

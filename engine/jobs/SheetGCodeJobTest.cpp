@@ -25,12 +25,8 @@ using jobtest::JobTest;
 using jobtest::MakeFootItem;
 using jobtest::NcLine;
 using jobtest::ReadProgram;
+using jobtest::RunToEnd;
 using jobtest::Texts;
-
-void RunToEnd(CProgressTask& job) {
-  job.Start();
-  while (!job.IsFinished()) std::this_thread::yield();
-}
 
 // The lines without their numbers.
 std::vector<std::string> Unnumbered(const std::vector<std::string>& lines) {
@@ -108,19 +104,8 @@ void CheckProgram(const CBlockTextArray& block, const CBasePackedSheet& sheet, c
   EXPECT_GT(moves, 0);
 }
 
-class SheetGCodeJobTest : public JobTest {
+class SheetGCodeJobTest : public jobtest::SheetJobTest {
  protected:
-  // A sheet of batch 7 holding a tile of each item, its top centre where asked.
-  CBasePackedSheet& Sheet() {
-    auto* sheet = new CBasePackedSheet(9900, 15240, 0, 7);
-    sheets_.Add(sheet);
-    return *sheet;
-  }
-  static CRectTile* Place(CBasePackedSheet& sheet, CRectTile* tile, int x, int top) {
-    tile->SetCenter(x, top);
-    sheet.AddTile(tile);
-    return tile;
-  }
   // The foot IDs named by the comments of a program, in order.
   static std::vector<std::string> Items(const CBlockTextArray& block, const char* which) {
     std::vector<std::string> ids;
@@ -131,8 +116,6 @@ class SheetGCodeJobTest : public JobTest {
     }
     return ids;
   }
-
-  CBasePackedSheetArray sheets_{true};
 };
 
 TEST_F(SheetGCodeJobTest, ASmallBatchOnItsWorkerGivesSoundProgramsInAnyLocale) {

@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/batch/RectTile.h"
@@ -17,14 +16,9 @@
 
 namespace {
 
-using jobtest::JobTest;
 using jobtest::MakeFootItem;
+using jobtest::RunToEnd;
 using jobtest::Texts;
-
-void RunToEnd(CProgressTask& job) {
-  job.Start();
-  while (!job.IsFinished()) std::this_thread::yield();
-}
 
 // An item whose customer has no foot record.
 CFootCustomerStruct* ItemWithoutFoot(const char* customerId) {
@@ -35,21 +29,11 @@ CFootCustomerStruct* ItemWithoutFoot(const char* customerId) {
   return new CFootCustomerStruct(new CCustomer(client), nullptr);
 }
 
-class SheetGCodeJobThreadsTest : public JobTest {
+class SheetGCodeJobThreadsTest : public jobtest::SheetJobTest {
  protected:
   void TearDown() override {
     CBaseRectTile::SetDefaultPositive(false);
-    JobTest::TearDown();
-  }
-  CBasePackedSheet& Sheet() {
-    auto* sheet = new CBasePackedSheet(9900, 15240, 0, 7);
-    sheets_.Add(sheet);
-    return *sheet;
-  }
-  static CRectTile* Place(CBasePackedSheet& sheet, CRectTile* tile, int x, int top) {
-    tile->SetCenter(x, top);
-    sheet.AddTile(tile);
-    return tile;
+    SheetJobTest::TearDown();
   }
   // Every program of every sheet after a run on the given threads.
   std::vector<std::vector<std::string>> Programs(int threads) {
@@ -64,8 +48,6 @@ class SheetGCodeJobThreadsTest : public JobTest {
     }
     return programs;
   }
-
-  CBasePackedSheetArray sheets_{true};
 };
 
 TEST_F(SheetGCodeJobThreadsTest, ProgramsAreTheBytesOfOneThreadInEveryModeAndDirection) {

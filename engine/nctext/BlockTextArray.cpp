@@ -1,7 +1,9 @@
 #include "engine/nctext/BlockTextArray.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "kabrin/PathMap.h"
 
@@ -85,6 +87,37 @@ void CBlockTextArray::Append(std::string_view line) {
 void CBlockTextArray::AppendAll(const CBlockTextArray& other) {
   const int count = other.GetSize();
   for (int i = 0; i < count; ++i) Append(other.GetAt(i));
+}
+
+void CBlockTextArray::TakeLinesOf(CBlockTextArray& other) {
+  if (&other == this) return;
+  if (other.m_pStart != nullptr && !other.IsEmpty()) {
+    // The blocks after the current one hold no lines yet.
+    const std::size_t spareFrom = m_pStart == nullptr ? 0 : m_nCurrent + 1;
+    std::vector<Block> spares(std::make_move_iterator(m_blocks.begin() + static_cast<std::ptrdiff_t>(spareFrom)),
+                              std::make_move_iterator(m_blocks.end()));
+    m_blocks.resize(spareFrom);
+    const std::size_t first = m_blocks.size();
+    for (std::size_t i = 0; i <= other.m_nCurrent; ++i) m_blocks.push_back(std::move(other.m_blocks[i]));
+    m_nCurrent = first + other.m_nCurrent;
+    m_pStart = other.m_pStart;
+    m_pWrite = other.m_pWrite;
+    m_pEnd = other.m_pEnd;
+    for (Block& spare : spares) m_blocks.push_back(std::move(spare));
+    const int count = other.GetSize();
+    for (int i = 0; i < count; ++i) Add(other.GetAt(i));
+  }
+  other.FreeAll();
+}
+
+void CBlockTextArray::Swap(CBlockTextArray& other) noexcept {
+  SwapElements(other);
+  m_blocks.swap(other.m_blocks);
+  std::swap(m_nCurrent, other.m_nCurrent);
+  std::swap(m_nBlockSize, other.m_nBlockSize);
+  std::swap(m_pStart, other.m_pStart);
+  std::swap(m_pWrite, other.m_pWrite);
+  std::swap(m_pEnd, other.m_pEnd);
 }
 
 bool CBlockTextArray::LoadFromFile(const char* path) {

@@ -55,6 +55,14 @@ class CBlockTextArray : public CSmartPtrArray<char> {
   void Append(std::string_view line);
   // Appends each line of the other container in order.
   void AppendAll(const CBlockTextArray& other);
+  // Moves every line of the other container to the end of this one with
+  // the blocks that hold them, copying no text; the other is left without
+  // lines or blocks. Appending goes on in the other's last block; this
+  // container's blocks without lines stay kept after it.
+  void TakeLinesOf(CBlockTextArray& other);
+  // Exchanges lines, blocks and sizes with the other container, copying
+  // nothing; line pointers stay valid and now belong to the other.
+  void Swap(CBlockTextArray& other) noexcept;
 
   // Appends every line of the file without its line end. False, with the
   // container unchanged, only when the file cannot be opened or read.

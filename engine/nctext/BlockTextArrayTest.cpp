@@ -95,6 +95,68 @@ TEST(BlockTextArray, RewindReusesTheKeptBlocksInOrder) {
   EXPECT_STREQ(block.GetAt(19), "N19 G1 X1.0");
 }
 
+TEST(BlockTextArray, SwapHandsOverLinesAndBlocksAndBothGoOnAppending) {
+  CBlockTextArray many(32, 4);
+  for (int i = 0; i < 20; ++i) many.Append(("N" + std::to_string(i) + " G1 X1.0").c_str());
+  const char* first = many.GetAt(0);
+  const int blocks = many.GetBlockCount();
+  CBlockTextArray few(1000, 8);
+  few.Append("KEPT");
+
+  few.Swap(many);
+  EXPECT_EQ(Lines(many), std::vector<std::string>{"KEPT"});
+  ASSERT_EQ(few.GetSize(), 20);
+  EXPECT_EQ(few.GetAt(0), first) << "no line is copied";
+  EXPECT_EQ(few.GetBlockCount(), blocks);
+  EXPECT_EQ(few.GetBlockSize(), 32u);
+  EXPECT_EQ(many.GetBlockSize(), 1000u);
+
+  // Each goes on in its own (former other's) current block.
+  few.Append("N20 G1 X1.0");
+  many.Append("MORE");
+  EXPECT_EQ(Lines(many), (std::vector<std::string>{"KEPT", "MORE"}));
+  EXPECT_STREQ(few.GetAt(20), "N20 G1 X1.0");
+  EXPECT_STREQ(few.GetAt(19), "N19 G1 X1.0");
+  few.Rewind();
+  few.Append("AGAIN");
+  EXPECT_EQ(few.GetAt(0), first) << "the blocks came along";
+}
+
+TEST(BlockTextArray, TakingLinesMovesTheirBlocksAndAppendingNeverOverwritesThem) {
+  CBlockTextArray program(64, 4);
+  program.Append("N0 HEAD");
+  program.Rewind();  // one kept block, then more kept blocks without lines
+  for (int i = 0; i < 12; ++i) program.Append("N0 LINE TO FILL BLOCKS");
+  program.Rewind();
+  program.Append("N0 HEAD");
+  const int spare = program.GetBlockCount() - 1;
+  ASSERT_GT(spare, 0);
+
+  CBlockTextArray item(32, 4);
+  for (int i = 0; i < 6; ++i) item.Append(("N" + std::to_string(i) + " ITEM").c_str());
+  const char* taken = item.GetAt(5);
+  const int itemBlocks = item.GetBlockCount();
+  program.TakeLinesOf(item);
+  EXPECT_EQ(item.GetSize(), 0);
+  EXPECT_EQ(item.GetBlockCount(), 0);
+  ASSERT_EQ(program.GetSize(), 7);
+  EXPECT_EQ(program.GetAt(6), taken) << "no text is copied";
+  EXPECT_EQ(program.GetBlockCount(), 1 + itemBlocks + spare);
+
+  // Later lines fill the taken last block and then the spare ones.
+  for (int i = 0; i < 20; ++i) program.Append("N9 AFTER");
+  std::vector<std::string> expected{"N0 HEAD"};
+  for (int i = 0; i < 6; ++i) expected.push_back("N" + std::to_string(i) + " ITEM");
+  for (int i = 0; i < 20; ++i) expected.push_back("N9 AFTER");
+  EXPECT_EQ(Lines(program), expected);
+
+  CBlockTextArray empty;
+  program.TakeLinesOf(empty);
+  EXPECT_EQ(program.GetSize(), 27);
+  empty.TakeLinesOf(program);
+  EXPECT_EQ(Lines(empty), expected);
+}
+
 TEST(BlockTextArray, FreeAllAndReserveStartAfresh) {
   CBlockTextArray block(32, 4);
   for (int i = 0; i < 10; ++i) block.Append("0123456789");

@@ -42,6 +42,11 @@ class CPtrArray {
     items_.resize(static_cast<size_t>(size), nullptr);
   }
   int GetGrowBy() const { return growBy_; }
+  // Exchanges the elements and growth steps of the two arrays.
+  void SwapElements(CPtrArray& other) noexcept {
+    items_.swap(other.items_);
+    std::swap(growBy_, other.growBy_);
+  }
 
  private:
   std::vector<T*> items_;
