@@ -112,7 +112,8 @@ void BM_SaveBatch(benchmark::State& state) {
       if (state.range(1) > 0) task.SetTileThreads(static_cast<int>(state.range(1)));
       threads = task.GetTileThreads();
       task.Start();
-      while (!task.IsFinished()) std::this_thread::yield();
+      // Polled as the progress dialog polls, without taking a core from the job.
+      while (!task.IsFinished()) std::this_thread::sleep_for(std::chrono::microseconds(200));
       if (!task.IsDone()) state.SkipWithError(task.GetErrorText().c_str());
     });
     save += SecondsOf([&] {
