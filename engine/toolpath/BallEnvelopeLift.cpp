@@ -33,9 +33,9 @@ constexpr int kRowsPerPiece = 1;
 // Nodes of a row whose searches share one pass over the pyramid.
 constexpr int kNodesPerSearch = 4;
 // The lattice is sampled in at most this many bands of at least this many
-// rows (a few bands a worker, each paying for its weights along Y once).
-constexpr int kBands = 24;
-constexpr int kRowsPerBand = 16;
+// rows (each band pays for its weights along Y once).
+constexpr int kBands = 8;
+constexpr int kRowsPerBand = 32;
 // Check-point windows of at most this many lattice points are scanned
 // whole, without tile bounds.
 constexpr int kDirectWindow = 256;
