@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -201,6 +203,40 @@ TEST(ReadGCodePoints, ALongLineIsReadWhole) {
   ReadGCodePoints(list, file.file.get(), 1.0f);
   ASSERT_EQ(list.Count(), 2);
   ExpectPoint(*list.RetrieveHead(), 12.5, 0, 0);
+}
+
+TEST(ReadGCodePoints, TheFileFormReadsEachLineAsTheLineParserDoes) {
+  // The file form scans its lines in a padded buffer with its own number
+  // reader; every line of the word table and lines of numbers in many
+  // forms must give the points that ParseGCodeLine gives, bit for bit.
+  std::vector<std::string> lines;
+  for (const LineCase& c : kLineCases) lines.emplace_back(c.line);
+  const char* numbers[] = {"-199.89999", "0.12700", "12345678.5", "1234567.12345678", "-0", "+.5", "7.",
+                           "1e3",        "2.5E-2",  "3.4e39",     "0000000012.25",    "99999999999999999999",
+                           "1.00000005960464477", "-.", "16777217"};
+  const std::size_t count = std::size(numbers);
+  for (std::size_t i = 0; i < count * count; ++i) {
+    lines.push_back(std::string("N") + std::to_string(i) + " G1 X" + numbers[i % count] + " Y" +
+                    numbers[i / count] + " z" + numbers[(i * 7) % count] + (i % 3 == 0 ? "(c)" : ""));
+  }
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i % 2 == 0 ? "\r\n" : "\n");
+  TextFile file(text);
+  CSmartPOINT3DList fromFile;
+  ReadGCodePoints(fromFile, file.file.get(), 1.0f);
+
+  GCodeParseStruct state;
+  std::vector<POINT3D> expected;
+  for (const std::string& line : lines) {
+    if (ParseGCodeLine(state, line.c_str())) expected.push_back({state.x, state.y, state.z, 0});
+  }
+  const std::vector<POINT3D> points = PointsOf(fromFile);
+  ASSERT_EQ(points.size(), expected.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(std::bit_cast<uint64_t>(points[i].x), std::bit_cast<uint64_t>(expected[i].x)) << i;
+    EXPECT_EQ(std::bit_cast<uint64_t>(points[i].y), std::bit_cast<uint64_t>(expected[i].y)) << i;
+    EXPECT_EQ(std::bit_cast<uint64_t>(points[i].z), std::bit_cast<uint64_t>(expected[i].z)) << i;
+  }
 }
 
 TEST(ReadGCodePoints, ADecimalCommaLocaleChangesNothing) {
