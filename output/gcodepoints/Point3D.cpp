@@ -2,15 +2,41 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
 constexpr int kFirstBlockBits = 6;  // the first block holds 64 points
 constexpr std::size_t kFirstBlock = std::size_t{1} << kFirstBlockBits;
+constexpr std::size_t kHugePage = std::size_t{1} << 21;
 
 std::size_t BlockCapacity(std::size_t block) { return kFirstBlock << block; }
 
+// A block's memory, its points left unset. Blocks of 2 MB and more (whole
+// multiples of it) start on a 2 MB boundary and ask for huge pages: filling
+// a fresh list of a million points then takes a few dozen page faults
+// instead of eight thousand, which cost about as much as reading the points
+// from their G-code text. The advice is only a hint; refused, the pages
+// stay small.
+POINT3D* NewBlock(std::size_t capacity) {
+  const std::size_t bytes = capacity * sizeof(POINT3D);
+  const bool huge = bytes >= kHugePage;
+  void* memory = huge ? std::aligned_alloc(kHugePage, bytes) : std::malloc(bytes);
+  if (memory == nullptr) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (huge) madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+  return static_cast<POINT3D*>(memory);
+}
+
 }  // namespace
+
+void CSmartPOINT3DList::FreeBlock::operator()(POINT3D* block) const noexcept { std::free(block); }
 
 CSmartPOINT3DList::CSmartPOINT3DList() = default;
 
@@ -18,7 +44,8 @@ CSmartPOINT3DList::~CSmartPOINT3DList() = default;
 
 void CSmartPOINT3DList::AddBlock() {
   const std::size_t capacity = BlockCapacity(m_blocks.size());
-  m_blocks.push_back(std::make_unique_for_overwrite<POINT3D[]>(capacity));
+  std::unique_ptr<POINT3D[], FreeBlock> block(NewBlock(capacity));
+  m_blocks.push_back(std::move(block));
   m_pWrite = m_blocks.back().get();
   m_pBlockEnd = m_pWrite + capacity;
 }

@@ -8,7 +8,8 @@
 // its points in a few large blocks instead of one allocation per point:
 // block k holds 64 x 2^k points, so a list of n points makes about
 // log2(n / 64) allocations, and a point's address never changes while it
-// is in the list (blocks are never moved). The list always owns its points:
+// is in the list (blocks are never moved). Blocks of 2 MB and more ask the
+// system for huge pages. The list always owns its points:
 // AddAtTail copies the point in, Flush and the destructor free them all.
 //
 // POSITION walks the points in order as in every owning list of the system
@@ -80,7 +81,11 @@ class CSmartPOINT3DList {
   void AddBlock();
   POINT3D* At(int index) const;
 
-  std::vector<std::unique_ptr<POINT3D[]>> m_blocks;  // block k holds 64 << k points; owned
+  // Frees a block (the blocks come from the C allocator, see Point3D.cpp).
+  struct FreeBlock {
+    void operator()(POINT3D* block) const noexcept;
+  };
+  std::vector<std::unique_ptr<POINT3D[], FreeBlock>> m_blocks;  // block k holds 64 << k points; owned
   int m_nCount = 0;
   POINT3D* m_pWrite = nullptr;     // next free slot of the last block
   POINT3D* m_pBlockEnd = nullptr;  // end of the last block

@@ -11,8 +11,9 @@ namespace {
 POINT3D Numbered(int i) { return POINT3D{static_cast<double>(i), -i * 0.5, i * 2.0, 0}; }
 
 TEST(PointList, WalksRetrievesAndRunsInOrderAcrossBlocks) {
-  // Sizes around the block edges (64, 64 + 128, ...).
-  for (int count : {0, 1, 63, 64, 65, 191, 192, 193, 5000}) {
+  // Sizes around the block edges (64, 64 + 128, ...), and into the first
+  // blocks of 2 MB and more (from point 65472 on), which are allocated apart.
+  for (int count : {0, 1, 63, 64, 65, 191, 192, 193, 5000, 131009}) {
     CSmartPOINT3DList list;
     std::vector<const POINT3D*> addresses;
     for (int i = 0; i < count; ++i) {
