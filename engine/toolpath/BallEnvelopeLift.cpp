@@ -43,6 +43,24 @@ constexpr float kFar = std::numeric_limits<float>::infinity();
 // Four floats handled together.
 using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
 
+// The highest of `start` and s[y] - d[y] over y in [y0, y1]: four running
+// maxima side by side in one vector, then the rest one by one (the highest
+// of a set does not depend on the order it is taken in).
+inline float RowHighest(const float* s, const float* d, int y0, int y1, float start) {
+  Lanes m = {start, start, start, start};
+  int y = y0;
+  for (; y + 3 <= y1; y += 4) {
+    Lanes sv, dv;
+    std::memcpy(&sv, s + y, sizeof sv);
+    std::memcpy(&dv, d + y, sizeof dv);
+    const Lanes v = sv - dv;
+    m = m > v ? m : v;
+  }
+  float highest = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+  for (; y <= y1; ++y) highest = std::max(highest, s[y] - d[y]);
+  return highest;
+}
+
 int CeilTenths(double v) { return static_cast<int>(std::ceil(v - 1e-3)); }
 
 short ToShort(long long v) { return static_cast<short>(std::clamp<long long>(v, -32768, 32767)); }
@@ -334,21 +352,9 @@ class Lattice {
     for (int x = x0; x <= x1; ++x) {
       const float* s = &samples_[static_cast<std::size_t>(x) * pointColumns_];
       const float* d = &depth_[static_cast<std::size_t>(x - a + reach_) * width_ + reach_ - b];
-      // Four running maxima side by side, in one vector: the highest of a
-      // set does not depend on the order it is taken in.
-      Lanes m = {best, best, best, best};
-      int y = y0;
-      for (; y + 3 <= y1; y += 4) {
-        Lanes sv, dv;
-        std::memcpy(&sv, s + y, sizeof sv);
-        std::memcpy(&dv, d + y, sizeof dv);
-        const Lanes v = sv - dv;
-        m = m > v ? m : v;
-      }
-      float rowBest = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
-      for (; y <= y1; ++y) rowBest = std::max(rowBest, s[y] - d[y]);
+      const float rowBest = RowHighest(s, d, y0, y1, best);
       if (rowBest <= best) continue;
-      for (y = y0; y <= y1; ++y) {
+      for (int y = y0; y <= y1; ++y) {
         if (s[y] - d[y] == rowBest) {
           best = rowBest;
           ca = x - a;
@@ -362,22 +368,13 @@ class Lattice {
   // The highest S(q) - depth(q - (a, b)) over [x0, x1] x [y0, y1] (within
   // the reach of (a, b)), four samples at a time.
   float Highest(int a, int b, int x0, int x1, int y0, int y1) const {
-    Lanes m = {-kFar, -kFar, -kFar, -kFar};
-    float tail = -kFar;
+    float highest = -kFar;
     for (int x = x0; x <= x1; ++x) {
       const float* s = &samples_[static_cast<std::size_t>(x) * pointColumns_];
       const float* d = &depth_[static_cast<std::size_t>(x - a + reach_) * width_ + reach_ - b];
-      int y = y0;
-      for (; y + 3 <= y1; y += 4) {
-        Lanes sv, dv;
-        std::memcpy(&sv, s + y, sizeof sv);
-        std::memcpy(&dv, d + y, sizeof dv);
-        const Lanes v = sv - dv;
-        m = m > v ? m : v;
-      }
-      for (; y <= y1; ++y) tail = std::max(tail, s[y] - d[y]);
+      highest = RowHighest(s, d, y0, y1, highest);
     }
-    return std::max({tail, m[0], m[1], m[2], m[3]});
+    return highest;
   }
 
   void Sample(const Nodes& nodes, const Surface& surface) {
