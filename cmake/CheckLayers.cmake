@@ -41,7 +41,8 @@ set(rules
   "workstation/startup=workstation/startup,workstation/services,workstation/scramblers,engine,mill,morvell,${ledgrin_all}"
   "workstation/windowservices=workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/ui=workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
-  "workstation/batchtree=workstation/batchtree,output,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/printing=workstation/printing,output,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/batchtree=workstation/batchtree,workstation/printing,output,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/forms=workstation/forms,workstation/batchtree,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "viewer/nc=viewer/nc,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "viewer/gl=viewer/gl,viewer/nc,output/glcamera,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
@@ -49,8 +50,8 @@ set(rules
   "viewer/app=viewer/app,viewer/pane,viewer/gl,viewer/nc,foldane,mfcgui,output/glcamera,output/gcodepoints,engine/nctext,containers,kabrin,mfc"
   "workstation/recordsearch=workstation/recordsearch,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
   "workstation/tabview=workstation/tabview,workstation/recordsearch,workstation/forms,workstation/batchtree,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
-  "output=output,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
-  "workstation/shell=workstation/shell,workstation/startup,workstation/tabview,workstation/recordsearch,workstation/batchtree,workstation/forms,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,output,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
+  "output=output,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}"
+  "workstation/shell=workstation/shell,workstation/startup,workstation/tabview,workstation/recordsearch,workstation/batchtree,workstation/forms,workstation/printing,workstation/ui,workstation/windowservices,workstation/services,workstation/scramblers,output,controls,mfcgui,engine,netclient,mill,morvell,${ledgrin_all}")
 
 set(failures "")
 foreach(rule IN LISTS rules)

@@ -30,7 +30,7 @@
 
 #include "engine/batch/BatchedSheetsController.h"
 #include "mfcgui/ColorRef.h"
-#include "output/SheetDraw.h"
+#include "workstation/printing/SheetDraw.h"
 #include "workstation/shell/ChildFrame.h"
 
 class CBaseRectTile;

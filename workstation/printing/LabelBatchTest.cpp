@@ -9,10 +9,10 @@
 #include "engine/batch/BatchedSheetsController.h"
 #include "engine/batch/PackedSheet.h"
 #include "mfc/StringFormat.h"
-#include "output/AltPrinter.h"
 #include "output/LabelPrintRun.h"
 #include "output/TestPrinters.h"
 #include "testsupport/PdfReadBack.h"
+#include "workstation/printing/AltPrinter.h"
 
 namespace {
 

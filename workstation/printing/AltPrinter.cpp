@@ -1,6 +1,6 @@
 // Printers, label print jobs and the test page.
 
-#include "output/AltPrinter.h"
+#include "workstation/printing/AltPrinter.h"
 
 #include <QCoreApplication>
 #include <QPrinter>

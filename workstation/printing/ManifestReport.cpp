@@ -1,6 +1,6 @@
 // The manifest report: measuring, page headers, rows and the print job.
 
-#include "output/ManifestReport.h"
+#include "workstation/printing/ManifestReport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "engine/batch/PackedSheet.h"
 #include "engine/batch/RectTile.h"
 #include "mfc/StringFormat.h"
-#include "output/AltPrinter.h"
 #include "output/LabelFonts.h"
+#include "workstation/printing/AltPrinter.h"
 #include "workstation/services/TextHelpers.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Sheet layout pictures: scale and flip, tiles in red frames over the hatch
 // with their upward text, the cache and its release, and the one-page print
 // on the default printer.
-#include "output/SheetDraw.h"
+#include "workstation/printing/SheetDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@
 #include "engine/batch/PackedSheet.h"
 #include "mfcgui/PrinterProvider.h"
 #include "mfcgui/QtText.h"
-#include "output/AltPrinter.h"
 #include "output/TestPrinters.h"
 #include "testsupport/FaultyPrinter.h"
 #include "testsupport/PdfReadBack.h"
 #include "testsupport/WidgetImages.h"
+#include "workstation/printing/AltPrinter.h"
 #include "workstation/windowservices/PrinterDefaults.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // cell, the one-line comment, page headers and page breaks in printed PDFs,
 // and a forty-item sheet of the engine printed on the report printer with
 // its barcodes read back.
-#include "output/ManifestReport.h"
+#include "workstation/printing/ManifestReport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,6 @@
 #include "engine/batch/PackedSheet.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/QtText.h"
-#include "output/AltPrinter.h"
 #include "output/Code39Bars.h"
 #include "output/TestBarcodeReader.h"
 #include "output/TestLabelImages.h"
@@ -28,6 +27,7 @@
 #include "testsupport/FaultyPrinter.h"
 #include "testsupport/PdfReadBack.h"
 #include "testsupport/WidgetImages.h"
+#include "workstation/printing/AltPrinter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Sheet layout pictures on windows and on the default printer.
 
-#include "output/SheetDraw.h"
+#include "workstation/printing/SheetDraw.h"
 
 #include <QBrush>
 
@@ -13,8 +13,8 @@
 #include "mfcgui/PrinterProvider.h"
 #include "mfcgui/QtText.h"
 #include "mfcgui/StringTable.h"
-#include "output/AltPrinter.h"
 #include "output/LabelFonts.h"
+#include "workstation/printing/AltPrinter.h"
 #include "workstation/windowservices/PrinterDefaults.h"
 
 namespace {

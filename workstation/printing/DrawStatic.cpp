@@ -1,6 +1,6 @@
 // Preview statics drawn through a memory bitmap.
 
-#include "output/DrawStatic.h"
+#include "workstation/printing/DrawStatic.h"
 
 #include <cmath>
 
@@ -8,10 +8,10 @@
 #include "engine/LabelStruct.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/Window.h"
-#include "output/AltPrinter.h"
 #include "output/IDDrawer.h"
 #include "output/LabelPrintRun.h"
-#include "output/ManifestReport.h"
+#include "workstation/printing/AltPrinter.h"
+#include "workstation/printing/ManifestReport.h"
 
 CDrawStatic::CDrawStatic(QWidget* parent) : CStatic(parent) {}
 

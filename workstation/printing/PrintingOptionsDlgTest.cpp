@@ -1,7 +1,7 @@
 // The printing options dialog, offscreen on the fake printers: its lists and
 // fields, what counts as a change, Save and what it stores, Cancel's
 // question, the test print and the previews following the dialog's width.
-#include "output/PrintingOptionsDlg.h"
+#include "workstation/printing/PrintingOptionsDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +22,11 @@
 #include "engine/batch/BatchTestFixture.h"
 #include "kabrin/PathMap.h"
 #include "mfcgui/QtText.h"
-#include "output/DrawStatic.h"
 #include "output/TestPrinters.h"
 #include "testsupport/MessageBoxScript.h"
 #include "testsupport/PdfReadBack.h"
 #include "testsupport/WidgetImages.h"
+#include "workstation/printing/DrawStatic.h"
 #include "workstation/windowservices/DialogControls.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Drop-down lists of numbers and names.
 
-#include "output/ComboHelpers.h"
+#include "workstation/printing/ComboHelpers.h"
 
 #include <QSignalBlocker>
 

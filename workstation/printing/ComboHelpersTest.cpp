@@ -1,6 +1,6 @@
 // Lists of numbers and names: adding selects nothing, a text selects its
 // exact item before any item it begins, numbers read back as atoi reads them.
-#include "output/ComboHelpers.h"
+#include "workstation/printing/ComboHelpers.h"
 
 #include <gtest/gtest.h>
 

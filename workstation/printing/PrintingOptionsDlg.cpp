@@ -1,7 +1,7 @@
 // The printing options dialog: its template, loading, change tests, saving
 // and the test print.
 
-#include "output/PrintingOptionsDlg.h"
+#include "workstation/printing/PrintingOptionsDlg.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -16,9 +16,9 @@
 #include "mfcgui/QtText.h"
 #include "mfcgui/StringTable.h"
 #include "mfcgui/Window.h"
-#include "output/AltPrinter.h"
-#include "output/ComboHelpers.h"
-#include "output/DrawStatic.h"
+#include "workstation/printing/AltPrinter.h"
+#include "workstation/printing/ComboHelpers.h"
+#include "workstation/printing/DrawStatic.h"
 #include "workstation/ui/ControlHelpers.h"
 #include "workstation/ui/ShowMessageBox.h"
 #include "workstation/windowservices/DialogControls.h"

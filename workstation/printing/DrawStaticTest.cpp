@@ -1,7 +1,7 @@
 // The preview statics: a picture drawn once through a memory bitmap, the
 // label preview's three sample labels read back by zbar, refreshed when the
 // label width changes.
-#include "output/DrawStatic.h"
+#include "workstation/printing/DrawStatic.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 
 #include "engine/CNCConfig.h"
 #include "mfcgui/PrinterProvider.h"
-#include "output/ManifestReport.h"
 #include "output/TestPrinters.h"
 #include "output/TestBarcodeReader.h"
 #include "testsupport/WidgetImages.h"
+#include "workstation/printing/ManifestReport.h"
 
 namespace {
 

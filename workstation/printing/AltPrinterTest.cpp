@@ -1,7 +1,7 @@
 // Printers and label print jobs on the fake PDF printers: error codes and
 // texts, the report printer's stored default, every page of a label run in
 // one document, and the test page.
-#include "output/AltPrinter.h"
+#include "workstation/printing/AltPrinter.h"
 
 #include <gtest/gtest.h>
 
