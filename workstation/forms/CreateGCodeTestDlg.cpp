@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/GCodeTestProgram.h"
 #include "kabrin/PathMap.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/MessageBox.h"
@@ -91,21 +92,16 @@ CString CCreateGCodeTestDlg::GetLineRecord(int index) const {
   return item->data(kRecordRole).toByteArray().toStdString();
 }
 
-void CCreateGCodeTestDlg::SetHeader(const char* unitsWords, const char* feedUnit) {
+void CCreateGCodeTestDlg::SetHeader(GCodeTestUnits units, const char* feedUnit) {
   for (int i = 0; i < kHeaderLines && m_pLines->count() > 0; ++i) delete m_pLines->takeItem(0);
-  const CString words[kHeaderLines] = {unitsWords, "G50 G80", "G90 G94"};
-  CString joined;
-  for (int i = 0; i < kHeaderLines; ++i) {
-    m_pLines->insertItem(i, ToQString(mfc::FormatString("N%d ", i) + words[i]));
-    joined += words[i];
-  }
+  for (int i = 0; i < kHeaderLines; ++i) m_pLines->insertItem(i, ToQString(gcodetest::HeaderLine(units, i)));
   SetText(*this, IDC_FEED_UNIT, feedUnit);
-  SetText(*this, IDC_HEADER_WORDS, joined.c_str());
+  SetText(*this, IDC_HEADER_WORDS, gcodetest::JoinedHeaderWords(units).c_str());
 }
 
-void CCreateGCodeTestDlg::SetMetricHeader() { SetHeader("G21 G40 G49", "mm\\min"); }
+void CCreateGCodeTestDlg::SetMetricHeader() { SetHeader(GCodeTestUnits::kMillimetres, "mm\\min"); }
 
-void CCreateGCodeTestDlg::SetInchHeader() { SetHeader("G20 G40 G49", "in\\min"); }
+void CCreateGCodeTestDlg::SetInchHeader() { SetHeader(GCodeTestUnits::kInches, "in\\min"); }
 
 void CCreateGCodeTestDlg::OnUnitsChanged() {
   if (m_pUnits->currentIndex() == 0) {
@@ -133,34 +129,30 @@ void CCreateGCodeTestDlg::FilterNumericEdit(UINT id) {
 }
 
 void CCreateGCodeTestDlg::AppendProgramLine(const CString& text) {
-  auto* item = new QListWidgetItem(ToQString(mfc::FormatString("N%d  ", m_pLines->count()) + text));
+  auto* item = new QListWidgetItem(ToQString(gcodetest::ProgramLine(m_pLines->count(), text)));
   item->setData(kRecordRole, QByteArray::fromStdString(text));
   m_pLines->addItem(item);  // the list owns the item and its record
 }
 
+std::optional<double> CCreateGCodeTestDlg::TypedNumber(UINT id) {
+  const CString text = GetText(*this, id);
+  if (text.empty()) return std::nullopt;
+  return mfc::ParseLeadingDouble(text.c_str());
+}
+
 void CCreateGCodeTestDlg::OnInsert() {
-  CString axes;
-  for (auto [id, letter] : {std::pair{IDC_X, 'X'}, std::pair{IDC_Y, 'Y'}, std::pair{IDC_Z, 'Z'}}) {
-    const CString text = GetText(*this, id);
-    if (!text.empty()) axes += mfc::FormatString(" %c%3.3f", letter, mfc::ParseLeadingDouble(text.c_str()));
+  GCodeTestMove move;
+  move.x = TypedNumber(IDC_X);
+  move.y = TypedNumber(IDC_Y);
+  move.z = TypedNumber(IDC_Z);
+  move.feed = TypedNumber(IDC_FEED);
+  move.rapid = IsChecked(*this, IDC_G0_MOTION);
+  const std::optional<CString> text = gcodetest::MoveText(move);
+  if (!text) {
+    ShowMessageBox(this, forms::IDS_ONE_AXIS_REQUIRED, forms::IDS_INVALID_ENTRY, MB_ICONSTOP);
+    return;
   }
-  const bool rapid = IsChecked(*this, IDC_G0_MOTION);
-  const CString feed = GetText(*this, IDC_FEED);
-  CString line;
-  if (axes.empty()) {
-    if (rapid || feed.empty()) {
-      ShowMessageBox(this, forms::IDS_ONE_AXIS_REQUIRED, forms::IDS_INVALID_ENTRY, MB_ICONSTOP);
-      return;
-    }
-    line = mfc::FormatString("F%3.3f", mfc::ParseLeadingDouble(feed.c_str()));
-  } else if (rapid) {
-    line = "G0 " + axes;
-  } else if (feed.empty()) {
-    line = "G1 " + axes;
-  } else {
-    line = "G1 " + axes + mfc::FormatString("  F%3.3f", mfc::ParseLeadingDouble(feed.c_str()));
-  }
-  AppendProgramLine(line);
+  AppendProgramLine(*text);
 }
 
 void CCreateGCodeTestDlg::OnCopy() {
@@ -189,10 +181,10 @@ void CCreateGCodeTestDlg::OnClearAll() {
 }
 
 void CCreateGCodeTestDlg::WriteLines(std::FILE* file) {
-  for (int i = 0; i < m_pLines->count(); ++i) {
-    const CString line = FromQString(m_pLines->item(i)->text()) + "\r\n";
-    std::fwrite(line.data(), 1, line.size(), file);
-  }
+  std::vector<CString> lines;
+  lines.reserve(static_cast<std::size_t>(m_pLines->count()));
+  for (int i = 0; i < m_pLines->count(); ++i) lines.push_back(FromQString(m_pLines->item(i)->text()));
+  gcodetest::WriteProgram(file, lines);
 }
 
 void CCreateGCodeTestDlg::OnSaveAs() {

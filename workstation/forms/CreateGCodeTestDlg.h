@@ -10,15 +10,18 @@
 // (the item's data). A line's number is the line count when it was added;
 // lines are never renumbered.
 //
-// Files: every list line followed by CR LF, written explicitly; numbers are
-// formatted without the locale. The coordinate and feed edits keep only
-// digits and dots as they are typed.
+// The dialog gathers the typed values; the engine's test-program writer
+// (engine/GCodeTestProgram.h) makes the lines' text and writes the file.
+// The coordinate and feed edits keep only digits and dots as they are typed.
 //
 // Modal; the remembered file path lasts until the dialog closes.
 
 #include <QComboBox>
 #include <QListWidget>
+#include <cstdio>
+#include <optional>
 
+#include "engine/GCodeTestProgram.h"
 #include "mfc/MfcTypes.h"
 #include "mfcgui/Dialog.h"
 
@@ -32,7 +35,7 @@ class CCreateGCodeTestDlg : public CDialog {
   static constexpr UINT IDC_X = 1103, IDC_Y = 1104, IDC_Z = 1105, IDC_FEED = 1107, IDC_G0_MOTION = 1110;
   static constexpr UINT IDC_UNITS = 1113, IDC_FEED_UNIT = 1114;
   // Lines before the program: the units header.
-  static constexpr int kHeaderLines = 3;
+  static constexpr int kHeaderLines = gcodetest::kHeaderLines;
 
   explicit CCreateGCodeTestDlg(QWidget* parent = nullptr);
 
@@ -69,7 +72,9 @@ class CCreateGCodeTestDlg : public CDialog {
   CString GetLineRecord(int index) const;
 
  private:
-  void SetHeader(const char* unitsWords, const char* feedUnit);
+  void SetHeader(GCodeTestUnits units, const char* feedUnit);
+  // The number typed in the edit (read as atof does); none when it is empty.
+  std::optional<double> TypedNumber(UINT id);
   // Appends a program line numbered by the current line count.
   void AppendProgramLine(const CString& text);
   void WriteLines(std::FILE* file);

@@ -76,26 +76,16 @@ void CRetrieveOrdersView::OnRemoveSelection() {
     return;
   }
   HTREEITEM parent = item->parent();
-  if (CClientFootReport* report = ReportOfItem(item); report != nullptr && reports_ != nullptr) {
-    reports_->Delete(report);
-  }
+  found_.RemoveReport(ReportOfItem(item));
   tree_->DeleteItem(item);
   if (parent != nullptr && parent->childCount() == 0) RemoveCustomerItem(parent);
 }
 
 void CRetrieveOrdersView::RemoveCustomerItem(HTREEITEM item) {
   CCustomer* customer = CustomerOfItem(item);
-  for (int i = 0; i < item->childCount(); ++i) {
-    if (CClientFootReport* report = ReportOfItem(item->child(i)); report != nullptr && reports_ != nullptr) {
-      reports_->Delete(report);
-    }
-  }
+  for (int i = 0; i < item->childCount(); ++i) found_.RemoveReport(ReportOfItem(item->child(i)));
   tree_->DeleteItem(item);
-  if (customer == nullptr || records_ == nullptr) return;
-  if (POSITION pos = records_->Find(customer)) {
-    records_->RemoveAt(pos);
-    if (records_->GetDelete()) delete customer;
-  }
+  found_.RemoveCustomer(customer);
 }
 
 // ---- sending to the batch ------------------------------------------------------------------

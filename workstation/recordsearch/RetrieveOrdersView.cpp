@@ -12,13 +12,10 @@
 #include <climits>
 #include <ctime>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/CNCConfig.h"
 #include "engine/batch/ProductVariant.h"
-#include "mfc/AsciiText.h"
-#include "mfc/StringFormat.h"
 #include "mfcgui/DialogTemplate.h"
 #include "mfcgui/DialogUnits.h"
 #include "mfcgui/QtGeometry.h"
@@ -73,51 +70,11 @@ Widget* Control(QWidget& form, UINT id) {
   return qobject_cast<Widget*>(FindControl(form, id));
 }
 
-// The report's date as the C library's ctime text, without its line feed.
-CString DateText(int32_t date) {
-  const time_t value = date;
-  char text[64] = {};
-  if (ctime_r(&value, text) == nullptr) return CString();
-  CString result = text;
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
-  return result;
-}
-
-CString CustomerText(const CCustomer& customer) {
-  return mfc::FormatString("%s  %s, %s", customer.GetIDString().c_str(), customer.GetLastName().c_str(),
-                           customer.GetFirstName().c_str());
-}
-
-CString CustomerTextWithStyle(const CCustomer& customer) {
-  return mfc::FormatString("%s  %s, %s  %s %s", customer.GetIDString().c_str(), customer.GetLastName().c_str(),
-                           customer.GetFirstName().c_str(), customer.GetStyle().c_str(),
-                           customer.GetDensity().c_str());
-}
-
 // The text with its "%d" replaced by the number.
 CString WithNumber(CString text, int number) {
   const std::size_t at = text.find("%d");
   if (at != CString::npos) text.replace(at, 2, std::to_string(number));
   return text;
-}
-
-bool TextBefore(const CString& a, const CString& b) { return mfc::CompareNoCase(a.c_str(), b.c_str()) < 0; }
-
-// The ascending order of two customers by a sort key.
-bool CustomerBefore(const CCustomer& a, const CCustomer& b, int key) {
-  switch (key) {
-    case CRetrieveOrdersView::kSortByLastName:
-      return TextBefore(a.GetLastName(), b.GetLastName());
-    case CRetrieveOrdersView::kSortByStyle:
-      return TextBefore(a.GetStyle(), b.GetStyle());
-    case CRetrieveOrdersView::kSortByDensity:
-      return TextBefore(a.GetDensity(), b.GetDensity());
-    case CRetrieveOrdersView::kSortBySize:
-      return a.GetShoeSize() < b.GetShoeSize();
-    case CRetrieveOrdersView::kSortById:
-    default:
-      return TextBefore(a.GetIDString(), b.GetIDString());
-  }
 }
 
 }  // namespace
@@ -134,8 +91,7 @@ CRetrieveOrdersView::~CRetrieveOrdersView() {
   if (observing_) controller_.RemoveBatchObserver(this);
   // The tree's items point into the lists: empty it first.
   tree_->DeleteAllItems();
-  reports_.reset();
-  records_.reset();
+  found_.Clear();
   proxy_.reset();
 }
 
@@ -418,27 +374,13 @@ void CRetrieveOrdersView::Search(int kind) {
 }
 
 void CRetrieveOrdersView::TakeProxyLists() {
-  if (proxy_ == nullptr) return;
-  std::unique_ptr<CSmartByteRecordList> records(proxy_->TakeRecordList(true));
-  if (records_ == nullptr) {
-    records_ = std::move(records);
-  } else if (records != nullptr) {
-    while (!records->IsEmpty()) records_->AddTail(records->RemoveHead());
-  }
-  std::unique_ptr<CSmartBufferReportList> reports(proxy_->TakeReportList(true));
-  if (reports_ == nullptr) {
-    reports_ = std::move(reports);
-  } else if (reports != nullptr) {
-    for (POSITION pos = reports->HeadPosition(); pos != nullptr;) reports_->AddAtTail(reports->RetrieveNext(pos));
-    reports->SetDelete(false);
-  }
+  if (proxy_ != nullptr) found_.TakeFrom(*proxy_);
 }
 
 void CRetrieveOrdersView::ClearResults() {
   if (drag_.IsDragging()) EndDrag(QPoint(), false);
   tree_->DeleteAllItems();
-  reports_.reset();
-  records_.reset();
+  found_.Clear();
 }
 
 // ---- the result tree ---------------------------------------------------------------------
@@ -452,74 +394,33 @@ void CRetrieveOrdersView::RebuildTree() {
   }
   tree_->BeginUpdate();
   tree_->DeleteAllItems();
-  std::unordered_map<std::string, HTREEITEM> items;
-  const int customers = AddCustomers(items);
-  SetText(*this, IDC_RESULTS, WithNumber(LoadRecordSearchString(IDS_RECORDS_FOUND), customers).c_str());
-  AddReports(items);
+  const std::vector<CRecordSearchResults::ShownCustomer> customers = found_.Join();
+  AddToTree(customers);
+  SetText(*this, IDC_RESULTS,
+          WithNumber(LoadRecordSearchString(IDS_RECORDS_FOUND), static_cast<int>(customers.size())).c_str());
   tree_->EndUpdate();
   if (proxy_ != nullptr && proxy_->IsAtMax()) {
     SetText(*this, IDC_RESULTS, (GetResultLine() + " " + LoadRecordSearchString(IDS_AT_MAXIMUM)).c_str());
   }
 }
 
-int CRetrieveOrdersView::AddCustomers(std::unordered_map<std::string, HTREEITEM>& items) {
-  if (records_ == nullptr) return 0;
-  struct Entry {
-    CString text;
-    CCustomer* customer;
-  };
-  std::vector<Entry> entries;
-  entries.reserve(static_cast<std::size_t>(records_->GetCount()));
-  for (POSITION pos = records_->GetHeadPosition(); pos != nullptr;) {
-    CByteRecord* record = records_->GetNext(pos);
-    if (record == nullptr || record->GetTypeId() != kCustomerType) continue;
-    auto* customer = static_cast<CCustomer*>(record);
-    entries.push_back({CustomerText(*customer), customer});
-  }
-  // Text order, as items inserted one by one in sorted order stand.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return TextBefore(a.text, b.text); });
-  const int image = CIconImageList::GetReference().GetCustomerImage();
-  for (const Entry& entry : entries) {
-    HTREEITEM item = tree_->InsertItem(entry.text, image, image);
-    tree_->SetItemData(item, reinterpret_cast<DWORD_PTR>(entry.customer));
-    items.emplace(entry.customer->GetIDString(), item);  // the first item of an id
-  }
-  return static_cast<int>(entries.size());
-}
-
-void CRetrieveOrdersView::AddReports(const std::unordered_map<std::string, HTREEITEM>& items) {
-  if (reports_ == nullptr) return;
+void CRetrieveOrdersView::AddToTree(const std::vector<CRecordSearchResults::ShownCustomer>& customers) {
   const CIconImageList& images = CIconImageList::GetReference();
-  std::vector<HTREEITEM> updated;
-  for (POSITION pos = reports_->HeadPosition(); pos != nullptr;) {
-    auto* report = dynamic_cast<CClientFootReport*>(reports_->RetrieveNext(pos));
-    if (report == nullptr) continue;
-    const auto found = items.find(report->GetIDString());
-    if (found == items.end()) continue;  // no customer: not shown
-    HTREEITEM parent = found->second;
-    const bool right = report->GetFoot() != 0;
-    const int image = right ? images.GetRightFootImage() : images.GetLeftFootImage();
-    const CString text = mfc::FormatString("%s %s %d %c", DateText(report->GetDate()).c_str(), right ? "R" : "L",
-                                           static_cast<int>(report->GetSize()), report->GetSex() > 0 ? 'F' : 'M');
-    HTREEITEM item = tree_->InsertItem(text, image, image, parent);
-    tree_->SetItemData(item, reinterpret_cast<DWORD_PTR>(report));
-
-    CCustomer& customer = *CustomerOfItem(parent);
-    if (customer.GetShoeSize() == 0 || customer.GetShoeSize() > report->GetSize()) {
-      customer.SetShoeSize(report->GetSize());
+  const int customerImage = images.GetCustomerImage();
+  bool withReports = false;
+  for (const CRecordSearchResults::ShownCustomer& customer : customers) {
+    HTREEITEM parent = tree_->InsertItem(customer.text, customerImage, customerImage);
+    tree_->SetItemData(parent, reinterpret_cast<DWORD_PTR>(customer.customer));
+    for (const CRecordSearchResults::ShownReport& shown : customer.reports) {
+      const int image = shown.report->GetFoot() != 0 ? images.GetRightFootImage() : images.GetLeftFootImage();
+      HTREEITEM item = tree_->InsertItem(shown.text, image, image, parent);
+      tree_->SetItemData(item, reinterpret_cast<DWORD_PTR>(shown.report));
     }
-    if (const auto* extended = dynamic_cast<const CClientFootReportEx*>(report)) {
-      customer.SetStyle(extended->GetStyle().c_str());
-    }
-    customer.SetDensity(report->GetDensity().c_str());
-    if (parent->childCount() == 1) updated.push_back(parent);
+    withReports = withReports || !customer.reports.empty();
   }
-  // Each customer's text once, after its last report.
-  for (HTREEITEM parent : updated) parent->setText(0, ToQString(CustomerTextWithStyle(*CustomerOfItem(parent))));
   // Every customer with a report expanded at once (one by one, each
   // expansion would lay the tree out again).
-  if (expanded_ && !updated.empty()) tree_->expandAll();
+  if (expanded_ && withReports) tree_->expandAll();
 }
 
 CCustomer* CRetrieveOrdersView::CustomerOfItem(HTREEITEM item) const {
@@ -542,16 +443,17 @@ void CRetrieveOrdersView::OnSortChanged() {
 void CRetrieveOrdersView::SortTree(int key) {
   tree_->BeginUpdate();
   QTreeWidgetItem* root = tree_->invisibleRootItem();
-  std::vector<std::pair<QTreeWidgetItem*, bool>> customers;
-  for (int i = 0; i < root->childCount(); ++i) customers.emplace_back(root->child(i), root->child(i)->isExpanded());
-  QList<QTreeWidgetItem*> taken = root->takeChildren();
-  std::stable_sort(customers.begin(), customers.end(), [this, key](const auto& a, const auto& b) {
-    return CustomerBefore(*CustomerOfItem(a.first), *CustomerOfItem(b.first), key);
-  });
-  taken.clear();
-  for (const auto& customer : customers) taken.append(customer.first);
-  root->addChildren(taken);
-  for (const auto& [item, expanded] : customers) item->setExpanded(expanded);
+  std::vector<std::pair<QTreeWidgetItem*, bool>> items;
+  std::vector<const CCustomer*> customers;
+  for (int i = 0; i < root->childCount(); ++i) {
+    items.emplace_back(root->child(i), root->child(i)->isExpanded());
+    customers.push_back(CustomerOfItem(root->child(i)));
+  }
+  root->takeChildren();
+  QList<QTreeWidgetItem*> ordered;
+  for (std::size_t at : CRecordSearchResults::SortOrder(customers, key)) ordered.append(items[at].first);
+  root->addChildren(ordered);
+  for (const auto& [item, expanded] : items) item->setExpanded(expanded);
   tree_->EndUpdate();
 }
 

@@ -8,20 +8,23 @@
 // view. With the local store the page also imports legacy transfer files
 // and opens the import settings dialog.
 //
-// Ownership: the view owns its proxy and the two lists it shows (customers,
-// foot reports); tree items point into those lists and live no longer than
-// the next rebuild or removal. Items sent to the batch are new objects the
+// The results (customers, foot reports) are a CRecordSearchResults of the
+// services: it joins the customers with their reports, updates them from
+// the reports, orders them by a sort key and removes them; the page only
+// shows what it answers.
+//
+// Ownership: the view owns its proxy and the results it shows; tree items
+// point into the results' lists and live no longer than the next rebuild or
+// removal. Items sent to the batch are new objects the
 // controller takes over. The view registers with the batch controller from
 // OnInitialUpdate until PostNcDestroy or its destruction; its creator (the
 // tab view) deletes it.
 //
 // Decisions of this page:
-//  - Filling the tree: customers are sorted once by their item text
-//    (ignoring ASCII case; equal texts keep the list's order) and appended in
-//    that order with the tree's updates suspended, and reports find their
-//    customer item through a map from id to the first item with that id, so
-//    a rebuild is n log n, not quadratic. Texts and order are those of a
-//    tree inserted in text order one by one.
+//  - Filling the tree: the joined customers, already in text order, are
+//    appended with their reports with the tree's updates suspended, so a
+//    rebuild is n log n, not quadratic. Texts and order are those of a tree
+//    inserted in text order one by one.
 //  - Without a proxy a guarded command shows only "System error creating
 //    data access service ..."; "program is busy" is for a running command.
 //  - The date picker keeps to the 32-bit time range, and a date and time
@@ -43,8 +46,6 @@
 #include <QTimeEdit>
 #include <map>
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "controls/pannet/BaseTabFormView.h"
@@ -52,9 +53,8 @@
 #include "engine/batch/BatchedSheetsController.h"
 #include "mfc/CriticalSection.h"
 #include "mfcgui/CmdTarget.h"
-#include "recorddb/BufferReportList.h"
-#include "recorddb/SmartByteRecordList.h"
 #include "workstation/services/DatabaseProxy.h"
+#include "workstation/services/RecordSearchResults.h"
 #include "workstation/ui/ToggleStatics.h"
 #include "workstation/ui/TreeCtrlRedraw.h"
 #include "workstation/ui/TreeItemDrag.h"
@@ -104,15 +104,15 @@ class CRetrieveOrdersView : public CBaseTabFormView, public CCmdTarget, public C
   static constexpr int kByName = 1;
   static constexpr int kByTime = 2;
   // Sort keys: the sort box's item values.
-  static constexpr int kSortById = 0;
-  static constexpr int kSortByLastName = 1;
-  static constexpr int kSortByStyle = 3;
-  static constexpr int kSortByDensity = 4;
-  static constexpr int kSortBySize = 5;
+  static constexpr int kSortById = CRecordSearchResults::kSortById;
+  static constexpr int kSortByLastName = CRecordSearchResults::kSortByLastName;
+  static constexpr int kSortByStyle = CRecordSearchResults::kSortByStyle;
+  static constexpr int kSortByDensity = CRecordSearchResults::kSortByDensity;
+  static constexpr int kSortBySize = CRecordSearchResults::kSortBySize;
 
   // A page of the controller's batch (the process-wide one by default).
   explicit CRetrieveOrdersView(CBatchedSheetsController& controller = CBatchedSheetsController::GetReference());
-  // Leaves the controller's observers; deletes the shown lists and the proxy
+  // Leaves the controller's observers; deletes the results and the proxy
   // (closing the local database).
   ~CRetrieveOrdersView() override;
 
@@ -146,9 +146,9 @@ class CRetrieveOrdersView : public CBaseTabFormView, public CCmdTarget, public C
   void OnStartSearch();
   // Takes the proxy's lists over (appending to lists already shown).
   void TakeProxyLists();
-  // Fills the tree from the shown lists and writes the result line.
+  // Fills the tree from the joined results and writes the result line.
   void RebuildTree();
-  // Empties the tree and deletes the shown lists.
+  // Empties the tree and deletes the results.
   void ClearResults();
 
   // ---- the tree ----------------------------------------------------------------------
@@ -186,8 +186,8 @@ class CRetrieveOrdersView : public CBaseTabFormView, public CCmdTarget, public C
 
   // ---- controls ----------------------------------------------------------------------
   CTreeCtrlRedraw& GetTree() const { return *tree_; }
-  CSmartByteRecordList* GetRecords() const { return records_.get(); }
-  CSmartBufferReportList* GetReports() const { return reports_.get(); }
+  CSmartByteRecordList* GetRecords() const { return found_.GetRecords(); }
+  CSmartBufferReportList* GetReports() const { return found_.GetReports(); }
   CString GetResultLine() const;
   bool IsBusy();
 
@@ -235,10 +235,9 @@ class CRetrieveOrdersView : public CBaseTabFormView, public CCmdTarget, public C
   bool MaySend();
   // Runs the search of the kind and shows its results (or its error).
   void Search(int kind);
-  // The customer items in text order; answers their number. items maps an
-  // id to its first item.
-  int AddCustomers(std::unordered_map<std::string, HTREEITEM>& items);
-  void AddReports(const std::unordered_map<std::string, HTREEITEM>& items);
+  // An item for every customer with its reports as children, in the order
+  // given.
+  void AddToTree(const std::vector<CRecordSearchResults::ShownCustomer>& customers);
   void SendFoot(HTREEITEM reportItem);
   void SendCustomers(const std::vector<HTREEITEM>& customerItems);
   // Deletes a customer item with its reports and the customer itself.
@@ -269,8 +268,7 @@ class CRetrieveOrdersView : public CBaseTabFormView, public CCmdTarget, public C
   CCriticalSection lock_;  // guards busy_
   bool busy_ = false;
   std::unique_ptr<CDatabaseProxy> proxy_;
-  std::unique_ptr<CSmartByteRecordList> records_;
-  std::unique_ptr<CSmartBufferReportList> reports_;
+  CRecordSearchResults found_;  // what the searches found
   CTreeItemDrag drag_;
   bool expanded_ = true;
   bool local_ = false;
