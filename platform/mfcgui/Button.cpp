@@ -3,6 +3,9 @@
 #include "mfcgui/Button.h"
 
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 #include "mfcgui/Window.h"
 
@@ -19,6 +22,26 @@ QImage CButton::SetBitmap(const QImage& bitmap) {
   setIcon(bitmap.isNull() ? QIcon() : QIcon(QPixmap::fromImage(bitmap)));
   if (!bitmap.isNull()) setIconSize(bitmap.size());
   return previous;
+}
+
+QSize CButton::minimumSizeHint() const {
+  if ((style_ & BS_TYPEMASK) == BS_OWNERDRAW) return QPushButton::minimumSizeHint();
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  QSize contents = fontMetrics().size(Qt::TextShowMnemonic, text());
+  contents.setHeight(std::max(contents.height(), fontMetrics().height()));
+  if (!icon().isNull()) {
+    contents.rwidth() += iconSize().width() + 4;
+    contents.setHeight(std::max(contents.height(), iconSize().height()));
+  }
+  // The style's frame and margins around the contents, as its push buttons
+  // lay them out.
+  int margins = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) +
+                2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+  if (option.features & QStyleOptionButton::AutoDefaultButton) {
+    margins += 2 * style()->pixelMetric(QStyle::PM_ButtonDefaultIndicator, &option, this);
+  }
+  return contents + QSize(margins, margins);
 }
 
 void CButton::paintEvent(QPaintEvent* event) {

@@ -5,6 +5,10 @@
 // a context on the button. Other buttons paint as Qt push buttons, with the
 // bitmap set by SetBitmap as their picture. CBitmapButton is the owner-drawn
 // button with four state images.
+//
+// A button's least size is what its caption and picture need inside the
+// style's frame and margins: Qt's own least width of push buttons with text
+// does not apply, so a template's narrow "..." button keeps its width.
 
 #include <QImage>
 #include <QPushButton>
@@ -29,6 +33,8 @@ class CButton : public QPushButton {
   // before.
   QImage SetBitmap(const QImage& bitmap);
   QImage GetBitmap() const { return bitmap_; }
+
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

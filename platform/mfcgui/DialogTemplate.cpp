@@ -22,6 +22,7 @@
 #include "mfcgui/QtText.h"
 #include "mfcgui/Resources.h"
 #include "mfcgui/Static.h"
+#include "mfcgui/TemplateLayout.h"
 #include "mfcgui/Window.h"
 #include "mfcgui/WindowStyles.h"
 
@@ -100,20 +101,26 @@ QFont DialogTemplateFont(const DialogTemplate& dialogTemplate) {
 }
 
 CSize BuildDialogItems(QWidget& window, const DialogTemplate& dialogTemplate,
-                       const std::function<void(UINT)>& buttonClicked) {
+                       const std::function<void(UINT)>& buttonClicked, DialogItemPlacement placement) {
   const QFont font = DialogTemplateFont(dialogTemplate);
   window.setFont(font);
   const CDialogUnits units(font);
+  const CSize client = units.ToPixels(CSize(dialogTemplate.cx, dialogTemplate.cy));
+  // Owned by the window.
+  CTemplateLayout* layout =
+      placement == DialogItemPlacement::kFitContent ? new CTemplateLayout(window, ToQSize(client)) : nullptr;
   for (const DialogItemTemplate& item : dialogTemplate.items) {
     QWidget* control = MakeControl(window, item);
     if (control == nullptr) continue;
     SetControlId(*control, item.id);
-    control->setGeometry(ToQRect(units.ToPixels(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy))));
+    const QRect place = ToQRect(units.ToPixels(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy)));
+    control->setGeometry(place);
     control->setVisible((item.style & WS_VISIBLE) != 0);
+    if (layout != nullptr) layout->AddControl(*control, place);
     if (auto* button = qobject_cast<QAbstractButton*>(control); button != nullptr && buttonClicked) {
       const UINT id = item.id;
       QObject::connect(button, &QAbstractButton::clicked, &window, [buttonClicked, id] { buttonClicked(id); });
     }
   }
-  return units.ToPixels(CSize(dialogTemplate.cx, dialogTemplate.cy));
+  return client;
 }

@@ -57,9 +57,16 @@ extern template class CCodeResources<DialogTemplate>;
 // faces, otherwise the face at its point size on a 96-dpi screen.
 QFont DialogTemplateFont(const DialogTemplate& dialogTemplate);
 
+// Where the built controls go: at their places in the template (the window's
+// code may move them), or laid out by a CTemplateLayout of the window
+// (TemplateLayout.h), which keeps the template's places unless a control's
+// content needs more room (a list's longest item, a caption).
+enum class DialogItemPlacement { kTemplatePlaces, kFitContent };
+
 // Sets the template's font on the window and makes its controls as children
 // of it, placed in pixels of that font; answers the client size in pixels.
 // A click on one of its buttons is handed to the function with the button's
 // id.
 CSize BuildDialogItems(QWidget& window, const DialogTemplate& dialogTemplate,
-                       const std::function<void(UINT)>& buttonClicked = {});
+                       const std::function<void(UINT)>& buttonClicked = {},
+                       DialogItemPlacement placement = DialogItemPlacement::kTemplatePlaces);

@@ -4,19 +4,29 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "mfcgui/Window.h"
+
+namespace {
+
+// The format of the static's own painting.
+constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS;
+
+}  // namespace
 
 CStatic::CStatic(QWidget* parent) : QWidget(parent) {}
 
 void CStatic::SetWindowText(const CString& text) {
   text_ = text;
+  updateGeometry();
   update();
 }
 
 QPixmap CStatic::SetIcon(const QPixmap& icon) {
   QPixmap previous = icon_;
   icon_ = icon;
+  updateGeometry();
   update();
   return previous;
 }
@@ -24,9 +34,40 @@ QPixmap CStatic::SetIcon(const QPixmap& icon) {
 QImage CStatic::SetBitmap(const QImage& bitmap) {
   QImage previous = bitmap_;
   bitmap_ = bitmap;
+  updateGeometry();
   update();
   return previous;
 }
+
+bool CStatic::ShowsText() const {
+  return (style_ & SS_TYPEMASK) != SS_OWNERDRAW && icon_.isNull() && bitmap_.isNull() && !text_.empty();
+}
+
+CRect CStatic::MeasureText(int width) const {
+  CDC dc(*const_cast<CStatic*>(this));  // measures only
+  CRect rect(0, 0, std::max(width, 1), 0);
+  dc.DrawText(text_, rect, kTextFormat | DT_CALCRECT);
+  return rect;
+}
+
+QSize CStatic::sizeHint() const {
+  if (!icon_.isNull()) return icon_.size();
+  if (!bitmap_.isNull()) return bitmap_.size();
+  if (!ShowsText()) return QWidget::sizeHint();
+  const CRect line = MeasureText(QWIDGETSIZE_MAX);
+  return QSize(line.Width(), line.Height());
+}
+
+QSize CStatic::minimumSizeHint() const {
+  if (!ShowsText()) return icon_.isNull() && bitmap_.isNull() ? QWidget::minimumSizeHint() : sizeHint();
+  // Broken at every blank, the text is as wide as its longest word.
+  const CRect words = MeasureText(1);
+  return QSize(words.Width(), MeasureText(QWIDGETSIZE_MAX).Height());
+}
+
+bool CStatic::hasHeightForWidth() const { return ShowsText(); }
+
+int CStatic::heightForWidth(int width) const { return ShowsText() ? MeasureText(width).Height() : -1; }
 
 HBRUSH CStatic::CtlColor(CDC* /*dc*/, UINT /*ctlColor*/) { return std::nullopt; }
 
@@ -58,7 +99,7 @@ void CStatic::paintEvent(QPaintEvent* /*event*/) {
     return;
   }
   if (text_.empty()) return;
-  UINT format = DT_WORDBREAK | DT_EXPANDTABS;
+  UINT format = kTextFormat;
   switch (style_ & SS_TYPEMASK) {
     case SS_CENTER:
       format |= DT_CENTER;

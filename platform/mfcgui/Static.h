@@ -4,6 +4,12 @@
 // reflected colour request), so subclasses colour it as there; a static with
 // SS_NOTIFY reports a click to the virtual OnClicked. A static with the
 // owner-draw style paints only through the virtual DrawItem.
+//
+// Its size hints tell a layout what the text needs as the static paints it
+// (DrawText, lines broken between words): the whole text on one line, at
+// least its longest word, and the height of the text broken to a width. An
+// icon or bitmap asks for its own size; a static without text or painting
+// itself keeps a widget's hints.
 
 #include <QImage>
 #include <QPixmap>
@@ -43,6 +49,11 @@ class CStatic : public QWidget {
   QImage SetBitmap(const QImage& bitmap);
   QImage GetBitmap() const { return bitmap_; }
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -55,6 +66,11 @@ class CStatic : public QWidget {
   virtual void DrawItem(DRAWITEMSTRUCT* item);
 
  private:
+  // Paints a text of its own (not an icon, a bitmap or the owner's drawing).
+  bool ShowsText() const;
+  // The text's rectangle as painted, broken to the width (DT_CALCRECT).
+  CRect MeasureText(int width) const;
+
   DWORD style_ = SS_LEFT;
   CString text_;
   QPixmap icon_;

@@ -40,6 +40,10 @@ void RunEventsFor(int milliseconds);
 
 }  // namespace testsupport
 
-// Readable QStrings in test failures.
+// Readable QStrings, rectangles and sizes in test failures.
 #include <ostream>
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+  *out << '(' << rect.x() << ", " << rect.y() << ' ' << rect.width() << " x " << rect.height() << ')';
+}
+inline void PrintTo(const QSize& size, std::ostream* out) { *out << size.width() << " x " << size.height(); }
