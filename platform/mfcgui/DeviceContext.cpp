@@ -192,6 +192,21 @@ int CDC::SelectClipRgn(std::nullptr_t) {
   return SIMPLEREGION;
 }
 
+int CDC::SaveDC() {
+  kept_.push_back(Kept{viewportOrg_, clip_});
+  return static_cast<int>(kept_.size());
+}
+
+bool CDC::RestoreDC(int saved) {
+  const int level = saved == -1 ? static_cast<int>(kept_.size()) : saved;
+  if (level < 1 || level > static_cast<int>(kept_.size())) return false;
+  const Kept& state = kept_[static_cast<size_t>(level - 1)];
+  viewportOrg_ = state.viewportOrg;
+  clip_ = state.clip;
+  kept_.resize(static_cast<size_t>(level - 1));
+  return true;
+}
+
 CFont* CDC::SelectObject(CFont* font) {
   CFont* previous = font_;
   font_ = font;

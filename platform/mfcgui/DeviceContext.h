@@ -49,6 +49,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPrinter;
 
@@ -279,6 +280,11 @@ class CDC {
   int IntersectClipRect(const CRect& rect);
   // Removes the clipping: the whole device again.
   int SelectClipRgn(std::nullptr_t);
+  // Keeps the clip area and the viewport origin and answers their level;
+  // RestoreDC brings back the ones kept at a level (-1: the last kept) and
+  // forgets that level and the ones after it. False for a level not kept.
+  int SaveDC();
+  bool RestoreDC(int saved);
 
   // Virtual, so a stand-in device can answer other values.
   virtual int GetDeviceCaps(int index) const;
@@ -314,6 +320,11 @@ class CDC {
   int pagesEnded_ = 0;
   CPoint viewportOrg_;
   std::optional<CRect> clip_;
+  struct Kept {
+    CPoint viewportOrg;
+    std::optional<CRect> clip;
+  };
+  std::vector<Kept> kept_;
   CPoint position_;  // of MoveTo and LineTo, logical
   bool printing_ = false;
 };

@@ -229,6 +229,18 @@ TEST(DeviceContext, OriginAndClipTakeLogicalCoordinates) {
   dc.SetViewportOrg(0, 0);
   dc.FillSolidRect(CRect(35, 35, 40, 40), RGB(255, 0, 0));
   EXPECT_EQ(bitmap.GetImage().pixelColor(39, 39), QColor(255, 0, 0));
+
+  // A kept clip and origin come back, and narrower clips since then go.
+  dc.IntersectClipRect(CRect(0, 0, 10, 40));
+  const int kept = dc.SaveDC();
+  dc.SetViewportOrg(20, 0);
+  dc.IntersectClipRect(CRect(0, 0, 5, 5));
+  EXPECT_TRUE(dc.RestoreDC(kept));
+  EXPECT_EQ(dc.GetViewportOrg(), CPoint(0, 0));
+  dc.FillSolidRect(CRect(0, 30, 40, 35), RGB(0, 0, 255));
+  EXPECT_EQ(bitmap.GetImage().pixelColor(5, 32), QColor(0, 0, 255)) << "inside the kept clip";
+  EXPECT_NE(bitmap.GetImage().pixelColor(15, 32), QColor(0, 0, 255)) << "outside it";
+  EXPECT_FALSE(dc.RestoreDC(kept)) << "a level is restored once";
   dc.SelectObject(static_cast<CBitmap*>(nullptr));
 }
 
