@@ -2,12 +2,14 @@
 
 #include "controls/pannet/TabWndCtrl.h"
 
+#include <QPaintEvent>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
 #include <cstdint>
 
+#include "mfcgui/DialogUnits.h"
 #include "mfcgui/QtGeometry.h"
 #include "mfcgui/QtText.h"
 #include "mfcgui/Window.h"
@@ -26,6 +28,8 @@ QTabBar::Shape ShapeOf(DWORD style) {
 }  // namespace
 
 CTabWndCtrl::CTabWndCtrl() : tabs_(new QTabBar(this)) {
+  // The tabs speak the pages' font, the system's dialog font.
+  tabs_->setFont(DialogFont());
   tabs_->setExpanding(false);
   tabs_->setDrawBase(false);
   connect(tabs_, &QTabBar::currentChanged, this, [this](int) { OnSelchange(); });
@@ -182,8 +186,12 @@ void CTabWndCtrl::PlaceTabs() {
   }
 }
 
-void CTabWndCtrl::paintEvent(QPaintEvent* /*event*/) {
+void CTabWndCtrl::paintEvent(QPaintEvent* event) {
   QStylePainter painter(this);
+  // The control paints all of itself, the strip around the tabs too: the
+  // view below it erases nothing, so what a removed tab left there would
+  // stay on the screen.
+  painter.fillRect(event->rect(), palette().color(QPalette::Window));
   QStyleOptionTabWidgetFrame frame;
   frame.initFrom(this);
   CRect pane = AdjustRect(GetClientRect(*this));

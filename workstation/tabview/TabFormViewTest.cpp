@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabBar>
 #include <string>
 #include <vector>
@@ -121,6 +123,34 @@ TEST_F(TabFormViewTest, HiddenPagesComeBackAfterTheTabsPresent) {
   EXPECT_EQ(view->GetOptionsPage()->parentWidget(), view.get());
   // "Record Search" has no command.
   EXPECT_FALSE(view->HasCommandHandler(CTabFormView::IDS_RECORD_SEARCH));
+}
+
+// What the screen shows of a window: the window system's copy of it, which
+// keeps whatever was painted last where nothing paints again.
+QImage OnScreen(QWidget& window) {
+  return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(TabFormViewTest, HidingTheShownPageLeavesNothingOfItsTabOnTheScreen) {
+  auto view = MakeView();
+  view->setParent(nullptr);  // a window of its own, so the screen shows it
+  testsupport::ShowAndExpose(*view);
+  QTabBar& bar = *view->GetTabCtrl().GetTabBar();
+  bar.setCurrentIndex(view->GetCNCParamsIndex());  // the last tab, as the user picks it
+  testsupport::RunEventsFor(20);
+  const QImage before = OnScreen(*view);
+  const QRect cncTab = bar.tabRect(view->GetCNCParamsIndex()).translated(bar.mapTo(view.get(), QPoint(0, 0)));
+  ASSERT_TRUE(view->ExecuteCommand(CTabFormView::ID_FAB_OPTIONS_PANE));
+  testsupport::RunEventsFor(20);
+  const QImage after = OnScreen(*view);
+  testsupport::SaveImage(after, QStringLiteral("tab_form_view_fab_options_hidden"));
+  // Below the two tabs left, the strip shows the background only.
+  const QRect left = bar.tabRect(bar.count() - 1).translated(bar.mapTo(view.get(), QPoint(0, 0)));
+  const QRect below(cncTab.left(), left.bottom() + 1, cncTab.width(), cncTab.bottom() - left.bottom());
+  ASSERT_FALSE(below.isEmpty());
+  const QColor background = view->GetTabCtrl().palette().color(QPalette::Window);
+  EXPECT_FALSE(testsupport::IsFilledWith(before, below, background)) << "the hidden tab was there before";
+  EXPECT_TRUE(testsupport::IsFilledWith(after, below, background)) << "a remnant of the hidden tab";
 }
 
 TEST_F(TabFormViewTest, UnappliedEditsOfEitherFormAreReported) {
