@@ -3,6 +3,7 @@
 #include "workstation/forms/FormControls.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 
 #include "mfcgui/DialogTemplate.h"
@@ -28,11 +29,12 @@ void ConnectEditAndListNotifications(QWidget& window, const ControlNotify& notif
 bool BuildFormControls(QWidget& form, UINT templateId, const ControlNotify& notify) {
   const DialogTemplate* dialogTemplate = CDialogTemplates::Find(templateId);
   if (dialogTemplate == nullptr) return false;
-  const CSize size =
-      BuildDialogItems(form, *dialogTemplate, [notify](UINT id) { notify(id, ControlNotification::kClicked); });
+  const CSize size = BuildDialogItems(
+      form, *dialogTemplate, [notify](UINT id) { notify(id, ControlNotification::kClicked); },
+      DialogItemPlacement::kFitContent);
   for (QLineEdit* edit : form.findChildren<QLineEdit*>()) edit->setAlignment(Qt::AlignCenter);
   ConnectEditAndListNotifications(form, notify);
-  form.resize(ToQSize(size));
+  form.resize(ToQSize(size).expandedTo(form.layout()->sizeHint()));
   return true;
 }
 

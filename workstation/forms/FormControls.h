@@ -25,9 +25,10 @@ using ControlNotify = std::function<void(UINT id, ControlNotification what)>;
 void ConnectEditAndListNotifications(QWidget& window, const ControlNotify& notify);
 
 // Makes the controls of the registered template on the form (the template's
-// font, positions in its dialog units), centres the edits' text and sizes
-// the form to the template; every notification goes to notify. False when
-// no such template is registered.
+// font, places in its dialog units, laid out so that every control's content
+// fits it: mfcgui/TemplateLayout.h), centres the edits' text and sizes the
+// form to the template or more when its controls need it; every
+// notification goes to notify. False when no such template is registered.
 bool BuildFormControls(QWidget& form, UINT templateId, const ControlNotify& notify);
 
 // Enables or disables the form's control of that id (none: nothing).
