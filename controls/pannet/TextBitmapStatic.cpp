@@ -42,6 +42,15 @@ void CTextBitmapStatic::GetRect(CRect& rect) {
   dc.SelectObject(old);
 }
 
+int CTextBitmapStatic::GetTextHeight(int width) {
+  CDC dc(*static_cast<QPaintDevice*>(this));
+  CFont* old = dc.SelectObject(&font_);
+  CRect rect(0, 0, width, 0);
+  dc.DrawText(info_, rect, format_ | DT_CALCRECT);
+  dc.SelectObject(old);
+  return rect.Height();
+}
+
 int CTextBitmapStatic::ContainsScreenPoint(const CPoint& point) const { return GetWindowRect(*this).PtInRect(point) ? 1 : 0; }
 
 void CTextBitmapStatic::DrawTextA(CDC& dc) {

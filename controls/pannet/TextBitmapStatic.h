@@ -35,6 +35,9 @@ class CTextBitmapStatic : public CStatic {
   // The size the string needs with the format and font (from (0, 0, 1, 1));
   // the 5-pixel inset of the painting is not included.
   void GetRect(CRect& rect);
+  // The same from (0, 0, width, 0): the height of the string broken to the
+  // width when the format breaks lines between words.
+  int GetTextHeight(int width);
   int ContainsScreenPoint(const CPoint& point) const;
 
   // Fills the client area with the background colour and draws the string

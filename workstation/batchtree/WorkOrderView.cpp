@@ -27,6 +27,8 @@ namespace {
 // their row's height.
 constexpr int kHeaderLeft = 32;
 const CRect kStatusHeaderRect(32, 26, 232, 46);
+// The header paints its caption this far inside its edges.
+constexpr int kHeaderInset = 5;
 constexpr int kBoxRowHeight = 20;
 constexpr int kPictureSize = 32;
 // The space added to a contour box's room for its caption.
@@ -111,7 +113,8 @@ void CWorkOrderView::SetupTree() {
 
 void CWorkOrderView::SetupHeader() {
   header_->CreateInstallFont("MS SANS SERIF", -14, 900, 1);
-  header_->SetDrawFormat(0);
+  // A caption wider than the pane goes on in a second line.
+  header_->SetDrawFormat(DT_WORDBREAK);
   statusHeader_->CreateInstallFont("MS SANS SERIF", -12, 900, 0);
   statusHeader_->SetDrawFormat(0);
   statusHeader_->SetInfoString("");
@@ -148,7 +151,15 @@ void CWorkOrderView::resizeEvent(QResizeEvent* event) {
   inLayout_ = false;
 }
 
+void CWorkOrderView::FitStatusHeaderBelowCaption(int cx) {
+  const int room = std::max(cx - kHeaderLeft - 2 * kHeaderInset, 1);
+  const int top = std::max(static_cast<int>(kStatusHeaderRect.top), header_->GetTextHeight(room) + 2 * kHeaderInset);
+  const CRect status = GetRectInParent(*statusHeader_);
+  if (status.top != top) MoveWindow(*statusHeader_, CRect(status.left, top, status.right, top + status.Height()), false);
+}
+
 void CWorkOrderView::LayoutControls(int cx, int cy) {
+  FitStatusHeaderBelowCaption(cx);
   const CRect r = GetRectInParent(*statusHeader_);
   MoveWindow(*header_, CRect(kHeaderLeft, 0, cx, r.top));
   MoveWindow(*statusHeader_, CRect(kHeaderLeft, r.top, cx, r.top + r.Height()));
@@ -179,6 +190,8 @@ void CWorkOrderView::RebuildTree() {
   tree_->BeginUpdate();
   tree_->DeleteAllItems();
   header_->SetInfoString(GetBatchCaption().c_str());
+  // A longer caption may take another line.
+  LayoutControls(width(), height());
   // The boxes follow the batch's kind, which closing resets.
   negativeBox_->SetOn(!controller_.IsPositive());
   positiveBox_->SetOn(controller_.IsPositive());

@@ -19,7 +19,9 @@
 // The form (template 101) is built in code: the picture 1085 (bitmap 221)
 // at the top left, the caption header 1079 and the empty status line 1080
 // beside it from x 32, below them the fillers 1083 and 1084 around the
-// contour boxes 1162 and 1163, and the tree 1017 filling the rest.
+// contour boxes 1162 and 1163, and the tree 1017 filling the rest. A caption
+// too wide for the pane breaks into more lines, and the controls below the
+// header move down to make room for them.
 
 #include <QMenu>
 #include <map>
@@ -193,6 +195,9 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   // The sheet of a sheet node, the tile of an item node; null otherwise.
   CBasePackedSheet* SheetOfNode(HTREEITEM item) const;
   CBaseRectTile* TileOfNode(HTREEITEM item) const;
+  // Moves the status line down, below the caption, when the caption needs
+  // more lines than the template's header holds at the width.
+  void FitStatusHeaderBelowCaption(int cx);
 
   CBatchedSheetsController& controller_;
   CTreeCtrlRedraw* tree_ = nullptr;

@@ -222,6 +222,27 @@ TEST_F(BatchTreeTest, TheFormIsLaidOutBesideThePictureAndTheTreeFillsTheRest) {
   EXPECT_EQ(GetRectInParent(view_->GetHeader()).right, 600);
 }
 
+TEST_F(BatchTreeTest, ACaptionWiderThanThePaneTakesMoreLinesAndTheRowsBelowMoveDown) {
+  AddFeet(3);
+  CTextBitmapStatic& header = view_->GetHeader();
+  const int oneLine = header.GetTextHeight(2000);
+  view_->resize(300, 420);
+  const CRect narrow = GetRectInParent(header);
+  const int lines = header.GetTextHeight(narrow.Width() - 10);
+  ASSERT_GT(lines, oneLine) << "the caption needs more than one line at this width";
+  EXPECT_EQ(narrow.Height(), lines + 10) << "the caption's lines and the 5-pixel inset";
+  const CRect status = GetRectInParent(view_->GetStatusHeader());
+  EXPECT_EQ(status.top, narrow.bottom);
+  EXPECT_EQ(GetRectInParent(view_->GetNegativeBox()).top, status.bottom);
+  EXPECT_EQ(GetRectInParent(Tree()).top, GetRectInParent(view_->GetNegativeBox()).bottom);
+  testsupport::SaveGrab(*view_, QStringLiteral("workstation_batch_tree_narrow"));
+
+  // Wide enough again, the caption takes the template's one line.
+  view_->resize(900, 420);
+  EXPECT_EQ(GetRectInParent(header), CRect(32, 0, 900, 26));
+  EXPECT_EQ(GetRectInParent(view_->GetStatusHeader()).top, 26);
+}
+
 // An observer with a window: it answers a drop over its window.
 class DropTarget : public QWidget, public CBatchObserver {
  public:
