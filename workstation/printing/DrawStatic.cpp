@@ -2,6 +2,7 @@
 
 #include "workstation/printing/DrawStatic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/pannet/DCInfo.h"
@@ -95,17 +96,42 @@ double CDrawReportStatic::GetPrinterScale() const {
   return static_cast<double>(screen.GetDeviceCaps(LOGPIXELSY)) / printer.GetPixelsPerVertInch();
 }
 
-void CDrawReportStatic::DrawContents(CDC& dc, int width, int height) {
-  CDrawStatic::DrawContents(dc, width, height);
-  const double scale = GetPrinterScale();
-  CBarcodeFontIDDrawer ids(static_cast<int>(std::trunc(m_nBarcodeFontSize * scale)));
-  CRect rect;
-  ids.DrawId("00-0000000", dc, rect, CRect(), 0);
+namespace {
 
-  CManifestFont font(static_cast<int>(std::trunc(m_nReportFontSize * scale)));
+// The sample row at a scale: the identifier as barcode with its caption at
+// the top left, the name right of the caption. Answers the rectangle the
+// row takes (an information context measures it without drawing).
+CRect DrawSampleRow(CDC& dc, int barcodeFontSize, int reportFontSize, double scale) {
+  CBarcodeFontIDDrawer ids(static_cast<int>(std::trunc(barcodeFontSize * scale)));
+  CRect rect;
+  const int idHeight = ids.DrawId("00-0000000", dc, rect, CRect(), 0);
+
+  CManifestFont font(static_cast<int>(std::trunc(reportFontSize * scale)));
   CFont* previous = dc.SelectObject(&font);
+  const CString sample = mfc::FormatString("%s, %s", "Label", "Dummy");
   CRect name = rect;
   name.OffsetRect(rect.Width(), 0);
-  dc.DrawText(mfc::FormatString("%s, %s", "Label", "Dummy"), name, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  CRect measured = name;
+  dc.DrawText(sample, measured, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+  dc.DrawText(sample, name, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
   dc.SelectObject(previous);
+  return CRect(0, 0, std::max(measured.right, rect.right), std::max(idHeight, measured.bottom));
+}
+
+}  // namespace
+
+void CDrawReportStatic::DrawContents(CDC& dc, int width, int height) {
+  CDrawStatic::DrawContents(dc, width, height);
+  // The row as large as the default printer prints it; a row larger than the
+  // picture (sizes meant for a printer's fine dots, shown without a printer)
+  // is drawn as large as the picture holds it.
+  double scale = GetPrinterScale();
+  CDC measure(*static_cast<QPaintDevice*>(this));
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const CRect row = DrawSampleRow(measure, m_nBarcodeFontSize, m_nReportFontSize, scale);
+    if (row.Width() <= width && row.Height() <= height) break;
+    scale *= 0.98 * std::min(static_cast<double>(width) / std::max(row.Width(), 1),
+                             static_cast<double>(height) / std::max(row.Height(), 1));
+  }
+  DrawSampleRow(dc, m_nBarcodeFontSize, m_nReportFontSize, scale);
 }

@@ -10,7 +10,9 @@
 // "00-0000000" as barcode with its caption at the top left and the sample
 // name "Label, Dummy" in the report font right of the barcode. Both font
 // sizes are scaled by the screen's vertical dots per inch over the default
-// printer's (1.0 without a printer), so the row looks as large as printed.
+// printer's (1.0 without a printer), so the row looks as large as printed;
+// a row larger than the picture (without a printer the sizes count as
+// screen pixels) is drawn smaller, as large as the picture holds it.
 
 #include <memory>
 

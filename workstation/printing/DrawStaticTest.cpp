@@ -99,7 +99,7 @@ TEST(DrawReportStatic, ShowsTheSampleRowSizedForTheScreenAsThePrinterPrintsIt) {
       before = CPrinterProvider::Install(std::make_unique<CPdfPrinterProvider>());
     }
     CDrawReportStatic preview;
-    preview.resize(1400, 200);
+    preview.resize(1800, 250);  // room for the row of the larger sizes below
     EXPECT_EQ(preview.GetReportFontSize(), 80);
     EXPECT_EQ(preview.GetBarcodeFontSize(), 80);
     const double screenDpi = std::lround(preview.screen()->logicalDotsPerInchY());
@@ -112,7 +112,7 @@ TEST(DrawReportStatic, ShowsTheSampleRowSizedForTheScreenAsThePrinterPrintsIt) {
     EXPECT_EQ(FirstBarHeight(picture), barcode);
     // "*00-0000000*" has 155 modules of barcode / 24 pixels, at least one.
     const int barcodeWidth = 155 * std::max(1, static_cast<int>(std::lround(barcode / 24.0)));
-    const QRect name = testsupport::InkBounds(picture, Qt::white, QRect(barcodeWidth + 2, 0, 1400, 200));
+    const QRect name = testsupport::InkBounds(picture, Qt::white, QRect(barcodeWidth + 2, 0, 1800, 250));
     EXPECT_GE(name.left(), barcodeWidth + 2) << "the name right of the barcode";
     EXPECT_NEAR(name.height(), NameInkHeight(static_cast<int>(std::trunc(80 * scale)), picture), 1);
     if (!withPrinter) {
@@ -130,6 +130,45 @@ TEST(DrawReportStatic, ShowsTheSampleRowSizedForTheScreenAsThePrinterPrintsIt) {
     if (before) CPrinterProvider::Install(std::move(before));
   }
   EXPECT_EQ(CDrawLabelStatic().GetFontSize(), 80);
+}
+
+TEST(DrawReportStatic, ARowLargerThanThePictureIsDrawnAsLargeAsItFits) {
+  // Without a printer the sizes count as screen pixels: at the dialog's
+  // preview size even the smallest ones make a row wider than the picture.
+  std::unique_ptr<CPrinterProvider> before = CPrinterProvider::Install(std::make_unique<CPdfPrinterProvider>());
+  struct Sizes {
+    int report, barcode;
+  };
+  for (const Sizes sizes : {Sizes{80, 80}, Sizes{16, 36}, Sizes{148, 200}}) {
+    SCOPED_TRACE(::testing::Message() << "report " << sizes.report << ", barcode " << sizes.barcode);
+    CDrawReportStatic preview;
+    preview.resize(596, 105);
+    preview.SetReportFontSize(sizes.report);
+    preview.SetBarcodeFontSize(sizes.barcode);
+    const QImage picture = testsupport::Grab(preview);
+    // The name ends inside the picture, and nothing touches its edges.
+    const QRect ink = testsupport::InkBounds(picture, Qt::white);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_LT(ink.right(), picture.width() - 1);
+    EXPECT_LT(ink.bottom(), picture.height() - 1);
+    const int bar = FirstBarHeight(picture);
+    EXPECT_GT(bar, 0);
+    EXPECT_LE(bar, static_cast<int>(std::trunc(sizes.barcode * 1.0)));
+    // Shrunk or not, the barcode still reads: its bars and spaces are whole
+    // columns (above the caption, which starts at 95 % of the bars' height)
+    // up to the name beside it.
+    const int bars = bar * 9 / 10;
+    int barsEnd = 1;
+    while (barsEnd < picture.width()) {
+      int dark = 0;
+      for (int y = 0; y < bars; ++y) dark += qGray(picture.pixel(barsEnd, y)) < 128 ? 1 : 0;
+      if (dark != 0 && dark != bars) break;
+      ++barsEnd;
+    }
+    EXPECT_EQ(outputtest::ReadCode39(picture.copy(0, 0, barsEnd, bars)), QStringList{QStringLiteral("00-0000000")});
+    if (sizes.report == 80) testsupport::SaveImage(picture, QStringLiteral("output_report_preview_fitted"));
+  }
+  CPrinterProvider::Install(std::move(before));
 }
 
 }  // namespace
