@@ -3,6 +3,7 @@
 #include "workstation/printing/SheetDraw.h"
 
 #include <QBrush>
+#include <algorithm>
 
 #include "controls/pannet/DCInfo.h"
 #include "engine/CNCConfig.h"
@@ -31,6 +32,25 @@ constexpr COLORREF kFrameTopLeft = RGB(100, 100, 100);
 constexpr COLORREF kFrameBottomRight = RGB(0, 0, 0);
 constexpr int kScreenLabelHeight = 12;
 constexpr int kUpwards = 900;
+// The tile's text columns start this far right of its left edge and this far
+// above its bottom, and lie this far apart.
+constexpr int kTextLeft = 2;
+constexpr int kTextBottom = 4;
+constexpr int kColumnGap = 2;
+
+// Whether the three texts fit inside the tile's one-unit frame in the font
+// selected: three columns of the text's height side by side, the longest
+// text along the tile.
+bool TileTextsFit(CDC& dc, const CRect& tile, const CString (&texts)[3], CSize& largest) {
+  largest = CSize(0, 0);
+  for (const CString& text : texts) {
+    const CSize size = dc.GetTextExtent(text);
+    largest.cx = std::max(largest.cx, size.cx);
+    largest.cy = std::max(largest.cy, size.cy);
+  }
+  const int across = kTextLeft + 3 * largest.cy + 2 * kColumnGap;
+  return across <= tile.Width() - 1 && largest.cx <= tile.Height() - kTextBottom - 1;
+}
 
 }  // namespace
 
@@ -104,17 +124,43 @@ void CBaseSheetDraw::DrawSheet(CDC& dc, int width, int height) {
     OnItemDrawn(tile, rect);
     dc.FillSolidRect(rect, kTile);
     dc.FrameRect(rect, kTileFrame);
-    rect.bottom -= 4;
-    rect.left += 2;
-    CSize size;
-    rect.left += DrawTileText(dc, rect, tile->GetCustomerID(), size) + 2;
-    rect.left += DrawTileText(dc, rect, tile->GetName(), size) + 2;
-    DrawTileText(dc, rect, mfc::FormatString("%s  (List #%d)", tile->GetSideText().c_str(), place), size);
+    const CString texts[] = {tile->GetCustomerID(), tile->GetName(),
+                             mfc::FormatString("%s  (List #%d)", tile->GetSideText().c_str(), place)};
+    DrawTileTexts(dc, rect, texts, fontHeight);
     ++place;
   }
 
   dc.SelectObject(previous);
   dc.Draw3dRect(whole, kFrameTopLeft, kFrameBottomRight);
+}
+
+void CBaseSheetDraw::DrawTileTexts(CDC& dc, const CRect& tile, const CString (&texts)[3], int fontHeight) {
+  // A smaller font for a small tile: first the height the sheet's font
+  // overshoots by, then a unit at a time, down to half the sheet's height.
+  std::unique_ptr<CFont> smaller;
+  CFont* const sheetFont = dc.GetCurrentFont();
+  CSize largest;
+  int height = fontHeight;
+  while (!TileTextsFit(dc, tile, texts, largest) && height > fontHeight / 2) {
+    const double across = static_cast<double>(tile.Width() - 1 - kTextLeft - 2 * kColumnGap) / (3 * largest.cy);
+    const double along = static_cast<double>(tile.Height() - kTextBottom - 1) / std::max(largest.cx, 1);
+    const int guess = static_cast<int>(height * std::min(across, along));
+    height = std::max(fontHeight / 2, std::min(height - 1, guess));
+    smaller = CreateLabelFont(height);
+    dc.SelectObject(smaller.get());
+  }
+  // What still does not fit is cut at the frame.
+  const int saved = dc.SaveDC();
+  dc.IntersectClipRect(CRect(tile.left + 1, tile.top + 1, tile.right - 1, tile.bottom - 1));
+  CRect rect = tile;
+  rect.bottom -= kTextBottom;
+  rect.left += kTextLeft;
+  CSize size;
+  rect.left += DrawTileText(dc, rect, texts[0], size) + kColumnGap;
+  rect.left += DrawTileText(dc, rect, texts[1], size) + kColumnGap;
+  DrawTileText(dc, rect, texts[2], size);
+  dc.RestoreDC(saved);
+  dc.SelectObject(sheetFont);
 }
 
 bool CBaseSheetDraw::GetScale(int width, int height, float& xScale, float& yScale) const {

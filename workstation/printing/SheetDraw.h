@@ -18,7 +18,9 @@
 //   the document cannot be finished    string 192
 //
 // Label text is 12 units high on a window and PRINTFONTSIZE + 12 on a
-// context marked as printing.
+// context marked as printing. A tile too small for its three columns at that
+// height takes a smaller font, down to half of it; its text is kept inside
+// its frame, so the frame never runs through the text.
 
 #include <memory>
 
@@ -85,6 +87,11 @@ class CBaseSheetDraw {
   CBasePackedSheet* m_pSheet;
   std::unique_ptr<CBitmap> m_pBitmap;
   std::unique_ptr<CDC> m_pMemoryDC;
+
+ private:
+  // The tile's three texts in its rectangle (its frame drawn), in the
+  // sheet's label font (selected) or a smaller one when they need it.
+  void DrawTileTexts(CDC& dc, const CRect& tile, const CString (&texts)[3], int fontHeight);
 };
 
 class CPrinterSheetDraw : public CBaseSheetDraw {

@@ -172,6 +172,60 @@ TEST_F(SheetDrawTest, TilesAreWhiteInRedFramesOverTheHatchWithTheirTextUpwards) 
   EXPECT_EQ(picture.copy(inside), reference.copy(inside));
 }
 
+// Every pixel of the rectangle's one-pixel outline has the colour.
+bool IsOutlinedWith(const QImage& picture, const CRect& rect, QColor color) {
+  const QRect outline(rect.left, rect.top, rect.Width(), rect.Height());
+  return testsupport::IsFilledWith(picture, QRect(outline.topLeft(), QSize(outline.width(), 1)), color) &&
+         testsupport::IsFilledWith(picture, QRect(outline.bottomLeft(), QSize(outline.width(), 1)), color) &&
+         testsupport::IsFilledWith(picture, QRect(outline.topLeft(), QSize(1, outline.height())), color) &&
+         testsupport::IsFilledWith(picture, QRect(outline.topRight(), QSize(1, outline.height())), color);
+}
+
+TEST_F(SheetDrawTest, SmallTilesTakeASmallerFontAndTheirTextStaysInsideTheFrame) {
+  struct Case {
+    int width, height;  // of the picture
+    bool textFits;      // at half the label height or more
+  };
+  // As a sheet window beside the workspace shows the sheet, and much smaller.
+  for (const Case picture : {Case{230, 354, true}, Case{150, 230, false}}) {
+    SCOPED_TRACE(::testing::Message() << picture.width << " x " << picture.height);
+    // Tiles apart from each other and from the picture's edges, whose frame
+    // would cover theirs.
+    CBasePackedSheet sheet(9900, 15240, 1, 7);
+    AddTile(sheet, 500, 500, 1100, 3000, 0, "ID-1", "Ann");
+    AddTile(sheet, 2500, 500, 1100, 3000, 1, "ID-2", "Bea");
+    AddTile(sheet, 4500, 5000, 1200, 3200, 1, "ID-3", "Cid");
+    RecordingSheetDraw draw(&sheet);
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    image.fill(kBackground);
+    {
+      QPainter painter(&image);
+      CDC window(painter);
+      draw.DrawSheet(window, picture.width, picture.height);
+    }
+    if (picture.textFits) testsupport::SaveImage(image, QStringLiteral("output_sheet_layout_small_tiles"));
+    ASSERT_FALSE(draw.fontHeights.empty());
+    EXPECT_EQ(draw.fontHeights.front(), 12) << "the sheet's label font";
+    EXPECT_GT(draw.fontHeights.size(), 1u) << "the tiles are too small for it";
+    for (size_t i = 1; i < draw.fontHeights.size(); ++i) {
+      EXPECT_LT(draw.fontHeights[i], 12);
+      EXPECT_GE(draw.fontHeights[i], 6) << "never below half the label height";
+    }
+    ASSERT_EQ(draw.drawn.size(), 3u);
+    for (const auto& [tile, rect] : draw.drawn) {
+      SCOPED_TRACE(tile->GetCustomerID());
+      EXPECT_TRUE(IsOutlinedWith(image, rect, kFrameRed)) << "no text runs through the frame";
+      const QRect inside(rect.left + 1, rect.top + 1, rect.Width() - 2, rect.Height() - 2);
+      const QRect ink = testsupport::InkBounds(image, Qt::white, inside);
+      ASSERT_FALSE(ink.isNull()) << "the texts are there";
+      if (picture.textFits) {
+        EXPECT_GT(ink.top(), inside.top()) << "the longest text ends below the frame";
+        EXPECT_LT(ink.right(), inside.right()) << "the third column ends left of the frame";
+      }
+    }
+  }
+}
+
 TEST_F(SheetDrawTest, TheCacheIsKeptUntilANewSheetDropsItAndAsksForARepaint) {
   CBasePackedSheet sheet(9900, 15240, 1, 7);
   FillSheet(sheet);
@@ -204,7 +258,8 @@ TEST_F(SheetDrawTest, TheCacheIsKeptUntilANewSheetDropsItAndAsksForARepaint) {
   CDC printer(pagePainter);
   printer.SetPrinting(true);
   onPaper.DrawSheet(printer, 100, 100);
-  EXPECT_EQ(onPaper.fontHeights, std::vector<int>{80 + 12}) << "PRINTFONTSIZE + 12 when printing";
+  ASSERT_FALSE(onPaper.fontHeights.empty());
+  EXPECT_EQ(onPaper.fontHeights.front(), 80 + 12) << "PRINTFONTSIZE + 12 when printing";
 }
 
 TEST_F(SheetDrawTest, PrintsOnePageUnderTheTitleOnTheDefaultPrinter) {
