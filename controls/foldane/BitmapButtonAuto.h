@@ -60,6 +60,10 @@ class CBitmapButtonWithText : public CBitmapButtonAuto {
   void ReleaseBitmap();
 
   CSize GetTotalSize() const { return CSize(totalWidth_, totalHeight_); }
+  const CString& GetCaption() const { return caption_; }
+  // Where the caption is drawn: right of the bitmap, as far as the composed
+  // picture reaches.
+  CRect GetCaptionRect() const { return CRect(imageWidth_ + captionGap_, captionOffset_, totalWidth_, totalHeight_); }
   const CBitmap* GetComposedPicture() const { return composed_.get(); }
 
  protected:

@@ -20,6 +20,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "kabrin/PathMap.h"
 #include "testsupport/MessageBoxScript.h"
 #include "testsupport/TempDataRoot.h"
+#include "testsupport/TextFit.h"
 #include "testsupport/WidgetImages.h"
 #include "testsupport/gl/EglFboContext.h"
 #include "testsupport/gl/MesaLibraries.h"
@@ -312,6 +314,38 @@ TEST_F(ViewerWindowTest, WrongTypesAndUnreadableFilesChangeNothing) {
   EXPECT_EQ(boxes_.Shown().size(), 3u);
 }
 
+// The caption of a picture button with text, right of its picture.
+std::optional<std::vector<testsupport::ShownText>> ReadButtonWithText(const QWidget& control) {
+  const auto* button = dynamic_cast<const foldane::CBitmapButtonWithText*>(&control);
+  if (button == nullptr) return std::nullopt;
+  testsupport::ShownText caption;
+  caption.text = QString::fromStdString(button->GetCaption());
+  caption.font = control.font();
+  const CRect room = button->GetCaptionRect();
+  caption.room = QRect(room.left, room.top, room.Width(), room.Height());
+  caption.drawFormat = DT_SINGLELINE | DT_NOPREFIX;
+  return std::vector<testsupport::ShownText>{caption};
+}
+
+// Every text the viewer shows fits the control that shows it: the window as
+// the program opens it, with a program loaded, and the About dialog
+// (testsupport/TextFit.h: each label, button, check box and caption against
+// the room its control gives it, measured with QFontMetrics).
+TEST_F(ViewerWindowTest, EveryTextOfTheViewersWindowsFitsItsControl) {
+  testsupport::CTextFitCheck check;
+  check.AddReader(ReadButtonWithText);
+  check.Check(*frame_, QStringLiteral("viewer"));
+  Drop(File("sheet.nc", Joined(kSheetProgram)));
+  QApplication::processEvents();
+  check.Check(*frame_, QStringLiteral("viewer with a program"));
+  const std::unique_ptr<QDialog> about(frame_->MakeAboutDialog());
+  about->show();
+  QApplication::processEvents();
+  check.Check(*about, QStringLiteral("About"));
+  std::cout << check.Report();
+  EXPECT_TRUE(check.Faults().empty()) << check.Report();
+}
+
 TEST_F(ViewerWindowTest, CloseEmptiesAllThreePanesAndKeepsTheTitle) {
   const std::string path = File("PART.nc", Joined({"N1 G21", "N2 G1 X25.4", "N3 G1 Y25.4"}));
   Drop(path);
@@ -451,3 +485,4 @@ TEST_F(ViewerEngineFilesTest, ThePIMPaneMatchesTheWorkstationsProgramAndTheProgr
 }
 
 }  // namespace
+
