@@ -69,11 +69,7 @@ TEST(TessaranApp, StartsTheFrameAndRestartsWithTheWholeSwitchesButNotTheLogon) {
   auto app = std::make_unique<CTessaranApp>();
   const char* argv[] = {"tessaran", "-log=Opal-7", folder.c_str(), "/LOCALDB"};
   ASSERT_TRUE(app->InitInstance(4, argv));
-  // A fresh data root has no stored insole outlines: the batch says so (when
-  // it is made, the first time in the process); nothing else is shown.
-  for (const CString& text : messages.Texts()) {
-    EXPECT_EQ(text, "c:\\zoruvavu\\data\\ did not contain a valid insole database");
-  }
+  EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
   CMainFrame* frame = app->GetMainFrame();
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->isVisible());
