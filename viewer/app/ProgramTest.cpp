@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/nctext/BlockTextArray.h"
+#include "testsupport/ProgramWindows.h"
 #include "testsupport/TempDataRoot.h"
 #include "testsupport/WidgetImages.h"
 
@@ -87,16 +88,29 @@ int BluePixels(const QImage& image) {
   return count;
 }
 
+// No display, or one no X server answers at (Qt would abort): the program
+// says so in its own words and ends with 1.
 TEST(GlimrowProgram, WithoutADisplayItSaysHowToGiveItOne) {
   testsupport::TempDataRoot root;
-  const std::string errors = root.Path() + "/errors.txt";
-  const pid_t pid = Start({}, BaseEnvironment(root), errors);
-  ASSERT_GT(pid, 0);
-  EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 1);
-  const std::string text = Read(errors);
-  EXPECT_NE(text.find("glimrow: there is no display to show the viewer on (DISPLAY is not set)."), std::string::npos)
-      << text;
-  EXPECT_NE(text.find("xvfb-run -a"), std::string::npos) << text;
+  const std::string closed = testsupport::ClosedDisplay();
+  const struct {
+    std::vector<std::string> environment;
+    std::string reason;
+  } cases[] = {
+      {{}, "(DISPLAY is not set)."},
+      {{"DISPLAY=" + closed}, "(no X server answers at DISPLAY \"" + closed + "\")."},
+  };
+  for (const auto& [environment, reason] : cases) {
+    std::vector<std::string> full = BaseEnvironment(root);
+    full.insert(full.end(), environment.begin(), environment.end());
+    const std::string errors = root.Path() + "/errors.txt";
+    const pid_t pid = Start({}, full, errors);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 1) << reason;
+    const std::string text = Read(errors);
+    EXPECT_EQ(text.rfind("glimrow: there is no display to show the viewer on " + reason + "\n", 0), 0u) << text;
+    EXPECT_NE(text.find("xvfb-run -a"), std::string::npos) << text;
+  }
 }
 
 // The environment of a program on the test's X server.

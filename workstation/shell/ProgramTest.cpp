@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/ProgramWindows.h"
 #include "testsupport/TempDataRoot.h"
 #include "workstation/windowservices/WindowSearch.h"
 
@@ -80,14 +81,29 @@ std::map<std::string, std::string> BaseEnvironment(const testsupport::TempDataRo
           {"XDG_RUNTIME_DIR", root.Path()}};
 }
 
+// No display, or one no X server answers at (Qt would abort): the program
+// says so in its own words and ends with 1.
 TEST(Program, WithoutADisplayItSaysHowToGiveItOne) {
   testsupport::TempDataRoot root;
-  const Program program = Start({"-localdb"}, BaseEnvironment(root), root.Path() + "/errors.txt");
-  ASSERT_NE(program.pid, -1);
-  EXPECT_EQ(WaitForExit(program.pid, std::chrono::seconds(60)), 1);
-  const std::string errors = Read(program.errors);
-  EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("xvfb-run -a"), std::string::npos) << errors;
+  const std::string closed = testsupport::ClosedDisplay();
+  const struct {
+    std::map<std::string, std::string> environment;
+    std::string reason;
+  } cases[] = {
+      {{}, "(DISPLAY is not set)."},
+      {{{"DISPLAY", closed}}, "(no X server answers at DISPLAY \"" + closed + "\")."},
+  };
+  for (const auto& [environment, reason] : cases) {
+    std::map<std::string, std::string> full = BaseEnvironment(root);
+    full.insert(environment.begin(), environment.end());
+    const Program program = Start({"-localdb"}, full, root.Path() + "/errors.txt");
+    ASSERT_NE(program.pid, -1);
+    EXPECT_EQ(WaitForExit(program.pid, std::chrono::seconds(60)), 1) << reason;
+    const std::string errors = Read(program.errors);
+    EXPECT_EQ(errors.rfind("tessaran: there is no display to show the workstation on " + reason + "\n", 0), 0u)
+        << errors;
+    EXPECT_NE(errors.find("xvfb-run -a"), std::string::npos) << errors;
+  }
 }
 
 TEST(Program, ASecondStartOnTheSameDataRootRaisesTheFirstAndEnds) {
