@@ -71,9 +71,11 @@ std::string Read(const std::string& path) {
   return text.str();
 }
 
+// What the program needs besides its display; the sanitizer build carries
+// its own options and leak suppressions.
 std::vector<std::string> BaseEnvironment(const testsupport::TempDataRoot& root) {
   return {"ZV_DATA_ROOT=" + root.Path(), "HOME=" + root.Path(), "PATH=/usr/bin:/bin",
-          "XDG_RUNTIME_DIR=" + root.Path(), std::string("LSAN_OPTIONS=suppressions=") + ZV_LSAN_QT_SUPPRESSIONS};
+          "XDG_RUNTIME_DIR=" + root.Path()};
 }
 
 // Pixels of the path's blue on the screen.
@@ -143,6 +145,19 @@ QImage ScreenWithPath(pid_t pid, const std::string& output, std::chrono::seconds
   return screen;
 }
 
+// Started on the X server and closed from its title bar: no word on either
+// stream, exit 0 (in the sanitizer build too, with its leak check at exit,
+// and without the options and suppressions of the test's environment).
+TEST(GlimrowProgram, StartsAndClosesWithoutAWord) {
+  testsupport::TempDataRoot root;
+  const std::string output = root.Path() + "/output.txt";
+  const pid_t pid = Start({}, WithDisplay(BaseEnvironment(root)), output);
+  ASSERT_GT(pid, 0);
+  EXPECT_GT(testsupport::CloseWindowsUntilEnd(pid, std::chrono::seconds(120)), 0) << "no window shown";
+  EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 0) << Read(output);
+  EXPECT_EQ(Read(output), "");
+}
+
 // A sheet program in millimetres: a raster of 40 moves.
 void WriteRasterProgram(const std::string& file) {
   CBlockTextArray program;
@@ -184,7 +199,6 @@ std::vector<std::string> CommandEnvironment(const testsupport::TempDataRoot& roo
   }
   environment.push_back("ZV_DATA_ROOT=" + root.Path());
   environment.push_back("XDG_RUNTIME_DIR=" + root.Path());
-  environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + ZV_LSAN_QT_SUPPRESSIONS);
   environment.push_back("ZV_PRESET=dev");
   return environment;
 }
