@@ -133,6 +133,23 @@ TEST_F(RemoteTaskDlg, BrokenExchangesEndTheDialogWithTheirText) {
   }
 }
 
+// A peer that is never silent for a receive time-out still ends at the
+// exchange bound, as a broken exchange.
+TEST_F(RemoteTaskDlg, DrippingPeerEndsAtTheExchangeBound) {
+  const SocketTimeouts timeouts{1000, 300, 300};
+  CWinSocket::SetDefaultTimeouts(timeouts);
+  Service().SetMisbehaviour(Misbehaviour::kSlowChunks, 1, 100);
+  CRemoteTaskDlg dialog(new CPingTask(), nullptr, false);
+  const auto start = Clock::now();
+  EXPECT_EQ(dialog.DoModal(), CRemoteTaskDlg::IDCANCEL);
+  const auto elapsed = Clock::now() - start;
+  EXPECT_EQ(dialog.GetErrorCode(), 0);
+  EXPECT_EQ(dialog.GetResultString(), "Socket System error");
+  const auto bound = std::chrono::milliseconds(CRemoteTaskDlg::kStartDelayMs + timeouts.ExchangeMs());
+  EXPECT_GE(elapsed, bound);
+  EXPECT_LT(elapsed, bound + std::chrono::milliseconds(1000));
+}
+
 TEST_F(RemoteTaskDlg, WithoutTaskOrRequestNothingIsSent) {
   CRemoteTaskDlg none(nullptr, nullptr, false);
   EXPECT_EQ(none.DoModal(), CRemoteTaskDlg::IDCANCEL);
