@@ -111,7 +111,7 @@ void CRemoteTaskDlg::NotifySocketDelete() {
 
 void CRemoteTaskDlg::NotifySocketSuccess(unsigned char* buffer, int length) {
   const bool accepted = task_ != nullptr && task_->CreateReceivedList(buffer, static_cast<unsigned long>(length));
-  resultText_ = task_ != nullptr ? task_->GetInfoString() : CString();
+  resultText_ = task_ != nullptr ? corvane::ShownText(task_->GetInfoString()) : CString();
   if (accepted) {
     EndDialog(IDOK);
     return;

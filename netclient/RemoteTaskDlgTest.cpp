@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,15 @@ TEST_F(RemoteTaskDlg, LargeReplyInSlowChunksArrivesWhole) {
   const unsigned char* bytes = dialog.GetTask()->GetReceivedBuffer(length);
   ASSERT_EQ(length, kept.size());
   EXPECT_EQ(Bytes(bytes, bytes + length), kept);
+}
+
+TEST_F(RemoteTaskDlg, ALongReplyTextIsShownCutAndKeptWhole) {
+  const std::string text(200000, 'y');
+  Service().ScriptReply(240, BuildReply(64, "", Bytes(text.begin(), text.end())));
+  CRemoteTaskDlg dialog(new CPingTask(), nullptr, false);
+  EXPECT_EQ(dialog.DoModal(), CRemoteTaskDlg::IDOK);
+  EXPECT_EQ(dialog.GetResultString(), text.substr(0, 1000) + "...");
+  EXPECT_EQ(dialog.GetTask()->GetInfoString(), text);
 }
 
 TEST_F(RemoteTaskDlg, QueryTasksKeepTheirOwnFraming) {
