@@ -25,4 +25,7 @@ inline std::filesystem::path FreshFolder(const std::filesystem::path& root, cons
 // The reply seeds of the remote client's parsers (ReplySeeds.cpp).
 bool WriteReplySeeds(const std::filesystem::path& root);
 
+// The seeds of the settings text readers (SettingsTextSeeds.cpp).
+bool WriteSettingsTextSeeds(const std::filesystem::path& root);
+
 }  // namespace seeds
