@@ -26,5 +26,7 @@ inline std::filesystem::path FreshFolder(const std::filesystem::path& root, cons
 bool WriteReplySeeds(const std::filesystem::path& root);
 // The transfer-file seeds (TransferFileSeeds.cpp).
 bool WriteTransferFileSeeds(const std::filesystem::path& root);
+// The seeds of the settings text readers (SettingsTextSeeds.cpp).
+bool WriteSettingsTextSeeds(const std::filesystem::path& root);
 
 }  // namespace seeds
