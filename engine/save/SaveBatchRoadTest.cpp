@@ -415,9 +415,10 @@ TEST_F(SaveBatchRoadTest, EveryProgramKindMatchesTheGoldenFiles) {
   // The saved files by their path below the golden folder.
   std::map<std::string, std::string> saved;
   const auto keep = [&saved](const std::map<std::string, std::string>& files, const std::string& kind) {
+    const std::string written = "GCode";  // both savers' folder
     for (const auto& [name, bytes] : files) {
-      ASSERT_EQ(name.rfind("GCode/", 0), 0u) << name;
-      saved[kind + name.substr(5)] = bytes;
+      ASSERT_EQ(name.rfind(written + "/", 0), 0u) << name;
+      saved[kind + name.substr(written.size())] = bytes;
     }
   };
   CBatchSheetSaverNC nc(CCNCConfig::GetConfigFolder().c_str());
