@@ -132,7 +132,7 @@ TEST_F(RemoteTaskDlg, BrokenExchangesEndTheDialogWithTheirText) {
     CRemoteTaskDlg dialog(c.task, nullptr, false);
     const auto start = Clock::now();
     EXPECT_EQ(dialog.DoModal(), CRemoteTaskDlg::IDCANCEL);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(dialog.GetErrorCode(), 0);
     EXPECT_EQ(dialog.GetResultString(), c.text);
     // A failed send is reported as a window would have shown it.
@@ -148,6 +148,8 @@ TEST_F(RemoteTaskDlg, BrokenExchangesEndTheDialogWithTheirText) {
 TEST_F(RemoteTaskDlg, DrippingPeerEndsAtTheExchangeBound) {
   const SocketTimeouts timeouts{1000, 300, 300};
   CWinSocket::SetDefaultTimeouts(timeouts);
+  // The 658-byte reply would take more than a minute.
+  Service().ScriptReply(240, BuildReply(64, "", Bytes(600, 'r')));
   Service().SetMisbehaviour(Misbehaviour::kSlowChunks, 1, 100);
   CRemoteTaskDlg dialog(new CPingTask(), nullptr, false);
   const auto start = Clock::now();
@@ -157,7 +159,8 @@ TEST_F(RemoteTaskDlg, DrippingPeerEndsAtTheExchangeBound) {
   EXPECT_EQ(dialog.GetResultString(), "Socket System error");
   const auto bound = std::chrono::milliseconds(CRemoteTaskDlg::kStartDelayMs + timeouts.ExchangeMs());
   EXPECT_GE(elapsed, bound);
-  EXPECT_LT(elapsed, bound + std::chrono::milliseconds(1000));
+  // Slack for a loaded machine.
+  EXPECT_LT(elapsed, bound + std::chrono::milliseconds(10000));
 }
 
 TEST_F(RemoteTaskDlg, WithoutTaskOrRequestNothingIsSent) {

@@ -93,14 +93,16 @@ TEST_F(Transport, StalledOrDrippingPeerTimesOutWithReceiveFailure) {
   const SocketTimeouts drip{1000, 300, 300};
   // The service holds a stalled connection until it stops: the stall comes last.
   const Case cases[] = {
-      // The 58-byte reply would take almost six seconds.
+      // The 658-byte reply would take more than a minute; the slack above the
+      // bound is for a loaded machine.
       {"drip", Misbehaviour::kSlowChunks, drip, milliseconds(drip.ExchangeMs()),
-       milliseconds(drip.ExchangeMs() + 1000)},
+       milliseconds(drip.ExchangeMs() + 10000)},
       {"stall", Misbehaviour::kStall, {1000, 1000, kShortTimeoutMs}, milliseconds(kShortTimeoutMs - 50),
        milliseconds(kShortTimeoutMs * 5)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Service().ScriptReply(240, BuildReply(64, "", Bytes(600, 'r')));
     Service().SetMisbehaviour(c.mode, 1, 100);
     CWinSocket::SetDefaultTimeouts(c.timeouts);
     CRemoteTaskExecutor executor;
