@@ -358,8 +358,10 @@ TEST_F(BatchViewCommandsTest, WithoutASystemPrinterEveryPrintIsAPdfFileInThePrin
   EXPECT_EQ(printoutsSeen.New().size(), 2);
   ASSERT_EQ(script.Shown().size(), before + 2);
   EXPECT_EQ(script.Shown().back().text, "2 printouts were saved in " + FromQString(PrintoutFolder()));
-  for (const QString& file : {labels, report, layout}) {
-    QFile::copy(file, testsupport::SamplesFolder() + QStringLiteral("/printout_") + QFileInfo(file).fileName());
+  for (const auto& [file, sample] : {std::pair{labels, "labels"}, {report, "report"}, {layout, "layout"}}) {
+    const QString copy = testsupport::SamplesFolder() + QStringLiteral("/printout_sheet_%1.pdf").arg(sample);
+    QFile::remove(copy);
+    QFile::copy(file, copy);
   }
 }
 
