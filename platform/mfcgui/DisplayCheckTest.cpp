@@ -1,9 +1,12 @@
 #include "mfcgui/DisplayCheck.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <vector>
 #include <string>
 
@@ -70,6 +73,41 @@ TEST(DisplayCheck, NamesWhatIsMissingOnlyWhereQtWouldUseX) {
     EXPECT_EQ(MissingDisplay(), c.missing) << c.platform.value_or("-") << " " << c.wayland.value_or("-") << " "
                                            << c.display.value_or("-");
   }
+}
+
+// An X server that loses its last client resets itself and drops what
+// connects meanwhile (the test's own Xvfb does). Another client coming and
+// going all the time does not make the check miss the display, and a held
+// check keeps the server from resetting, so what connects next (Qt, in a
+// program) finds it.
+TEST(DisplayCheck, AServerThatResetsIsFoundAndAHeldCheckKeepsItUp) {
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_NE(display, nullptr) << "the test runs under xvfb-run";
+  DisplayEnvironment environment;
+  DisplayEnvironment::Set("QT_QPA_PLATFORM", std::string("xcb"));
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> visits{0};
+  std::thread visitor([&] {
+    while (!stop) {
+      xcb_disconnect(xcb_connect(display, nullptr));
+      ++visits;
+    }
+  });
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(MissingDisplay(), "") << i;
+  stop = true;
+  visitor.join();
+  EXPECT_GT(visits.load(), 0);
+
+  CDisplayCheck held;
+  ASSERT_EQ(held.Missing(), "");
+  int refused = 0;
+  for (int i = 0; i < 200; ++i) {
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    refused += xcb_connection_has_error(connection) != 0 ? 1 : 0;
+    xcb_disconnect(connection);
+  }
+  EXPECT_EQ(refused, 0);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 int main(int argc, char** argv) {
   // Qt would end the program on its own without a display to connect to.
-  const std::string missing = MissingDisplay();
-  if (!missing.empty()) {
+  CDisplayCheck display;
+  if (const std::string& missing = display.Missing(); !missing.empty()) {
     std::fprintf(stderr,
                  "tessaran: there is no display to show the workstation on (%s).\n"
                  "Start it on a desktop, or give it a virtual display, for example:\n"
@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication application(argc, argv);
+  display.Release();
   CTessaranApp app;
   if (!app.InitInstance(argc, argv)) return 0;
   const int result = QApplication::exec();
