@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
 
   ok &= WriteReportSeeds(FreshFolder(root, "buffer_report"));
   ok &= seeds::WriteReplySeeds(root);
+  ok &= seeds::WriteGCodeSeeds(root);
 
   if (!ok) std::fprintf(stderr, "could not write the seeds below %s\n", argv[1]);
   return ok ? 0 : 1;
