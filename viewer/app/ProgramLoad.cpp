@@ -210,7 +210,8 @@ void CProgramLoad::FillStep() {
   clock.start();
   while (fill.pane < fill.panes.size()) {
     const PaneFill::Pane& pane = fill.panes[fill.pane];
-    if (pane.edit == nullptr) {
+    if (pane.edit == nullptr) {  // gone with its window
+      fill.piece = 0;
       ++fill.pane;
       continue;
     }

@@ -435,6 +435,7 @@ TEST_F(ViewerWindowTest, ALongLoadKeepsTheWindowPaintingShowsProgressAndTakesNoI
     if (!splitter_->IsLoading()) return;
     ++ticks;
     if (QProgressDialog* dialog = splitter_->Load()->ProgressDialog(); dialog != nullptr && dialog->isVisible()) {
+      if (!dialogOverFrame) testsupport::SaveImage(dialog->grab().toImage(), "glimrow_load_progress");
       dialogOverFrame |= dialog->parentWidget() == frame_;
     }
     QDragEnterEvent enter(QPoint(frame_->width() / 2, frame_->height() / 2), Qt::CopyAction, &other, Qt::LeftButton,
