@@ -29,4 +29,7 @@ bool WriteTransferFileSeeds(const std::filesystem::path& root);
 // The seeds of the settings text readers (SettingsTextSeeds.cpp).
 bool WriteSettingsTextSeeds(const std::filesystem::path& root);
 
+// The seeds of the G-code readers and conversions (GCodeSeeds.cpp).
+bool WriteGCodeSeeds(const std::filesystem::path& root);
+
 }  // namespace seeds

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   ok &= seeds::WriteReplySeeds(root);
   ok &= seeds::WriteTransferFileSeeds(root);
   ok &= seeds::WriteSettingsTextSeeds(root);
+  ok &= seeds::WriteGCodeSeeds(root);
 
   if (!ok) std::fprintf(stderr, "could not write the seeds below %s\n", argv[1]);
   return ok ? 0 : 1;
