@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchApplication.h"
 #include "mfc/StringFormat.h"
 #include "recorddb/BufferReport.h"
 #include "recorddb/BufferReportList.h"
@@ -36,17 +37,6 @@ namespace {
 
 constexpr int kCustomers = 10000;
 constexpr int kFeetEach = 3;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "benchmarks";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);  // lives until exit
-  }();
-  return *app;
-}
 
 std::string Id(int i) { return mfc::FormatString("C%06d", (i * 7919) % kCustomers); }
 
@@ -171,7 +161,7 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 }
 
 void BM_RecordSearchTreeFill(benchmark::State& state) {
-  App();
+  bench::Application();
   testsupport::TempDataRoot root;
   CBatchedSheetsController& controller = CBatchedSheetsController::GetReference();
   BenchView view(controller);

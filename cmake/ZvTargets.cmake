@@ -4,6 +4,9 @@
 # zv_sanitizers interface target carrying -fsanitize flags when ZV_SANITIZE is on
 # zv_test(NAME SOURCES ... LIBS ...)  a GoogleTest executable registered with CTest
 # zv_qt_target(TARGET)                 a target of ours that uses Qt (moc, rcc, our warnings)
+# zv_qt_program(TARGET)                a program of ours that uses Qt (the same; in a sanitizer
+#                                      build the leak suppressions of Qt's libraries, and
+#                                      every library kept loaded until exit)
 # zv_qt_test(NAME SOURCES ... LIBS ...) a GoogleTest executable of Qt widgets, run offscreen
 # zv_qt_x11_test(NAME SOURCES ... LIBS ...) the same under xvfb-run, for GL widgets
 # zv_numbered_resources(TARGET NAME BITMAPS id file ... ICONS id file ... TYPE name id file ...)
@@ -55,12 +58,33 @@ function(zv_qt_target target)
   zv_own_target(${target})
 endfunction()
 
-# Widget tests: a QApplication on the offscreen platform lives for the whole
-# run (zv_qttestsupport's main); pictures go to <build>/images. Qt, fontconfig
-# and Mesa keep memory until exit, which LeakSanitizer is told to ignore:
-# cmake/lsan-qt.supp names only their libraries and is compiled into the
-# test main, so every way of running a widget test uses it.
+# Qt, fontconfig and Mesa keep memory until exit, which LeakSanitizer is
+# told to ignore: cmake/lsan-qt.supp names only their libraries and is
+# compiled into every widget and GL test program and, in a sanitizer build,
+# into the programs, so every way of running them uses it. Each program
+# compiles the source itself: an object of a static library would never be
+# linked, since nothing refers to it.
+set(ZV_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ZV_LSAN_QT_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan-qt.supp)
+file(READ ${ZV_LSAN_QT_SUPPRESSIONS} ZV_LSAN_QT_SUPPRESSION_TEXT)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZV_LSAN_QT_SUPPRESSIONS})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/LsanQtSuppressions.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/LsanQtSuppressions.cpp @ONLY)
+add_library(zv_lsan_suppressions INTERFACE)
+target_sources(zv_lsan_suppressions INTERFACE ${CMAKE_CURRENT_BINARY_DIR}/LsanQtSuppressions.cpp)
+
+# A program of ours in a sanitizer build also keeps every library loaded
+# until exit (cmake/SanitizedProgram.cpp says why).
+function(zv_qt_program target)
+  zv_qt_target(${target})
+  if(ZV_SANITIZE)
+    target_link_libraries(${target} PRIVATE zv_lsan_suppressions)
+    target_sources(${target} PRIVATE ${ZV_CMAKE_DIR}/SanitizedProgram.cpp)
+    target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+  endif()
+endfunction()
+
+# Widget tests: a QApplication on the offscreen platform lives for the whole
+# run (zv_qttestsupport's main); pictures go to <build>/images.
 function(zv_add_qt_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

@@ -9,7 +9,8 @@
 //
 // The default password is the administrator password and the FTP password of
 // a fresh installation. Without the file, the key, or with a value longer than
-// 16 characters there is no default password.
+// 16 characters there is no default password. Only a regular file of at most
+// 1 MB is read (kabrin/SettingsTextFile.h); anything else counts as no file.
 
 #include "mfc/MfcTypes.h"
 
@@ -21,5 +22,9 @@ inline constexpr const char* kDefaultPasswordKey = "DefaultPassword";
 // The default password of the installation whose configuration folder is
 // given (a folder name ending in a separator); empty when there is none.
 CString ReadInstallationPassword(const CString& folder);
+
+// The default password the text of an installation file names; empty when
+// there is none.
+CString ParseInstallationPassword(const CString& text);
 
 }  // namespace configdb

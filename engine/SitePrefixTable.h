@@ -16,7 +16,8 @@
 //  - the listed setting "SITE_PREFIX_LIST" (260-byte items) in the settings
 //    file "VazirIvi" of a configuration folder, in the table's order;
 //  - a text file ("siteprefixes.txt"), one entry a line, sorted in ascending
-//    byte order, lines ended with CR LF.
+//    byte order, lines ended with CR LF. Only a regular file of at most 1 MB
+//    is read (kabrin/SettingsTextFile.h); anything else loads nothing.
 // Reading either splits a line at its commas: prefix before the first,
 // type text between the first and a second; a line without a comma is
 // ignored and a later line for the same prefix replaces an earlier one.
@@ -71,8 +72,10 @@ class CSitePrefixTable {
   void AddEntryFromLine(const char* line);
 
   // Empties the table, then reads the file; false (table empty) when it
-  // cannot be opened or read, else true, also without a usable line.
-  bool LoadFromFile(const char* path);
+  // cannot be opened or read, else true, also without a usable line. A file
+  // refused for what it is (not a regular file, larger than 1 MB) leaves a
+  // sentence saying so in problem, when given; otherwise problem is empty.
+  bool LoadFromFile(const char* path, CString* problem = nullptr);
   // False for an empty table and when the file cannot be written.
   bool SaveToFile(const char* path) const;
   // Empties the table, then reads the listed setting of the folder's
@@ -100,8 +103,10 @@ CString GetSitePrefix(const char* recordId);
 // the last, untrimmed.
 void SplitAtCommas(const CString& text, CStringArray& parts);
 
-// Appends every line of an open file without its end (LF or CR LF; the last
-// line may have none); false when the file could not be read.
+// Appends every line of the text without its end (LF or CR LF; the last line
+// may have none).
+void SplitTextLines(const CString& text, CStringArray& lines);
+// The same for an open file; false when the file could not be read.
 bool ReadTextLines(CStringArray& lines, std::FILE* file);
 // Writes every string followed by CR LF; false when a write failed.
 bool WriteTextLines(const CStringArray& lines, std::FILE* file);

@@ -11,7 +11,9 @@
 #include "configdb/ByteFields.h"
 #include "configdb/ConfigDatabase.h"
 #include "configdb/TestRawSetting.h"
+#include "kabrin/SettingsTextFile.h"
 #include "morvell/ScaleFactorTable.h"
+#include "testsupport/SpecialFiles.h"
 #include "testsupport/TempDataRoot.h"
 
 namespace {
@@ -83,11 +85,18 @@ TEST(SitePrefixTable, LooksUpNamesAndRemovesEntries) {
   EXPECT_EQ(Raw(table), (Entries{"AB, 1"}));
 }
 
-TEST(SitePrefixTable, SavesTheFileSortedByteWiseWithCarriageReturnLineFeed) {
+// The text file of the sites pane below a temporary data root.
+struct SitesFile {
+  SitesFile() { std::filesystem::create_directories(root.Path() + "/c/dudevize/data"); }
   testsupport::TempDataRoot root;
-  std::filesystem::create_directories(root.Path() + "/c/dudevize/data");
   const char* path = "c:\\dudevize\\data\\siteprefixes.txt";
   const std::string disk = root.Path() + "/c/dudevize/data/siteprefixes.txt";
+};
+
+TEST(SitePrefixTable, SavesTheFileSortedByteWiseWithCarriageReturnLineFeed) {
+  const SitesFile file;
+  const char* path = file.path;
+  const std::string& disk = file.disk;
 
   CSitePrefixTable empty;
   EXPECT_FALSE(empty.SaveToFile(path));
@@ -108,6 +117,42 @@ TEST(SitePrefixTable, SavesTheFileSortedByteWiseWithCarriageReturnLineFeed) {
   EXPECT_FALSE(loaded.LoadFromFile("c:\\dudevize\\data\\missing.txt"));
   EXPECT_EQ(loaded.GetCount(), 0) << "a failed load leaves the table empty";
   EXPECT_FALSE(table.SaveToFile("c:\\no such folder\\siteprefixes.txt"));
+}
+
+// A FIFO or a huge file in place of the text file loads nothing and says
+// why; the reader neither waits nor reads without bound.
+TEST(SitePrefixTable, LoadsOnlyARegularFileOfSaneSize) {
+  const SitesFile file;
+  const char* path = file.path;
+  const std::string& disk = file.disk;
+  CSitePrefixTable table;
+  CString problem;
+  const auto load = [&] {
+    table.SetPrefix("QQ", 0);
+    return table.LoadFromFile(path, &problem);
+  };
+
+  ASSERT_TRUE(testsupport::MakeFifo(disk));
+  bool ended = false;
+  EXPECT_FALSE(testsupport::WithFifoReleased(disk, load, ended));
+  EXPECT_TRUE(ended) << "the reader waited for a writer";
+  EXPECT_EQ(problem, "c:\\dudevize\\data\\siteprefixes.txt is not a regular file.");
+  EXPECT_EQ(table.GetCount(), 0);
+
+  const std::string lines = "AB, 1\r\nCD, 0\r\n";
+  ASSERT_TRUE(testsupport::WritePaddedFile(disk, lines, kabrin::kSettingsTextLimit + 1));
+  EXPECT_FALSE(load());
+  EXPECT_EQ(problem, "c:\\dudevize\\data\\siteprefixes.txt is larger than 1 MB.");
+  EXPECT_EQ(table.GetCount(), 0);
+
+  // Up to the limit the file is read as before; a missing one says nothing.
+  ASSERT_TRUE(testsupport::WritePaddedFile(disk, lines, kabrin::kSettingsTextLimit));
+  EXPECT_TRUE(load());
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(Raw(table), (Entries{"AB, 1", "CD, 0"}));
+  std::filesystem::remove(disk);
+  EXPECT_FALSE(load());
+  EXPECT_EQ(problem, "");
 }
 
 TEST(SitePrefixTable, ListedSettingRoundTrip) {

@@ -24,5 +24,12 @@ inline std::filesystem::path FreshFolder(const std::filesystem::path& root, cons
 
 // The reply seeds of the remote client's parsers (ReplySeeds.cpp).
 bool WriteReplySeeds(const std::filesystem::path& root);
+// The transfer-file seeds (TransferFileSeeds.cpp).
+bool WriteTransferFileSeeds(const std::filesystem::path& root);
+// The seeds of the settings text readers (SettingsTextSeeds.cpp).
+bool WriteSettingsTextSeeds(const std::filesystem::path& root);
+
+// The seeds of the G-code readers and conversions (GCodeSeeds.cpp).
+bool WriteGCodeSeeds(const std::filesystem::path& root);
 
 }  // namespace seeds

@@ -1,7 +1,8 @@
 // Writes the starting corpus of the fuzz targets from the test fixtures:
 //   write_fuzz_seeds <folder>
 // makes <folder>/record_list, <folder>/foot_stored_form,
-// <folder>/buffer_report and the reply parsers' folders afresh.
+// <folder>/buffer_report, the reply parsers' and the transfer file's folders
+// afresh.
 
 #include <cstdio>
 #include <cstring>
@@ -97,6 +98,9 @@ int main(int argc, char** argv) {
 
   ok &= WriteReportSeeds(FreshFolder(root, "buffer_report"));
   ok &= seeds::WriteReplySeeds(root);
+  ok &= seeds::WriteTransferFileSeeds(root);
+  ok &= seeds::WriteSettingsTextSeeds(root);
+  ok &= seeds::WriteGCodeSeeds(root);
 
   if (!ok) std::fprintf(stderr, "could not write the seeds below %s\n", argv[1]);
   return ok ? 0 : 1;

@@ -31,7 +31,9 @@ CBoundaryMapOutlineCatalogue::CBoundaryMapOutlineCatalogue(const char* folder)
 
 CBoundaryMapOutlineCatalogue::~CBoundaryMapOutlineCatalogue() = default;
 
-bool CBoundaryMapOutlineCatalogue::IsValid() const { return db_->Created() && db_->GetNumberOfRecords() > 0; }
+bool CBoundaryMapOutlineCatalogue::IsValid() const { return IsOpen() && db_->GetNumberOfRecords() > 0; }
+
+bool CBoundaryMapOutlineCatalogue::IsOpen() const { return db_->Created(); }
 
 bool CBoundaryMapOutlineCatalogue::FindOutline(const char* name, CShortPointList2d& outline) const {
   if (name == nullptr || *name == '\0' || !db_->Created()) return false;

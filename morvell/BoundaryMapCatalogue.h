@@ -20,6 +20,8 @@ class CBoundaryMapOutlineCatalogue : public COutlineCatalogue {
 
   // True when the database is open and holds at least one outline.
   bool IsValid() const override;
+  // True when the database could be opened or made (it may hold nothing).
+  bool IsOpen() const;
   // False when no record has that name or its bytes are not an outline of
   // at least three points.
   bool FindOutline(const char* name, CShortPointList2d& outline) const override;

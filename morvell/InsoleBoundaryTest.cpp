@@ -84,7 +84,7 @@ TEST(InsoleBoundary, RefusesUnknownTypesAndSizesAndKeepsItsOutline) {
   CInsoleBoundary b;
   ASSERT_TRUE(b.Create(0, 9, 0, 4));
   const int count = b.GetTopCurve()->GetCount();
-  const short invalid[][2] = {{3, 9}, {-1, 9}, {0, 2}, {0, 18}};
+  const short invalid[][2] = {{5, 9}, {-1, 9}, {0, 2}, {0, 18}};
   for (const auto& c : invalid) {
     EXPECT_FALSE(b.Create(c[0], c[1], 0, 4));
     EXPECT_EQ(b.GetTopCurve()->GetCount(), count);

@@ -19,7 +19,7 @@ class StubCatalogue : public COutlineCatalogue {
 TEST(ScaleFactorTable, BuiltInTableCoversEveryTypeAndSize) {
   CScaleFactorTable& table = CScaleFactorTable::GetRef();
   ASSERT_TRUE(table.Error().empty()) << table.Error();
-  EXPECT_EQ(table.GetMaxTypes(), 3);
+  EXPECT_EQ(table.GetMaxTypes(), 5);
   EXPECT_EQ(table.GetSmallestSize(), 3);
   EXPECT_EQ(table.GetSizeLimit(), 18);
   EXPECT_EQ(table.GetReferenceLength(), 2800);
@@ -36,9 +36,9 @@ TEST(ScaleFactorTable, BuiltInTableCoversEveryTypeAndSize) {
   EXPECT_EQ(table.Get(0, 9)->yFactor, 65536u);  // the reference size
   EXPECT_EQ(table.Get(0, 2), nullptr);
   EXPECT_EQ(table.Get(0, 18), nullptr);
-  EXPECT_EQ(table.Get(3, 9), nullptr);
+  EXPECT_EQ(table.Get(5, 9), nullptr);
   EXPECT_EQ(table.Get(-1, 9), nullptr);
-  EXPECT_EQ(table.GetLookup(3), nullptr);
+  EXPECT_EQ(table.GetLookup(5), nullptr);
 }
 
 TEST(ScaleFactorTable, FindsTypesByOutlineNames) {
@@ -47,7 +47,9 @@ TEST(ScaleFactorTable, FindsTypesByOutlineNames) {
   EXPECT_EQ(table.GetOrthoTypeIndex("sport_top", "Sport_Bottom", true), 1);
   EXPECT_EQ(table.GetOrthoTypeIndex("sport_top", "SPORT_BOTTOM", false), -1);
   EXPECT_EQ(table.GetOrthoTypeIndex("SPORT_TOP", "DRESS_BOTTOM", true), -1);
-  EXPECT_EQ(table.GetOrthoTypeIndex("PRECISE_MALE_TOP", "PRECISE_MALE_BOTTOM", true), -1);
+  EXPECT_EQ(table.GetOrthoTypeIndex("precise_male_top", "precise_male_bottom", true), 3);
+  EXPECT_EQ(table.GetOrthoTypeIndex("PRECISE_FEMALE_TOP", "PRECISE_FEMALE_BOTTOM", true), 4);
+  EXPECT_EQ(table.GetOrthoTypeIndex("PRECISE_MALE_TOP", "PRECISE_FEMALE_BOTTOM", true), -1);
   EXPECT_EQ(table.GetOrthoTypeIndex(nullptr, "X", true), -1);
 }
 

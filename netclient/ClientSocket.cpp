@@ -96,6 +96,12 @@ bool CClientSocket::CheckIdle(std::chrono::steady_clock::time_point now, std::ch
   return OnClose(ETIMEDOUT);
 }
 
+bool CClientSocket::CheckDeadline(std::chrono::steady_clock::time_point now,
+                                  std::chrono::steady_clock::time_point deadline) {
+  if (now < deadline) return true;
+  return OnClose(ETIMEDOUT);
+}
+
 bool CClientSocket::OnSend(int error) {
   if (error != 0) return OnClose(error);
   while (sent_ < sendLength_) {

@@ -91,6 +91,9 @@ class CClientSocket {
   // Ends an exchange that has been silent for longer than the limit as a
   // broken one; false when the socket is gone.
   bool CheckIdle(std::chrono::steady_clock::time_point now, std::chrono::milliseconds limit);
+  // Ends an exchange that has passed its deadline, however busy, as a
+  // broken one; false when the socket is gone.
+  bool CheckDeadline(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point deadline);
 
   unsigned long GetCapacity() const { return capacity_; }
   unsigned long GetReceivedLength() const { return received_; }

@@ -247,4 +247,33 @@ TEST_F(DataService, AddUpdateAndDeleteRecords) {
   EXPECT_EQ(Run(new CUpdateCustomerTask(tree, size)), CRemoteTaskExecutor::kFailed);
 }
 
+// A write or status reply may carry a text as long as a reply: the
+// executor's text, which reaches a message, shows a screenful of it; the
+// task keeps it whole.
+TEST_F(DataService, LongReplyTextsAreShownCutAndKeptWhole) {
+  std::string text(200000, 'x');
+  for (std::size_t i = 0; i < text.size(); i += 7) text[i] = static_cast<char>('a' + i % 26);
+  const std::string shown = text.substr(0, 1000) + "...";
+  struct Case {
+    uint16_t code;
+    CSocketTask* task;
+  } cases[] = {
+      {34, new CAddNewRecordTask(new unsigned char[1]{0}, 1)},
+      {53, new CDeleteFootTask(new unsigned char[1]{0}, 1)},
+      {58, new CSetFabStatusTask("A12", 1, 2, "note")},
+      {240, new CPingTask()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Service().ScriptReply(c.code, corvane_test::BuildReply(64, "", Bytes(text.begin(), text.end())));
+    EXPECT_EQ(Run(c.task), CRemoteTaskExecutor::kSucceeded);
+    EXPECT_EQ(text_, shown);
+    EXPECT_EQ(c.task->GetInfoString(), text);
+  }
+  // A text of the limit is shown as it is.
+  Service().ScriptReply(240, corvane_test::BuildReply(64, "", Bytes(text.begin(), text.begin() + 1000)));
+  EXPECT_EQ(Run(new CPingTask()), CRemoteTaskExecutor::kSucceeded);
+  EXPECT_EQ(text_, text.substr(0, 1000));
+}
+
 }  // namespace

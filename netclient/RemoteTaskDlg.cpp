@@ -59,7 +59,11 @@ void CRemoteTaskDlg::PumpEvents(int maxWaitMs) {
   const auto shorten = [&wait](long long ms) { wait = wait < 0 ? ms : std::min(wait, ms); };
   if (timerDue_) shorten(std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(*timerDue_ - now).count()));
   CClientSocket* socket = GetSocket();
-  if (socket != nullptr) shorten(idleLimit.count());
+  if (socket != nullptr) {
+    shorten(idleLimit.count());
+    const auto untilDeadline = std::chrono::ceil<std::chrono::milliseconds>(exchangeDeadline_ - now);
+    shorten(std::max<long long>(0, untilDeadline.count()));
+  }
 
   pollfd waiting{socket != nullptr ? socket->GetHandle() : -1, socket != nullptr ? socket->GetWantedEvents() : short{0}, 0};
   const int ready = poll(&waiting, socket != nullptr ? 1 : 0, static_cast<int>(std::min<long long>(wait, 1 << 30)));
@@ -72,10 +76,12 @@ void CRemoteTaskDlg::PumpEvents(int maxWaitMs) {
   socket = GetSocket();
   if (socket == nullptr) return;
   if (waiting.revents != 0) {
-    socket->HandleEvents(waiting.revents);
-  } else {
-    socket->CheckIdle(Clock::now(), idleLimit);
+    if (!socket->HandleEvents(waiting.revents)) return;
+  } else if (!socket->CheckIdle(Clock::now(), idleLimit)) {
+    return;
   }
+  // A peer that is never silent for long still ends at the deadline.
+  socket->CheckDeadline(Clock::now(), exchangeDeadline_);
 }
 
 int CRemoteTaskDlg::DoTransaction(CSocketTask* task) {
@@ -88,11 +94,12 @@ int CRemoteTaskDlg::DoTransaction(CSocketTask* task) {
   std::unique_ptr<unsigned char[]> request(task->GetSendBuffer(length));
   if (request == nullptr || length == 0 || !socket->SetSendBuffer(request.get(), length)) return -3;
 
-  const int connectMs = CWinSocket::GetDefaultTimeouts().connectMs;
-  if (!socket->Connect(task->GetServerAddress().c_str(), task->GetServerPortNumber(), connectMs)) {
+  const SocketTimeouts timeouts = CWinSocket::GetDefaultTimeouts();
+  if (!socket->Connect(task->GetServerAddress().c_str(), task->GetServerPortNumber(), timeouts.connectMs)) {
     if (!task->GetServerUpdate()) return -2;
-    if (!socket->Connect(task->GetServerAddress().c_str(), task->GetServerPortNumber(), connectMs)) return -2;
+    if (!socket->Connect(task->GetServerAddress().c_str(), task->GetServerPortNumber(), timeouts.connectMs)) return -2;
   }
+  exchangeDeadline_ = Clock::now() + std::chrono::milliseconds(timeouts.ExchangeMs());
   AdoptSocket(std::move(socket));
   return 0;
 }
@@ -104,7 +111,7 @@ void CRemoteTaskDlg::NotifySocketDelete() {
 
 void CRemoteTaskDlg::NotifySocketSuccess(unsigned char* buffer, int length) {
   const bool accepted = task_ != nullptr && task_->CreateReceivedList(buffer, static_cast<unsigned long>(length));
-  resultText_ = task_ != nullptr ? task_->GetInfoString() : CString();
+  resultText_ = task_ != nullptr ? corvane::ShownText(task_->GetInfoString()) : CString();
   if (accepted) {
     EndDialog(IDOK);
     return;

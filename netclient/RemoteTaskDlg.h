@@ -12,10 +12,12 @@
 // own calls OnInitDialog, then PumpEvents whenever the socket (GetSocket()
 // and its handle) or the timer wants attention, until IsEnded.
 //
-// GetResultString: the task's info text; the connect code's text; "Socket
-// System error" when the exchange broke, or went silent for longer than the
-// receive time-out of new sockets (CWinSocket::GetDefaultTimeouts); "Server
-// response was interrupted" for a refused reply that set no text.
+// GetResultString: the task's info text (corvane::ShownText); the connect
+// code's text; "Socket System error" when the exchange broke, went silent
+// for longer than the receive time-out of new sockets
+// (CWinSocket::GetDefaultTimeouts), or lasted longer from the connection
+// than those time-outs allow an exchange (SocketTimeouts::ExchangeMs);
+// "Server response was interrupted" for a refused reply that set no text.
 //
 // Ownership: the dialog owns its task (SetTask deletes the one before, the
 // destructor the last); the caller takes the task's results (GetTask, its
@@ -79,6 +81,7 @@ class CRemoteTaskDlg : public CSocketParent {
   CString resultText_;
   int connectCode_ = 0;
   std::optional<Clock::time_point> timerDue_;
+  Clock::time_point exchangeDeadline_;
   bool ended_ = false;
   int modalResult_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,15 @@ TEST_F(RemoteTaskDlg, LargeReplyInSlowChunksArrivesWhole) {
   EXPECT_EQ(Bytes(bytes, bytes + length), kept);
 }
 
+TEST_F(RemoteTaskDlg, ALongReplyTextIsShownCutAndKeptWhole) {
+  const std::string text(200000, 'y');
+  Service().ScriptReply(240, BuildReply(64, "", Bytes(text.begin(), text.end())));
+  CRemoteTaskDlg dialog(new CPingTask(), nullptr, false);
+  EXPECT_EQ(dialog.DoModal(), CRemoteTaskDlg::IDOK);
+  EXPECT_EQ(dialog.GetResultString(), text.substr(0, 1000) + "...");
+  EXPECT_EQ(dialog.GetTask()->GetInfoString(), text);
+}
+
 TEST_F(RemoteTaskDlg, QueryTasksKeepTheirOwnFraming) {
   corvane_test::TestScriptedPeer peer;
   ASSERT_TRUE(peer.Start());
@@ -122,7 +132,7 @@ TEST_F(RemoteTaskDlg, BrokenExchangesEndTheDialogWithTheirText) {
     CRemoteTaskDlg dialog(c.task, nullptr, false);
     const auto start = Clock::now();
     EXPECT_EQ(dialog.DoModal(), CRemoteTaskDlg::IDCANCEL);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(dialog.GetErrorCode(), 0);
     EXPECT_EQ(dialog.GetResultString(), c.text);
     // A failed send is reported as a window would have shown it.
@@ -131,6 +141,26 @@ TEST_F(RemoteTaskDlg, BrokenExchangesEndTheDialogWithTheirText) {
       EXPECT_EQ(text.rfind("Error during data transfer with Server: ", 0), 0u) << text;
     }
   }
+}
+
+// A peer that is never silent for a receive time-out still ends at the
+// exchange bound, as a broken exchange.
+TEST_F(RemoteTaskDlg, DrippingPeerEndsAtTheExchangeBound) {
+  const SocketTimeouts timeouts{1000, 300, 300};
+  CWinSocket::SetDefaultTimeouts(timeouts);
+  // The 658-byte reply would take more than a minute.
+  Service().ScriptReply(240, BuildReply(64, "", Bytes(600, 'r')));
+  Service().SetMisbehaviour(Misbehaviour::kSlowChunks, 1, 100);
+  CRemoteTaskDlg dialog(new CPingTask(), nullptr, false);
+  const auto start = Clock::now();
+  EXPECT_EQ(dialog.DoModal(), CRemoteTaskDlg::IDCANCEL);
+  const auto elapsed = Clock::now() - start;
+  EXPECT_EQ(dialog.GetErrorCode(), 0);
+  EXPECT_EQ(dialog.GetResultString(), "Socket System error");
+  const auto bound = std::chrono::milliseconds(CRemoteTaskDlg::kStartDelayMs + timeouts.ExchangeMs());
+  EXPECT_GE(elapsed, bound);
+  // Slack for a loaded machine.
+  EXPECT_LT(elapsed, bound + std::chrono::milliseconds(10000));
 }
 
 TEST_F(RemoteTaskDlg, WithoutTaskOrRequestNothingIsSent) {

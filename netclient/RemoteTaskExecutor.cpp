@@ -48,7 +48,7 @@ int CRemoteTaskExecutor::DoWinSocket(CSocketTask* task) {
     return kFailed;
   }
   const bool accepted = socket.CreateReceivedList();
-  resultText_ = task->GetInfoString();
+  resultText_ = corvane::ShownText(task->GetInfoString());
   if (accepted) return kSucceeded;
   if (resultText_.empty()) resultText_ = corvane::kTextInterrupted;
   return kFailed;

@@ -5,7 +5,8 @@
 // for a server update and the exchange is tried exactly once more.
 //
 // DoTask answers 1 (success) or 2 (failure); GetErrorCode gives the connect
-// code of the last run and GetResultString its text: the task's info text,
+// code of the last run and GetResultString its text: the task's info text
+// (as a message shows it, corvane::ShownText: a reply's text can be long),
 // the connect code's text, or "Server response was interrupted" for a
 // refused reply that set no text.
 //

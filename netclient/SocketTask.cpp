@@ -101,4 +101,9 @@ CString PayloadText(const unsigned char* payload, unsigned long length) {
   return CString(reinterpret_cast<const char*>(payload), length);
 }
 
+CString ShownText(const CString& text) {
+  if (text.size() <= kShownTextLimit) return text;
+  return text.substr(0, kShownTextLimit) + "...";
+}
+
 }  // namespace corvane

@@ -12,6 +12,7 @@
 // them over; what is not taken goes with the task. The attached header
 // belongs to the task.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -113,5 +114,11 @@ unsigned char* NewTextPayload(const CString& text, unsigned long& length);
 unsigned char* NewPayloadCopy(const unsigned char* bytes, unsigned long count, unsigned long& length);
 // The payload bytes as a text of exactly that many characters.
 CString PayloadText(const unsigned char* payload, unsigned long length);
+
+// The most characters of a task's text a message shows: about a screenful.
+inline constexpr std::size_t kShownTextLimit = 1000;
+// The text as a message shows it: a longer text is cut at the limit and
+// "..." is appended. The task keeps the whole text.
+CString ShownText(const CString& text);
 
 }  // namespace corvane

@@ -77,17 +77,43 @@ TEST_F(Transport, ReplyInSlowChunksArrivesWhole) {
   EXPECT_TRUE(std::equal(reply.begin() + 58, reply.end(), kept));
 }
 
-TEST_F(Transport, StalledPeerTimesOutWithReceiveFailure) {
-  Service().SetMisbehaviour(Misbehaviour::kStall);
-  CWinSocket::SetDefaultTimeouts({1000, 1000, kShortTimeoutMs});
-  CRemoteTaskExecutor executor;
-  const auto start = Clock::now();
-  EXPECT_EQ(executor.DoTask(new CPingTask(), nullptr), CRemoteTaskExecutor::kFailed);
-  const auto elapsed = Clock::now() - start;
-  EXPECT_EQ(executor.GetErrorCode(), -3);
-  EXPECT_EQ(executor.GetResultString(), "Error creating data buffer");
-  EXPECT_GE(elapsed, std::chrono::milliseconds(kShortTimeoutMs - 50));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(kShortTimeoutMs * 5));
+// A silent peer times out after the receive time-out; a peer that drips
+// its reply a byte at a time, each well inside the receive time-out, once
+// the exchange has lasted its bound (send time-out + 2 x receive
+// time-out). Both are receive failures.
+TEST_F(Transport, StalledOrDrippingPeerTimesOutWithReceiveFailure) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    Misbehaviour mode;
+    SocketTimeouts timeouts;
+    milliseconds least;
+    milliseconds most;
+  };
+  const SocketTimeouts drip{1000, 300, 300};
+  // The service holds a stalled connection until it stops: the stall comes last.
+  const Case cases[] = {
+      // The 658-byte reply would take more than a minute; the slack above the
+      // bound is for a loaded machine.
+      {"drip", Misbehaviour::kSlowChunks, drip, milliseconds(drip.ExchangeMs()),
+       milliseconds(drip.ExchangeMs() + 10000)},
+      {"stall", Misbehaviour::kStall, {1000, 1000, kShortTimeoutMs}, milliseconds(kShortTimeoutMs - 50),
+       milliseconds(kShortTimeoutMs * 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Service().ScriptReply(240, BuildReply(64, "", Bytes(600, 'r')));
+    Service().SetMisbehaviour(c.mode, 1, 100);
+    CWinSocket::SetDefaultTimeouts(c.timeouts);
+    CRemoteTaskExecutor executor;
+    const auto start = Clock::now();
+    EXPECT_EQ(executor.DoTask(new CPingTask(), nullptr), CRemoteTaskExecutor::kFailed);
+    const auto elapsed = Clock::now() - start;
+    EXPECT_EQ(executor.GetErrorCode(), -3);
+    EXPECT_EQ(executor.GetResultString(), "Error creating data buffer");
+    EXPECT_GE(elapsed, c.least);
+    EXPECT_LT(elapsed, c.most);
+  }
 }
 
 TEST_F(Transport, PeerThatResetsWhileWeSendGivesSendFailure) {

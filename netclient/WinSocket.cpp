@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -36,6 +37,19 @@ bool SetTimeout(int fd, int option, int milliseconds) {
   tv.tv_sec = milliseconds / 1000;
   tv.tv_usec = static_cast<suseconds_t>((milliseconds % 1000) * 1000);
   return setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv) == 0;
+}
+
+// Gives the socket the time-out of its next send or receive call, the
+// call's own cut to what is left until the deadline, unless it has it
+// already; false when the deadline has passed or the option cannot be set.
+bool PrepareCall(int fd, int option, int ownMs, std::chrono::steady_clock::time_point deadline, int& current) {
+  const long long left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+  if (left <= 0) return false;
+  const int wait = static_cast<int>(std::min<long long>(ownMs, left));
+  if (wait == current) return true;
+  current = wait;
+  return SetTimeout(fd, option, wait);
 }
 
 }  // namespace
@@ -69,8 +83,9 @@ int CWinSocket::Connect(const char* address, unsigned port) {
     CloseSocket();
     return -2;
   }
-  int code = Send();
-  if (code == 0) code = Receive();
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeouts_.ExchangeMs());
+  int code = Send(deadline);
+  if (code == 0) code = Receive(deadline);
   CloseSocket();
   return code;
 }
@@ -112,14 +127,15 @@ CString CWinSocket::GetWinsockDescription() {
                            record.versionMinor);
 }
 
-int CWinSocket::Send() {
+int CWinSocket::Send(Clock::time_point deadline) {
   unsigned long length = 0;
   std::unique_ptr<unsigned char[]> bytes(GetSendBuffer(length));
   // A request that could not be made is never sent.
   if (bytes == nullptr || length == 0) return -4;
-  if (!SetTimeout(socket_, SO_SNDTIMEO, timeouts_.sendMs)) return -4;
+  int timeoutMs = 0;
   unsigned long sent = 0;
   while (sent < length) {
+    if (!PrepareCall(socket_, SO_SNDTIMEO, timeouts_.sendMs, deadline, timeoutMs)) return -4;
     // MSG_NOSIGNAL: a peer that has gone gives an error, never SIGPIPE.
     const ssize_t n = send(socket_, bytes.get() + sent, length - sent, MSG_NOSIGNAL);
     if (n < 0) {
@@ -132,10 +148,14 @@ int CWinSocket::Send() {
   return shutdown(socket_, SHUT_WR) == 0 ? 0 : -4;
 }
 
-int CWinSocket::Receive() {
-  if (!SetTimeout(socket_, SO_RCVTIMEO, timeouts_.receiveMs)) return -3;
+int CWinSocket::Receive(Clock::time_point deadline) {
+  int timeoutMs = 0;
   received_ = 0;
   for (;;) {
+    if (!PrepareCall(socket_, SO_RCVTIMEO, timeouts_.receiveMs, deadline, timeoutMs)) {
+      received_ = 0;
+      return -3;
+    }
     // Read straight into the buffer, growing it only when it is full.
     if (received_ == capacity_ && !Reserve(capacity_ + 1)) return -3;
     const unsigned long want = std::min({kChunkBytes, capacity_ - received_, kMaxReplyBytes + 1 - received_});

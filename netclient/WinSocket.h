@@ -7,9 +7,10 @@
 // Connect codes: 0 request sent and reply read; -1 the socket layer is not
 // started; -2 the address is not dotted-decimal, or the socket, the
 // connection or the peer check failed; -3 reading the reply failed (a
-// receive time-out, a reset, a reply larger than kMaxReplyBytes, no memory);
-// -4 sending the request failed (a send time-out, a reset, or no request
-// could be made).
+// receive time-out, a reset, a reply larger than kMaxReplyBytes, no memory,
+// or the exchange outlasted its bound while receiving); -4 sending the
+// request failed (a send time-out, a reset, no request could be made, or the
+// exchange outlasted its bound while sending).
 //
 // CClientWinSocket sends the request of a bound task and hands the reply to
 // it. The receive buffer belongs to the socket object and lives until it is
@@ -17,18 +18,24 @@
 
 #include <netinet/in.h>
 
+#include <chrono>
 #include <memory>
 
 #include "mfc/MfcTypes.h"
 
 class CSocketTask;
 
-// Time-outs of one exchange, in milliseconds; each send and receive call
-// may take up to its own.
+// Time-outs of one exchange, in milliseconds (positive); each send and
+// receive call may take up to its own. Besides, sending and receiving
+// together end once they have lasted ExchangeMs from the connection: a peer
+// that keeps every call just inside its time-out cannot hold the exchange
+// longer.
 struct SocketTimeouts {
   int connectMs = 10000;
   int sendMs = 45000;
   int receiveMs = 45000;
+
+  long long ExchangeMs() const { return static_cast<long long>(sendMs) + 2LL * receiveMs; }
 };
 
 class CWinSocket {
@@ -77,8 +84,11 @@ class CWinSocket {
   static SocketTimeouts GetDefaultTimeouts();
 
  private:
-  int Send();
-  int Receive();
+  using Clock = std::chrono::steady_clock;
+
+  // Both end the exchange once the deadline has passed.
+  int Send(Clock::time_point deadline);
+  int Receive(Clock::time_point deadline);
   // Room for needed bytes, at least doubling the buffer when it grows.
   bool Reserve(unsigned long needed);
 

@@ -327,7 +327,9 @@ TEST_F(ControllerTest, TheAlternateTypesNeedTheInsoleDatabase) {
   notifier_.messages.clear();
   EXPECT_TRUE(CBatchedSheetsController::LoadPreciseOrthoTypes());
   EXPECT_TRUE(notifier_.messages.empty());
-  EXPECT_EQ(CBatchedSheetsController::GetAltMaleOrthoType(), 0) << "no precise types: kept";
+  const CScaleFactorTable& table = CScaleFactorTable::GetRef();
+  EXPECT_EQ(table.GetLookup(CBatchedSheetsController::GetAltMaleOrthoType())->topName, "PRECISE_MALE_TOP");
+  EXPECT_EQ(table.GetLookup(CBatchedSheetsController::GetAltFemaleOrthoType())->topName, "PRECISE_FEMALE_TOP");
   CScaleFactorTable::GetRef().SetDatabaseDirectory("");
   EXPECT_FALSE(CBatchedSheetsController::IsPreciseTrim());
 }

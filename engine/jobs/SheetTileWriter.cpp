@@ -53,14 +53,18 @@ bool CSheetTileWriter::WriteTile(CRectTile& tile, CGCodeWriterValues& values, CB
   return true;
 }
 
-void CSheetTileWriter::PlaceItem(CGCodeWriterValues& values, const CRectTile& tile,
-                                 const CFootBuilder& builder) const {
+CPoint CSheetTileWriter::ItemOrigin(const CRectTile& tile, const CFootBuilder& builder) {
   const CPoint centre = tile.GetCenter();
   const int heelGap = (tile.GetHeight() - tile.GetFootprintHeight()) / 2 +
                       CRectTile::ComputeMargins(CCNCConfig::GetReference(), tile.IsPositive()).baseHeight / 2;
-  const int originY = centre.y + heelGap + builder.GetNegativeExtent();
-  values.xOffset = static_cast<float>(centre.x) / values.unitsPerMM + values.xZero;
-  values.yOffset = static_cast<float>(originY) / values.unitsPerMM + values.yZero;
+  return CPoint(centre.x, centre.y + heelGap + builder.GetNegativeExtent());
+}
+
+void CSheetTileWriter::PlaceItem(CGCodeWriterValues& values, const CRectTile& tile,
+                                 const CFootBuilder& builder) const {
+  const CPoint origin = ItemOrigin(tile, builder);
+  values.xOffset = static_cast<float>(origin.x) / values.unitsPerMM + values.xZero;
+  values.yOffset = static_cast<float>(origin.y) / values.unitsPerMM + values.yZero;
 }
 
 void CSheetTileWriter::ContourTile(CBlockTextArray& block, CGCodeWriterValues& values, GCodeLineNumber& line,

@@ -13,6 +13,7 @@
 // text "<tile>: an item without a foot record cannot be milled".
 
 #include "engine/jobs/GCodeProcessor.h"
+#include "mfc/Geometry.h"
 
 class CBlockTextArray;
 class CFootBuilder;
@@ -35,12 +36,17 @@ class CSheetTileWriter : public CGCodeProcessor {
   // Slow feed as current and slow feed, the fast feed.
   void RestoreFeeds(CGCodeWriterValues& values) const;
 
+  // Where the origin of the item's foot frame lies on its sheet, in tenths
+  // (builder: the foot model made from the tile's foot, not yet realised):
+  // X the tile's horizontal centre; Y puts the heel half the tile spacing
+  // and half the height margin (without a clipped item's allowance, which
+  // belongs to its clipped end) below the tile's top edge; the foot model's
+  // origin lies its negative extent in front of the heel.
+  static CPoint ItemOrigin(const CRectTile& tile, const CFootBuilder& builder);
+
  private:
-  // The item's place on the machine (the writer's X and Y offsets): X the
-  // tile's horizontal centre; Y puts the heel half the tile spacing and half
-  // the height margin (without a clipped item's allowance, which belongs to
-  // its clipped end) below the tile's top edge; the foot model's origin lies
-  // its negative extent in front of the heel.
+  // The item's place on the machine (the writer's X and Y offsets): its
+  // origin plus X and Y zero.
   void PlaceItem(CGCodeWriterValues& values, const CRectTile& tile, const CFootBuilder& builder) const;
   // The contours of one item into the block, on the mill that holds the
   // item's foot model.

@@ -193,9 +193,13 @@ void AddFagorPreamble(CBlockTextArray& destination, int& counter, bool simulator
 
 bool ConvertNCToInches(const CBlockTextArray& source, CBlockTextArray& destination, CString& errors, bool stopAtInch,
                        InchWords words) {
+  return ConvertNCToInches(source, 0, source.GetSize(), destination, errors, stopAtInch, words);
+}
+
+bool ConvertNCToInches(const CBlockTextArray& source, int first, int end, CBlockTextArray& destination, CString& errors,
+                       bool stopAtInch, InchWords words) {
   bool result = true;
-  const int count = source.GetSize();
-  for (int i = 0; i < count; ++i) {
+  for (int i = first; i < end; ++i) {
     CString line = source.GetAt(i);
     ConvertNCComment(line);
     if (HasG20OutsideComment(line)) {
@@ -217,12 +221,20 @@ bool ConvertNCToInches(const CBlockTextArray& source, CBlockTextArray& destinati
 
 void ConvertNCToPIM(const CBlockTextArray& source, CBlockTextArray& destination, const char* number, bool preamble,
                     bool simulatorRemarks) {
+  int counter = BeginPIMProgram(destination, number, preamble, simulatorRemarks);
+  AppendPIMLines(source, 0, source.GetSize(), destination, counter, preamble);
+}
+
+int BeginPIMProgram(CBlockTextArray& destination, const char* number, bool preamble, bool simulatorRemarks) {
   destination.Append(mfc::FormatString("%% %s,MX,", number == nullptr ? "" : number));
   int counter = 1;
   if (preamble) AddFagorPreamble(destination, counter, simulatorRemarks);
+  return counter;
+}
 
-  const int count = source.GetSize();
-  for (int i = 0; i < count; ++i) {
+void AppendPIMLines(const CBlockTextArray& source, int first, int end, CBlockTextArray& destination, int& counter,
+                    bool preamble) {
+  for (int i = first; i < end; ++i) {
     CString line = mfc::Trim(source.GetAt(i));
     if (Contains(line, "**")) {
       if (Contains(line, "(")) {

@@ -63,11 +63,23 @@ void ConvertBlockToPIM(CBlockTextArray& block, const char* number, CString& erro
 // length are converted whole.
 bool ConvertNCToInches(const CBlockTextArray& source, CBlockTextArray& destination, CString& errors, bool stopAtInch,
                        InchWords words = InchWords::FirstOfEach);
+// The same over the source's lines from first up to end (exclusive), so a
+// long program can be converted in slices; errors names the line's index in
+// the whole source.
+bool ConvertNCToInches(const CBlockTextArray& source, int first, int end, CBlockTextArray& destination, CString& errors,
+                       bool stopAtInch, InchWords words);
 
 // Appends the header, the preamble (when asked) and every non-empty line in
 // PIM form, numbered on from the preamble.
 void ConvertNCToPIM(const CBlockTextArray& source, CBlockTextArray& destination, const char* number, bool preamble,
                     bool simulatorRemarks = true);
+// ConvertNCToPIM in steps, for a conversion in slices: the header and the
+// preamble (when asked), answering the number of the first program line;
+// then the source's lines from first up to end (exclusive), numbered on
+// from counter, which ends after the last number given.
+int BeginPIMProgram(CBlockTextArray& destination, const char* number, bool preamble, bool simulatorRemarks = true);
+void AppendPIMLines(const CBlockTextArray& source, int first, int end, CBlockTextArray& destination, int& counter,
+                    bool preamble);
 
 // Appends the twelve numbered preamble lines and the closing comment; the
 // counter ends 12 higher.

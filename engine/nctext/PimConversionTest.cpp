@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -264,6 +265,30 @@ TEST(PimConversion, AProgramInInchesIsConvertedWithoutUnitConversion) {
   EXPECT_FALSE(ConvertNCToInches(source, stopped, errors, true));
   EXPECT_EQ(errors, "G20 found line 1");
   EXPECT_EQ(Read(stopped), (Lines{"N1 G1 X1.000"}));
+}
+
+TEST(PimConversion, InSlicesTheConversionsGiveTheWholeOnes) {
+  CBlockTextArray source;
+  Fill(source, kSheetProgram);
+  CBlockTextArray whole, sliced;
+  CString errors;
+  ConvertNCToPIM(source, whole, "000002", true);
+  int counter = BeginPIMProgram(sliced, "000002", true);
+  for (int first = 0; first < source.GetSize(); first += 3) {
+    AppendPIMLines(source, first, std::min(first + 3, source.GetSize()), sliced, counter, true);
+  }
+  EXPECT_EQ(Read(sliced), Read(whole));
+
+  CBlockTextArray inches, wholeInches;
+  EXPECT_TRUE(ConvertNCToInches(source, wholeInches, errors, true, InchWords::AllOutsideComments));
+  EXPECT_TRUE(ConvertNCToInches(source, 0, 7, inches, errors, true, InchWords::AllOutsideComments));
+  EXPECT_TRUE(ConvertNCToInches(source, 7, source.GetSize(), inches, errors, true, InchWords::AllOutsideComments));
+  EXPECT_EQ(Read(inches), Read(wholeInches));
+  // A slice names the line that selects inches by its place in the source.
+  CBlockTextArray late, stopped;
+  Fill(late, {"N1 G1 X25.4", "N2 G1 Y25.4", "N3 G20", "N4 X1"});
+  EXPECT_FALSE(ConvertNCToInches(late, 2, 4, stopped, errors, true, InchWords::FirstOfEach));
+  EXPECT_EQ(errors, "G20 found line 2");
 }
 
 TEST(PimConversion, EmptyAndCommentOnlyBlocks) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +207,15 @@ class SaveBatchRoadTest : public jobtest::JobTest {
     EXPECT_EQ(CCNCConfig::GetReference().GetNextBatchNum(), next + 1);
   }
 
+  // Saves into a fresh LAST_SAVED folder; every file below it, by its path
+  // relative to that folder, with its bytes.
+  std::map<std::string, std::string> SaveFresh(CBatchSheetSaver& saver) {
+    const fs::path lastSaved = kabrin::MapPath(kLastSaved);
+    fs::remove_all(lastSaved);
+    Save(saver);
+    return FilesBelow(lastSaved);
+  }
+
   fs::path SheetFolder(int sheet) const {
     const CBasePackedSheet& s = *controller_->GetSheet(sheet);
     return kabrin::MapPath(mfc::FormatString("%sGCode\\Batch_%d_Sheet_%lu\\", kLastSaved,
@@ -242,15 +253,26 @@ std::vector<std::string> FileNames(const fs::path& folder) {
   return names;
 }
 
-fs::path SamplesFolder() {
+fs::path SamplesFolder(const char* name = "save-batch") {
   const char* build = std::getenv("ZV_TEST_BUILD_DIR");
-  return (build != nullptr ? fs::path(build) : fs::temp_directory_path()) / "samples" / "save-batch";
+  return (build != nullptr ? fs::path(build) : fs::temp_directory_path()) / "samples" / name;
+}
+
+// The files of a mode that makes one of the two programs (1 or 2): each is
+// the file of that name mode 0 wrote, or empty (the program not made).
+void ExpectFilesOfMode0(const std::map<std::string, std::string>& files,
+                        const std::map<std::string, std::string>& mode0) {
+  for (const auto& [name, bytes] : files) {
+    const auto found = mode0.find(name);
+    EXPECT_TRUE(bytes.empty() || (found != mode0.end() && found->second == bytes)) << name << " differs from mode 0's";
+  }
 }
 
 // Per GCODESGENERATED mode, one job run over two sheets of stored feet, then
-// the NC saver and the PIM saver over the same programs. Mode 0 (the
-// default) and mode 3 are kept as samples; mode 0 is then made and saved
-// again under a decimal-comma locale and must give the same bytes.
+// the NC saver and the PIM saver over the same programs; modes 1 and 2 give
+// the files of mode 0 they make. Mode 0 (the default) and mode 3 are kept as
+// samples; mode 0 is then made and saved again under a decimal-comma locale
+// and must give the same bytes.
 TEST_F(SaveBatchRoadTest, EveryProgramModeSavesTwoSheetsOfStoredFeet) {
   // Customers of four feet each until the batch needs a second sheet.
   while (controller_->GetSheetCount() < 2 && ids_.size() < 40) SendAllToBatch({StoreCustomer(4)});
@@ -272,7 +294,7 @@ TEST_F(SaveBatchRoadTest, EveryProgramModeSavesTwoSheetsOfStoredFeet) {
       {2, {"Contour.NC", "Trim.NC"}, {"000001.PIM", "000002.PIM"}, nullptr},
       {3, {"ContourTrim.NC"}, {"000003.PIM"}, "-ContourTrim"},
   };
-  std::map<std::string, std::string> defaultFiles;
+  std::map<std::string, std::string> defaultFiles, defaultPimFiles;
   for (const Case& c : cases) {
     SCOPED_TRACE("GCODESGENERATED " + std::to_string(c.mode));
     CCNCConfig::GetReference().SetGCodesGenerated(c.mode);
@@ -295,6 +317,7 @@ TEST_F(SaveBatchRoadTest, EveryProgramModeSavesTwoSheetsOfStoredFeet) {
       CheckItemList(s);
     }
     if (c.mode == 0) defaultFiles = FilesBelow(lastSaved);
+    if (c.mode == 1 || c.mode == 2) ExpectFilesOfMode0(FilesBelow(lastSaved), defaultFiles);
     if (c.sample != nullptr) fs::copy(lastSaved / "GCode", samples / ("GCode" + std::string(c.sample)), fs::copy_options::recursive);
 
     fs::remove_all(lastSaved);
@@ -314,6 +337,8 @@ TEST_F(SaveBatchRoadTest, EveryProgramModeSavesTwoSheetsOfStoredFeet) {
         }
       }
     }
+    if (c.mode == 0) defaultPimFiles = FilesBelow(lastSaved);
+    if (c.mode == 1 || c.mode == 2) ExpectFilesOfMode0(FilesBelow(lastSaved), defaultPimFiles);
     if (c.sample != nullptr) fs::copy(lastSaved / "GCode", samples / ("PIM" + std::string(c.sample)), fs::copy_options::recursive);
   }
 
@@ -327,6 +352,101 @@ TEST_F(SaveBatchRoadTest, EveryProgramModeSavesTwoSheetsOfStoredFeet) {
   const std::map<std::string, std::string> commaFiles = FilesBelow(lastSaved);
   ASSERT_EQ(commaFiles.size(), defaultFiles.size());
   for (const auto& [name, bytes] : defaultFiles) EXPECT_TRUE(commaFiles.at(name) == bytes) << name << " differs";
+}
+
+// ---- golden files
+
+// Set to 1 by scripts/regenerate-golden while the golden files are made
+// again: the test then writes the files and compares nothing.
+bool RegeneratingGolden() {
+  const char* value = std::getenv("ZV_REGENERATE_GOLDEN");
+  return value != nullptr && std::string(value) == "1";
+}
+
+// Where two texts first differ: the line number (from 1) and both lines,
+// shown without their CR LF ends (a difference in the ends alone is named).
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  const auto lineAt = [](const std::string& text, std::size_t start) {
+    if (start >= text.size()) return std::string();
+    return text.substr(start, std::min(text.find('\n', start), text.size()) - start);
+  };
+  const auto shown = [](std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  };
+  std::size_t start = 0;
+  for (int number = 1;; ++number) {
+    const std::string want = lineAt(expected, start), got = lineAt(actual, start);
+    if (want != got || start + want.size() >= expected.size() || start + got.size() >= actual.size()) {
+      return "line " + std::to_string(number) + (shown(want) == shown(got) ? " (its line end)" : "") +
+             ":\n  golden: " + shown(want) + "\n  saved:  " + shown(got);
+    }
+    start += want.size() + 1;
+  }
+}
+
+// The names in `names` that `other` does not hold, joined by blanks.
+std::string NamesNotIn(const std::map<std::string, std::string>& names, const std::map<std::string, std::string>& other) {
+  std::string missing;
+  for (const auto& entry : names)
+    if (other.count(entry.first) == 0) missing += " " + entry.first;
+  return missing;
+}
+
+// Every program kind of a small saved batch, byte for byte against the
+// golden files kept in engine/save/golden/: three stored feet on two sheets
+// made small for them, every other setting at its default. GCODESGENERATED
+// 0 gives "GCode" (Contour.NC, Trim.NC) and "PIM" (000001.PIM, 000002.PIM),
+// 3 gives "GCode-ContourTrim" (ContourTrim.NC) and "PIM-ContourTrim"
+// (000003.PIM), each sheet with its item list (modes 1 and 2 write files
+// of mode 0, which the test above compares).
+// The saved files are left in <build>/samples/save-batch-golden/;
+// scripts/regenerate-golden makes them the golden files when a change is
+// meant, and the commit shows the difference.
+TEST_F(SaveBatchRoadTest, EveryProgramKindMatchesTheGoldenFiles) {
+  CCNCConfig::GetReference().SetSheetWidth(260.0f);
+  CCNCConfig::GetReference().SetSheetLength(200.0f);
+  controller_ = std::make_unique<TestController>();
+  StoreCustomers({2, 1});
+  SendAllToBatch();
+  ASSERT_EQ(controller_->GetSheetCount(), 2);
+  ASSERT_EQ(controller_->GetSheet(0)->GetTileCount(), 2);
+
+  // The saved files by their path below the golden folder.
+  std::map<std::string, std::string> saved;
+  const auto keep = [&saved](const std::map<std::string, std::string>& files, const std::string& kind) {
+    const std::string written = "GCode";  // both savers' folder
+    for (const auto& [name, bytes] : files) {
+      ASSERT_EQ(name.rfind(written + "/", 0), 0u) << name;
+      saved[kind + name.substr(written.size())] = bytes;
+    }
+  };
+  CBatchSheetSaverNC nc(CCNCConfig::GetConfigFolder().c_str());
+  CBatchSheetSaverPIM pim(CCNCConfig::GetConfigFolder().c_str());
+  for (const auto& [mode, suffix] : {std::pair<short, std::string>{0, ""}, {3, "-ContourTrim"}}) {
+    CCNCConfig::GetReference().SetGCodesGenerated(mode);
+    RunJob();
+    keep(SaveFresh(nc), "GCode" + suffix);
+    keep(SaveFresh(pim), "PIM" + suffix);
+  }
+
+  const fs::path samples = SamplesFolder("save-batch-golden");
+  fs::remove_all(samples);
+  for (const auto& [name, bytes] : saved) {
+    fs::create_directories((samples / name).parent_path());
+    std::ofstream(samples / name, std::ios::binary) << bytes;
+  }
+  if (RegeneratingGolden()) return;
+  const std::map<std::string, std::string> golden = FilesBelow(ZV_GOLDEN_DIR);
+  EXPECT_EQ(NamesNotIn(saved, golden), "") << "saved files without a golden file (scripts/regenerate-golden)";
+  EXPECT_EQ(NamesNotIn(golden, saved), "") << "golden files the save did not write";
+  for (const auto& [name, bytes] : saved) {
+    const auto found = golden.find(name);
+    if (found != golden.end() && found->second != bytes) {
+      ADD_FAILURE() << name << " differs from its golden file at " << FirstDifference(found->second, bytes)
+                    << "\n(a change meant: scripts/regenerate-golden, and review the difference in the commit)";
+    }
+  }
 }
 
 // A run that does not complete (cancelled between two tiles, or failed on a

@@ -4,7 +4,9 @@
 #include <cstring>
 
 PaddedLineReader::PaddedLineReader(std::FILE* file, std::size_t block)
-    : m_file(file), m_block(std::clamp<std::size_t>(block, 1, kBlock)), m_capacity(m_block), m_data(m_local.data()) {}
+    : m_file(file), m_block(std::clamp<std::size_t>(block, 1, kBlock)), m_capacity(m_block) {
+  m_data = m_local.data();  // the array exists only once the members are made
+}
 
 char* PaddedLineReader::Next() {
   for (;;) {

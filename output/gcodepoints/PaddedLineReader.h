@@ -39,7 +39,7 @@ class PaddedLineReader {
   std::FILE* m_file;
   std::size_t m_block;                 // bytes asked of the file at a time
   std::size_t m_capacity;              // data bytes the buffer holds (padding not counted)
-  char* m_data;                        // m_local or m_grown
+  char* m_data = nullptr;              // m_local or m_grown
   std::size_t m_begin = 0;             // first unread byte
   std::size_t m_end = 0;               // after the last byte read
   bool m_atEnd = false;

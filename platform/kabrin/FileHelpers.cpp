@@ -123,7 +123,12 @@ bool CopyFilesToTimestampedFolder(CStringArray& files, CString* folderOut, bool 
 unsigned char* ReadBuffer(const char* path, unsigned& size) {
   size = 0;
   if (path == nullptr || *path == '\0') return nullptr;
-  const std::string local = kabrin::MapPath(path);
+  return ReadLocalBuffer(kabrin::MapPath(path), size);
+}
+
+unsigned char* ReadLocalBuffer(const std::string& local, unsigned& size) {
+  size = 0;
+  if (local.empty()) return nullptr;
   std::error_code error;
   if (!fs::is_regular_file(local, error)) return nullptr;
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(local.c_str(), "rb"), &std::fclose);

@@ -3,6 +3,8 @@
 // or POSIX) and mapped with kabrin::MapPath before the file system sees it;
 // paths handed back keep the caller's form.
 
+#include <string>
+
 #include "mfc/MfcTypes.h"
 
 // Whether a file (or folder) of that name exists.
@@ -43,6 +45,10 @@ bool CopyFilesToTimestampedFolder(CStringArray& files, CString* folderOut = null
 // cannot be opened or read or is larger than 4 GiB - 1. An empty file gives
 // an array (of one byte, not counted) and size 0.
 unsigned char* ReadBuffer(const char* path, unsigned& size);
+// The same for a path of the local file system, taken as it stands (never
+// mapped): for a file whose name was listed from a folder, where a '\' is
+// part of the name.
+unsigned char* ReadLocalBuffer(const std::string& localPath, unsigned& size);
 
 // The variable's value in the process environment; empty when not set.
 CString FindEnvironmentVariable(const char* name);

@@ -161,6 +161,18 @@ TEST(FileHelpers, ReadBufferReadsWholeFilesThroughThePathMapping) {
     EXPECT_EQ(ReadBuffer(path, size), nullptr) << (path == nullptr ? "null" : path);
     EXPECT_EQ(size, 0U);
   }
+
+  // A local path is read as it stands: a '\' is part of the file's name,
+  // where the mapping would take it for a separator.
+  fs::create_directories(root.Path() + "/c/in/sub");
+  WriteFile(root.Path() + "/c/in/sub\\x.bin", "named");
+  WriteFile(root.Path() + "/c/in/sub/x.bin", "nested!");
+  CSmartByteBuffer named(ReadLocalBuffer(root.Path() + "/c/in/sub\\x.bin", size));
+  ASSERT_FALSE(named.IsNull());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(named.GetBuffer()), size), "named");
+  CSmartByteBuffer mapped(ReadBuffer((root.Path() + "/c/in/sub\\x.bin").c_str(), size));
+  EXPECT_EQ(size, 7U);
+  EXPECT_EQ(ReadLocalBuffer(root.Path() + "/c/in/sub", size), nullptr);
 }
 
 TEST(FileHelpers, FindEnvironmentVariable) {

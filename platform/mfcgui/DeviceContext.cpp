@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "mfcgui/LogFont.h"
+#include "mfcgui/PdfFilePrinter.h"
 #include "mfcgui/QtGeometry.h"
 #include "mfcgui/QtText.h"
 
@@ -136,7 +137,7 @@ CDC::CDC(QPaintDevice& device) : device_(&device) {}
 
 CDC::~CDC() {
   // A document still open is finished before its printer goes.
-  if (printerPainter_) printerPainter_->end();
+  if (printerPainter_) EndPainting(printerPainter_->end());
 }
 
 bool CDC::CreateCompatibleDC(CDC* other) {
@@ -562,9 +563,15 @@ std::unique_ptr<QPrinter> CDC::Detach() {
 
 int CDC::StartDoc(const DOCINFO& info) {
   if (!printer_ || printerPainter_) return SP_ERROR;
-  printer_->setDocName(info.lpszDocName != nullptr ? ToQString(info.lpszDocName) : QString());
+  const QString name = info.lpszDocName != nullptr ? ToQString(info.lpszDocName) : QString();
+  printer_->setDocName(name);
+  auto* delivering = dynamic_cast<CDocumentPrinter*>(printer_.get());
+  if (delivering != nullptr && !delivering->BeginDocument(name)) return SP_ERROR;
   auto painter = std::make_unique<QPainter>();
-  if (!painter->begin(printer_.get())) return SP_ERROR;
+  if (!painter->begin(printer_.get())) {
+    if (delivering != nullptr) delivering->EndDocument(false);
+    return SP_ERROR;
+  }
   printerPainter_ = std::move(painter);
   painter_ = printerPainter_.get();
   pageOpen_ = false;
@@ -597,8 +604,7 @@ int CDC::EndDoc() {
   if (!printerPainter_) return SP_ERROR;
   if (pageOpen_) EndPage();
   const bool finished = printerPainter_->end();
-  painter_ = nullptr;
-  printerPainter_.reset();
+  EndPainting(finished);
   return finished ? 1 : SP_ERROR;
 }
 
@@ -606,10 +612,15 @@ int CDC::AbortDoc() {
   if (!printerPainter_) return SP_ERROR;
   printer_->abort();
   printerPainter_->end();
-  painter_ = nullptr;
-  printerPainter_.reset();
+  EndPainting(false);
   pageOpen_ = false;
   return 1;
+}
+
+void CDC::EndPainting(bool finished) {
+  painter_ = nullptr;
+  printerPainter_.reset();
+  if (auto* delivering = dynamic_cast<CDocumentPrinter*>(printer_.get())) delivering->EndDocument(finished);
 }
 
 QPaintDevice* CDC::GetDevice() const {

@@ -42,7 +42,10 @@
 // information context until StartDoc begins painting on the printer;
 // StartPage/EndPage bracket each page and EndDoc finishes the document. A
 // printer that reports an error (or was aborted) starts no page, and the
-// page it was printing does not end well.
+// page it was printing does not end well. A printer that delivers its
+// documents itself (CDocumentPrinter) is told when a document begins and
+// whether it finished (EndDoc that succeeds; a context that goes with its
+// document open finishes it too) or not (AbortDoc, a failed EndDoc).
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -302,6 +305,9 @@ class CDC {
   CRect ToDeviceRect(const CRect& rect) const;
   // The picture a copy reads from the context; null when it has none.
   QImage SourceImage() const;
+  // After the painter of a document ended: drops it and tells a printer that
+  // delivers its documents itself (mfcgui/PdfFilePrinter.h) how it ended.
+  void EndPainting(bool finished);
 
   QPainter* painter_ = nullptr;
   QPaintDevice* device_ = nullptr;  // information contexts

@@ -1,4 +1,5 @@
-// The installed printer provider, the system's printers and the PDF printer.
+// The installed printer provider, the system's printers, the PDF printer and
+// the PDF-file printer added to other printers.
 
 #include "mfcgui/PrinterProvider.h"
 
@@ -98,4 +99,27 @@ std::unique_ptr<QPrinter> CPdfPrinterProvider::CreatePrinter(const QString& name
       QPageLayout(setup->pageSize, QPageLayout::Portrait, setup->marginsMM, QPageLayout::Millimeter));
   printer->setDocName(setup->name);
   return printer;
+}
+
+CPdfFileAddedProvider::CPdfFileAddedProvider(std::unique_ptr<CPrinterProvider> printers, QString folder,
+                                             CPdfFilePrinter::Delivery delivery, CPdfFilePrinter::Clock clock)
+    : printers_(std::move(printers)),
+      folder_(std::move(folder)),
+      delivery_(std::move(delivery)),
+      clock_(std::move(clock)) {}
+
+QStringList CPdfFileAddedProvider::GetPrinterNames() const {
+  QStringList names = printers_->GetPrinterNames();
+  names.append(QString::fromLatin1(kPdfFilePrinterName));
+  return names;
+}
+
+QString CPdfFileAddedProvider::GetDefaultPrinterName() const {
+  const QString name = printers_->GetDefaultPrinterName();
+  return name.isEmpty() ? QString::fromLatin1(kPdfFilePrinterName) : name;
+}
+
+std::unique_ptr<QPrinter> CPdfFileAddedProvider::CreatePrinter(const QString& name) const {
+  if (name == QLatin1String(kPdfFilePrinterName)) return std::make_unique<CPdfFilePrinter>(folder_, clock_, delivery_);
+  return printers_->CreatePrinter(name);
 }

@@ -3,7 +3,9 @@
 // provider for the printer names, the default printer and a QPrinter set up
 // for a printer; it never asks QPrinterInfo itself. The system provider
 // answers the print system's printers; a PDF provider stands for one printer
-// that prints into a PDF file (tests install it, as CI has no printers).
+// that prints into a PDF file (tests install it, as CI has no printers). The
+// provider with the PDF-file printer adds a printer that writes every
+// document into a new PDF file of a folder to another provider's printers.
 
 #include <QMarginsF>
 #include <QPageSize>
@@ -12,6 +14,8 @@
 #include <QStringList>
 #include <memory>
 #include <vector>
+
+#include "mfcgui/PdfFilePrinter.h"
 
 class CPrinterProvider {
  public:
@@ -80,4 +84,29 @@ class CPdfPrinterProvider : public CPrinterProvider {
 
   std::vector<Printer> printers_;
   QString defaultName_;
+};
+
+// Another provider's printers (the system's) and after them the PDF-file
+// printer ("PDF file", mfcgui/PdfFilePrinter.h) printing into the folder;
+// the PDF-file printer is the default printer when the other provider has
+// none. (A print system's queue name holds no space, so no system printer
+// takes that name.)
+class CPdfFileAddedProvider : public CPrinterProvider {
+ public:
+  static constexpr const char* kPdfFilePrinterName = "PDF file";
+
+  CPdfFileAddedProvider(std::unique_ptr<CPrinterProvider> printers, QString folder,
+                        CPdfFilePrinter::Delivery delivery = {}, CPdfFilePrinter::Clock clock = {});
+
+  QStringList GetPrinterNames() const override;
+  QString GetDefaultPrinterName() const override;
+  std::unique_ptr<QPrinter> CreatePrinter(const QString& name) const override;
+
+  const QString& GetFolder() const { return folder_; }
+
+ private:
+  std::unique_ptr<CPrinterProvider> printers_;
+  QString folder_;
+  CPdfFilePrinter::Delivery delivery_;
+  CPdfFilePrinter::Clock clock_;
 };

@@ -10,6 +10,7 @@
 #include "kabrin/PathMap.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/MessageBox.h"
+#include "viewer/nc/ProgramRead.h"
 
 namespace glimrow {
 
@@ -105,16 +106,6 @@ bool WriteTextFile(const CString& path, const CString& text, QWidget* parent) {
   return written;
 }
 
-bool LoadTextLines(const CString& path, CBlockTextArray& lines) {
-  CBlockTextArray loaded;
-  if (!loaded.LoadFromFile(path.c_str())) return false;
-  CString line;
-  for (int i = 0; i < loaded.GetSize(); ++i) {
-    line = loaded.GetAt(i);
-    std::erase(line, '\r');
-    lines.Append(line.c_str());
-  }
-  return true;
-}
+bool LoadTextLines(const CString& path, CBlockTextArray& lines) { return ReadTextLines(path, lines); }
 
 }  // namespace glimrow

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "foldane/BitmapButtonAuto.h"
 #include "viewer/app/FileRoads.h"
@@ -201,6 +202,8 @@ void CMainFormView::Resize(int width, int height) {
 bool CMainFormView::IsInchConversionChecked() const { return inches_->isChecked(); }
 
 void CMainFormView::ShowNCPoints(const CBlockTextArray& lines) { toolPath_->ShowNCPoints(lines); }
+
+void CMainFormView::ShowPoints(std::unique_ptr<CSmartPOINT3DArray> points) { toolPath_->ShowPoints(std::move(points)); }
 
 void CMainFormView::OnCloseFile() {
   CWaitCursor wait;

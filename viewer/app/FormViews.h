@@ -41,6 +41,7 @@ class CBitmapButtonWithText;
 namespace glimrow {
 
 class COGLStatic;
+class CSmartPOINT3DArray;
 class CToolPathPane;
 
 class CBaseFormView : public QWidget {
@@ -128,6 +129,8 @@ class CMainFormView : public CBaseFormView {
   bool IsInchConversionChecked() const;
   // The viewer shows the points of the lines (read in inches).
   void ShowNCPoints(const CBlockTextArray& lines);
+  // The viewer shows the points (in inches; null counts as none).
+  void ShowPoints(std::unique_ptr<CSmartPOINT3DArray> points);
   // Close file: an empty point array, then the frame's text panes emptied.
   void OnCloseFile();
 

@@ -58,6 +58,8 @@ void CMainFrame::OnDropFiles(const QStringList& paths) {
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  // One load at a time: while a file loads, nothing more can be dropped.
+  if (splitter_ != nullptr && splitter_->IsLoading()) return;
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 

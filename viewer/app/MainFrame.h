@@ -1,7 +1,8 @@
 #pragma once
 // The viewer's one window: no menu bar, our own icon, never smaller than
 // 300 x 300 pixels, the three-way splitter as its client area. Files
-// dropped on it go to the splitter, the first one only. Its context menu
+// dropped on it go to the splitter, the first one only; while the splitter
+// loads a file, nothing can be dropped. Its context menu
 // offers "About" (57664) below a separator, which shows the About dialog:
 // the program icon and the title "GCode Viewer".
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/nctext/BlockTextArray.h"
+#include "testsupport/ProgramWindows.h"
 #include "testsupport/TempDataRoot.h"
 #include "testsupport/WidgetImages.h"
 
@@ -70,9 +71,11 @@ std::string Read(const std::string& path) {
   return text.str();
 }
 
+// What the program needs besides its display; the sanitizer build carries
+// its own options and leak suppressions.
 std::vector<std::string> BaseEnvironment(const testsupport::TempDataRoot& root) {
   return {"ZV_DATA_ROOT=" + root.Path(), "HOME=" + root.Path(), "PATH=/usr/bin:/bin",
-          "XDG_RUNTIME_DIR=" + root.Path(), std::string("LSAN_OPTIONS=suppressions=") + ZV_LSAN_QT_SUPPRESSIONS};
+          "XDG_RUNTIME_DIR=" + root.Path()};
 }
 
 // Pixels of the path's blue on the screen.
@@ -87,16 +90,29 @@ int BluePixels(const QImage& image) {
   return count;
 }
 
+// No display, or one no X server answers at (Qt would abort): the program
+// says so in its own words and ends with 1.
 TEST(GlimrowProgram, WithoutADisplayItSaysHowToGiveItOne) {
   testsupport::TempDataRoot root;
-  const std::string errors = root.Path() + "/errors.txt";
-  const pid_t pid = Start({}, BaseEnvironment(root), errors);
-  ASSERT_GT(pid, 0);
-  EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 1);
-  const std::string text = Read(errors);
-  EXPECT_NE(text.find("glimrow: there is no display to show the viewer on (DISPLAY is not set)."), std::string::npos)
-      << text;
-  EXPECT_NE(text.find("xvfb-run -a"), std::string::npos) << text;
+  const std::string closed = testsupport::ClosedDisplay();
+  const struct {
+    std::vector<std::string> environment;
+    std::string reason;
+  } cases[] = {
+      {{}, "(DISPLAY is not set)."},
+      {{"DISPLAY=" + closed}, "(no X server answers at DISPLAY \"" + closed + "\")."},
+  };
+  for (const auto& [environment, reason] : cases) {
+    std::vector<std::string> full = BaseEnvironment(root);
+    full.insert(full.end(), environment.begin(), environment.end());
+    const std::string errors = root.Path() + "/errors.txt";
+    const pid_t pid = Start({}, full, errors);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 1) << reason;
+    const std::string text = Read(errors);
+    EXPECT_EQ(text.rfind("glimrow: there is no display to show the viewer on " + reason + "\n", 0), 0u) << text;
+    EXPECT_NE(text.find("xvfb-run -a"), std::string::npos) << text;
+  }
 }
 
 // The environment of a program on the test's X server.
@@ -127,6 +143,19 @@ QImage ScreenWithPath(pid_t pid, const std::string& output, std::chrono::seconds
   kill(pid, SIGTERM);
   WaitForExit(pid, std::chrono::seconds(30));
   return screen;
+}
+
+// Started on the X server and closed from its title bar: no word on either
+// stream, exit 0 (in the sanitizer build too, with its leak check at exit,
+// and without the options and suppressions of the test's environment).
+TEST(GlimrowProgram, StartsAndClosesWithoutAWord) {
+  testsupport::TempDataRoot root;
+  const std::string output = root.Path() + "/output.txt";
+  const pid_t pid = Start({}, WithDisplay(BaseEnvironment(root)), output);
+  ASSERT_GT(pid, 0);
+  EXPECT_GT(testsupport::CloseWindowsUntilEnd(pid, std::chrono::seconds(120)), 0) << "no window shown";
+  EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 0) << Read(output);
+  EXPECT_EQ(Read(output), "");
 }
 
 // A sheet program in millimetres: a raster of 40 moves.
@@ -170,7 +199,6 @@ std::vector<std::string> CommandEnvironment(const testsupport::TempDataRoot& roo
   }
   environment.push_back("ZV_DATA_ROOT=" + root.Path());
   environment.push_back("XDG_RUNTIME_DIR=" + root.Path());
-  environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + ZV_LSAN_QT_SUPPRESSIONS);
   environment.push_back("ZV_PRESET=dev");
   return environment;
 }

@@ -9,7 +9,6 @@
 #include "viewer/app/FormViews.h"
 #include "viewer/app/ViewerTexts.h"
 #include "viewer/app/WaitCursor.h"
-#include "viewer/nc/ViewerConversion.h"
 
 namespace glimrow {
 
@@ -65,6 +64,7 @@ void CSplitterWnd3Way::ClearPanes() {
 }
 
 void CSplitterWnd3Way::LoadDroppedFile(const CString& path) {
+  if (load_ != nullptr) return;
   CWaitCursor wait;
   CString ext = GetExtension(path);
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -73,31 +73,48 @@ void CSplitterWnd3Way::LoadDroppedFile(const CString& path) {
     MessageBox(this, kWrongType, kWrongTypeCaption, MB_ICONHAND);
     return;
   }
-  CBlockTextArray loaded;
-  if (!LoadTextLines(path, loaded)) {
+  const CMainFormView* viewer = MainPane();
+  load_ = std::make_unique<CProgramLoad>(window(), path, isNC, viewer != nullptr && viewer->IsInchConversionChecked(),
+                                         pacing_);
+  connect(load_.get(), &CProgramLoad::Read, this, [this, path, isNC] { OnProgramRead(path, isNC); });
+  connect(load_.get(), &CProgramLoad::Finished, this, &CSplitterWnd3Way::EndLoad);
+  load_->Start();
+}
+
+void CSplitterWnd3Way::OnProgramRead(const CString& path, bool isNC) {
+  if (!load_->WasRead()) {
     MessageBox(this, mfc::FormatString(kFileError, path.c_str()), kErrorCaption, MB_ICONHAND);
+    EndLoad();
     return;
   }
   window()->setWindowTitle(QString::fromStdString(path));
 
   CMainFormView* viewer = MainPane();
-  if (viewer == nullptr) return;
-  viewer->ShowNCPoints(loaded);
-
-  CEditFormView* nc = NCPane();
-  CFagorEditFormView* pim = PIMPane();
-  if (nc == nullptr || pim == nullptr) return;
-  if (!isNC) {
-    nc->Clear();
-    pim->ShowLines(loaded);
+  if (viewer == nullptr) {
+    EndLoad();
     return;
   }
-  // The PIM control reads inches: its program is made from the inch lines
-  // whenever the program converts; the box only chooses what the NC pane shows.
-  CBlockTextArray inches;
-  const bool converted = ConvertLinesToInches(loaded, inches);
-  nc->SetLines(converted && viewer->IsInchConversionChecked() ? inches : loaded);
-  pim->SetLines(converted ? inches : loaded);
+  viewer->ShowPoints(load_->TakePoints());
+  CEditFormView* nc = NCPane();
+  CFagorEditFormView* pim = PIMPane();
+  if (nc == nullptr || pim == nullptr) {
+    EndLoad();
+    return;
+  }
+  if (!isNC) nc->Clear();
+  // The texts the load made: for an NC file its lines (in inches when the
+  // box is checked and the program converts) and the PIM program made from
+  // the inch lines whenever the program converts; for a PIM file its lines.
+  load_->FillPanes(isNC ? nc->Edit() : nullptr, pim->Edit());
+}
+
+void CSplitterWnd3Way::EndLoad() {
+  if (load_ == nullptr) return;
+  // The load may be in the middle of telling: it goes once the events of
+  // the moment are done.
+  load_->End();
+  load_.release()->deleteLater();
+  emit LoadFinished();
 }
 
 }  // namespace glimrow

@@ -13,10 +13,18 @@
 // whatever the box says. A wrong extension ("PIM or NC file types only",
 // "invalid") or a file that cannot be read ("<path> file error", "error")
 // changes nothing.
+//
+// The file is loaded by a CProgramLoad: LoadDroppedFile checks the
+// extension and returns while the load runs; the panes change when it has
+// read the file, and LoadFinished is signalled at its end. One load at a
+// time: while one runs (IsLoading), another drop is refused.
 
 #include <QSplitter>
 
+#include <memory>
+
 #include "mfc/MfcTypes.h"
+#include "viewer/app/ProgramLoad.h"
 
 namespace glimrow {
 
@@ -34,6 +42,11 @@ class CSplitterWnd3Way : public QSplitter {
   // step fails.
   bool CreatePanes(QWidget* parentFrame);
   void LoadDroppedFile(const CString& path);
+  bool IsLoading() const { return load_ != nullptr; }
+  // The running load (null when none).
+  CProgramLoad* Load() const { return load_.get(); }
+  // How the loads pace themselves (tests shorten the steps).
+  void SetLoadPacing(const LoadPacing& pacing) { pacing_ = pacing; }
   // Empties the NC and PIM panes' edit controls (each only when it exists).
   void ClearPanes();
 
@@ -42,8 +55,16 @@ class CSplitterWnd3Way : public QSplitter {
   CFagorEditFormView* PIMPane() const;
   QSplitter* Nested() const { return nested_; }
 
+ signals:
+  void LoadFinished();
+
  private:
+  void OnProgramRead(const CString& path, bool isNC);
+  void EndLoad();
+
   QSplitter* nested_ = nullptr;
+  LoadPacing pacing_;
+  std::unique_ptr<CProgramLoad> load_;
 };
 
 }  // namespace glimrow

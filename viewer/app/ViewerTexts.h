@@ -37,6 +37,7 @@ inline constexpr const char* kWrongType = "PIM or NC file types only";
 inline constexpr const char* kWrongTypeCaption = "invalid";
 inline constexpr const char* kFileError = "%s file error";
 inline constexpr const char* kErrorCaption = "error";
+inline constexpr const char* kLoading = "Loading %s";
 
 // The string table of the program (title and tooltips).
 inline constexpr StringTableEntry kViewerStrings[] = {

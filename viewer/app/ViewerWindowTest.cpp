@@ -13,7 +13,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -131,7 +133,13 @@ class ViewerWindowTest : public ::testing::Test {
   }
   std::string Title() const { return frame_->windowTitle().toStdString(); }
 
-  // Files dropped on the frame as a file manager drops them.
+  // Runs the window's events until it has loaded what it took.
+  void WaitForLoad() {
+    while (splitter_->IsLoading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+
+  // Files dropped on the frame as a file manager drops them; returns once
+  // the window has loaded what it took.
   void Drop(const QStringList& paths) {
     QMimeData data;
     QList<QUrl> urls;
@@ -143,6 +151,7 @@ class ViewerWindowTest : public ::testing::Test {
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(frame_, &drop);
+    WaitForLoad();
   }
   void Drop(const std::string& path) { Drop(QStringList{QString::fromStdString(path)}); }
 
@@ -408,6 +417,83 @@ TEST_F(ViewerWindowTest, SavingOffersTheNextProgramNumberAndWritesCRLF) {
   NC()->SaveButton()->click();
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].text, "/dev/full would not open for writing");
+}
+
+// Counts the paints of one window's widgets while the window loads.
+class PaintsWhileLoading : public QObject {
+ public:
+  PaintsWhileLoading(QWidget* window, const glimrow::CSplitterWnd3Way* splitter)
+      : window_(window), splitter_(splitter) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~PaintsWhileLoading() override { QApplication::instance()->removeEventFilter(this); }
+  int Count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() && splitter_->IsLoading() &&
+        static_cast<QWidget*>(watched)->window() == window_) {
+      ++count_;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  const glimrow::CSplitterWnd3Way* splitter_;
+  int count_ = 0;
+};
+
+TEST_F(ViewerWindowTest, ALongLoadKeepsTheWindowPaintingShowsProgressAndTakesNoInput) {
+  Lines program = {"N1 G21 G90 (raster)"};
+  for (int i = 0; i < 600; ++i) {
+    program.push_back("N" + std::to_string(i + 2) + " G1 X" + std::to_string(i % 300) + " Y" + std::to_string(i / 300) +
+                      " Z-2.54");
+  }
+  const std::string path = File("LONG.nc", Joined(program));
+  Drop(path);  // paced as every load is
+  const QString nc = NCText(), pim = PIMText();
+  const int points = Points();
+  ASSERT_EQ(points, 600);
+  Viewer()->CloseButton()->click();
+
+  // The same program in many small steps, the progress shown at once.
+  splitter_->SetLoadPacing(glimrow::LoadPacing{0, 0, 100, 100});
+  PaintsWhileLoading paints(frame_, splitter_);
+  int ticks = 0;
+  bool dialogOverFrame = false, otherDropTaken = false;
+  QMimeData other;
+  other.setUrls({QUrl::fromLocalFile(QString::fromStdString(File("OTHER.nc", "N1 G1 X1\r\n")))});
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (!splitter_->IsLoading()) return;
+    ++ticks;
+    if (QProgressDialog* dialog = splitter_->Load()->ProgressDialog(); dialog != nullptr && dialog->isVisible()) {
+      if (!dialogOverFrame) testsupport::SaveImage(dialog->grab().toImage(), "glimrow_load_progress");
+      dialogOverFrame |= dialog->parentWidget() == frame_;
+    }
+    QDragEnterEvent enter(QPoint(frame_->width() / 2, frame_->height() / 2), Qt::CopyAction, &other, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(frame_, &enter);
+    otherDropTaken |= enter.isAccepted();
+    QTest::mouseClick(Viewer()->CloseButton(), Qt::LeftButton);  // held back
+  });
+  tick.start(0);
+  Drop(path);
+  tick.stop();
+
+  EXPECT_GT(ticks, 0);
+  EXPECT_GT(paints.Count(), 0);
+  EXPECT_TRUE(dialogOverFrame);
+  EXPECT_FALSE(otherDropTaken);
+  EXPECT_EQ(Title(), path);
+  EXPECT_EQ(NCText(), nc);
+  EXPECT_EQ(PIMText(), pim);
+  EXPECT_EQ(Points(), points);
+  EXPECT_EQ(Viewer()->Slider()->maximum(), points);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(frame_->findChild<QProgressDialog*>(), nullptr);
+  testsupport::SaveImage(frame_->grab().toImage(), "glimrow_long_program");
 }
 
 // What the operator sees of a sheet program the engine saved: the NC

@@ -37,22 +37,28 @@ bool ParseNCLine(GCodeParseStruct& state, const char* line) {
 }
 
 void ParseNCToPoints(CSmartPOINT3DArray& points, const CBlockTextArray& lines) {
-  GCodeParseStruct state;
-  const int first = points.GetSize();
-  const int count = lines.GetSize();
-  points.Reserve(first + count);  // at most one point per line
-  for (int i = 0; i < count; ++i) {
-    if (ParseNCLine(state, lines.GetAt(i))) {
-      points.Add(POINT3D{static_cast<double>(state.x), static_cast<double>(state.y), static_cast<double>(state.z), 0});
+  points.Reserve(points.GetSize() + lines.GetSize());  // at most one point per line
+  CNCPointReader reader(points);
+  reader.Read(lines, 0, lines.GetSize());
+  reader.Finish();
+}
+
+void CNCPointReader::Read(const CBlockTextArray& lines, int first, int end) {
+  for (int i = first; i < end; ++i) {
+    if (ParseNCLine(m_state, lines.GetAt(i))) {
+      m_points.Add(POINT3D{static_cast<double>(m_state.x), static_cast<double>(m_state.y),
+                           static_cast<double>(m_state.z), 0});
     }
   }
-  if (state.unit == 1) {
-    POINT3D* point = points.Data() + first;
-    for (int i = first, n = points.GetSize(); i < n; ++i, ++point) {
-      point->x *= kInchesPerMillimetre;
-      point->y *= kInchesPerMillimetre;
-      point->z *= kInchesPerMillimetre;
-    }
+}
+
+void CNCPointReader::Finish() {
+  if (m_state.unit != 1) return;
+  POINT3D* point = m_points.Data() + m_first;
+  for (int i = m_first, n = m_points.GetSize(); i < n; ++i, ++point) {
+    point->x *= kInchesPerMillimetre;
+    point->y *= kInchesPerMillimetre;
+    point->z *= kInchesPerMillimetre;
   }
 }
 

@@ -66,4 +66,21 @@ bool ParseNCLine(GCodeParseStruct& state, const char* line);
 // selects millimetres, the points of this read are then scaled to inches.
 void ParseNCToPoints(CSmartPOINT3DArray& points, const CBlockTextArray& lines);
 
+// ParseNCToPoints in slices, for a long program: each Read takes the next
+// lines (from first up to end, exclusive) with the state of the ones
+// before; Finish scales the points of the reader's reads once the program's
+// last unit code selects millimetres. The array is the caller's.
+class CNCPointReader {
+ public:
+  explicit CNCPointReader(CSmartPOINT3DArray& points) : m_points(points), m_first(points.GetSize()) {}
+
+  void Read(const CBlockTextArray& lines, int first, int end);
+  void Finish();
+
+ private:
+  CSmartPOINT3DArray& m_points;
+  int m_first;  // the first point of the reads
+  GCodeParseStruct m_state;
+};
+
 }  // namespace glimrow

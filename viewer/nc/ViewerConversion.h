@@ -29,4 +29,15 @@ bool ConvertLinesToInches(const CBlockTextArray& loaded, CBlockTextArray& shown)
 // free number of the folder (000001 when every number is taken).
 void ConvertLinesToPIM(const CBlockTextArray& lines, CBlockTextArray& program, const char* folder = kPIMFolder);
 
+// The two conversions in slices of lines, for a long program:
+//  - the loaded lines from first up to end (exclusive) appended to `inches`
+//    converted; false once a line selects inches (the program then shows
+//    as loaded and the rest need not be converted);
+//  - the PIM program's header (numbered as above) and preamble, answering
+//    the number of its first program line; then the lines from first up to
+//    end, numbered on from counter.
+bool ConvertLinesToInches(const CBlockTextArray& loaded, int first, int end, CBlockTextArray& inches);
+int StartPIMProgram(CBlockTextArray& program, const char* folder = kPIMFolder);
+void ConvertLinesToPIM(const CBlockTextArray& lines, int first, int end, CBlockTextArray& program, int& counter);
+
 }  // namespace glimrow

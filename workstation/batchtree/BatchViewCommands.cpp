@@ -11,6 +11,7 @@
 #include "workstation/batchtree/WorkOrderView.h"
 #include "workstation/printing/AltPrinter.h"
 #include "workstation/printing/ManifestReport.h"
+#include "workstation/printing/Printouts.h"
 #include "workstation/printing/SheetDraw.h"
 #include "workstation/services/WaitCursor.h"
 #include "workstation/ui/ShowMessageBox.h"
@@ -110,6 +111,7 @@ void CWorkOrderView::OnPrintBatchReport() {
   if (!HasSheets()) return;
   if (!AskToPrint(mfc::FormatString(kTextPrintReportFor, GetBatchTotals().c_str()), IDS_PRINT_REPORT)) return;
   const CBasePackedSheetArray& sheets = controller_.GetSheetArray();
+  const CPrintoutGroup printouts;  // reports written to files are told once
   for (int i = 0; i < sheets.GetSize(); ++i) PrintManifest(*sheets.GetAt(i));
 }
 

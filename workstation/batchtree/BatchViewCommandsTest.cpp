@@ -1,6 +1,7 @@
 // The batch commands that show and print the batch: sheet layouts through
 // the main window, labels, manifest reports and sheet layouts printed to PDF
-// files through fake printers and read back.
+// files through fake printers and read back, and through the PDF-file
+// printer into the printouts folder when there is no other printer.
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,14 @@
 #include "engine/batch/PackedSheet.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/Window.h"
+#include "output/TestBarcodeReader.h"
 #include "output/TestPrinters.h"
 #include "testsupport/PdfReadBack.h"
 #include "workstation/batchtree/BatchCommands.h"
 #include "workstation/batchtree/BatchTreeTestFixture.h"
 #include "workstation/batchtree/RecordingFrameFixture.h"
+#include "workstation/printing/AltPrinter.h"
+#include "workstation/printing/Printouts.h"
 #include "workstation/services/WaitCursor.h"
 
 namespace {
@@ -277,6 +281,111 @@ TEST_F(BatchViewCommandsTest, ASheetLayoutPrintsOnOnePageOfTheDefaultPrinter) {
   ASSERT_EQ(script.Shown().size(), 1u);
   EXPECT_EQ(script.Shown()[0].text, "Error finding default printer");
   EXPECT_EQ(script.Shown()[0].caption, "Error");
+}
+
+// The files of the printouts folder not seen before, in name order, and
+// the message that told where the last one went.
+class PrintoutsSeen {
+ public:
+  QStringList New() {
+    QStringList found;
+    for (const QString& name : QDir(PrintoutFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
+      const QString path = PrintoutFolder() + QLatin1Char('/') + name;
+      if (!seen_.contains(path)) found << path;
+    }
+    seen_ << found;
+    return found;
+  }
+
+ private:
+  QStringList seen_;
+};
+
+TEST_F(BatchViewCommandsTest, WithoutASystemPrinterEveryPrintIsAPdfFileInThePrintoutsFolder) {
+  AddTwoSheetsOfThree();
+  const CPrintoutPrinters printouts(std::make_unique<CPdfPrinterProvider>());
+  const outputtest::ScopedLabelPrinter labelPrinter(CPdfFileAddedProvider::kPdfFilePrinterName);
+  const outputtest::ScopedReportPrinter reportPrinter("");  // the default printer is taken
+  testsupport::MessageBoxScript script;
+  PrintoutsSeen printoutsSeen;
+  const QString app = QRegularExpression::escape(ToQString(GetApplicationName()));
+  const QString time = QStringLiteral("_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_\\d+)?\\.pdf$");
+  // Runs a command answering its question with Yes; the one file it wrote,
+  // whose name must match the pattern, and the message telling it.
+  const auto printOne = [&](UINT command, const QString& name) -> QString {
+    script.Then(IDYES);
+    const size_t before = script.Shown().size();
+    Run(command);
+    const QStringList written = printoutsSeen.New();
+    EXPECT_EQ(written.size(), 1) << command;
+    if (written.size() != 1) return QString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/") + name + time).match(written[0]).hasMatch())
+        << written[0].toStdString();
+    EXPECT_EQ(script.Shown().size(), before + (command == ID_PRINT_SHEET_LAYOUT ? 1 : 2)) << command;
+    EXPECT_EQ(script.Shown().back().text, "The printout was saved as " + FromQString(written[0]));
+    EXPECT_EQ(script.Shown().back().caption, "PDF Printout");
+    EXPECT_EQ(script.Shown().back().style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    return written[0];
+  };
+
+  Tree().SelectItem(SheetNode(1));
+  const QString labels = printOne(ID_PRINT_SHEET_LABELS, app);
+  const QImage page = testsupport::PdfPageImage(labels, 300);
+  ASSERT_FALSE(page.isNull());
+  testsupport::SaveImage(page, QStringLiteral("printout_sheet_labels_page1"));
+  QStringList barcodes;
+  for (const CString& id : BatchOrder(1)) barcodes << ToQString(id);
+  EXPECT_EQ(outputtest::ReadCode39(page), barcodes);
+
+  const QString report = printOne(ID_PRINT_SHEET_REPORT, QStringLiteral("CNC_SHEET_\\d+_BATCH_1"));
+  EXPECT_EQ(CCNCConfig::GetReference().GetReportPrinter(), CPdfFileAddedProvider::kPdfFilePrinterName)
+      << "the default printer is stored as the report printer";
+  std::vector<CString> expected = BatchOrder(1);
+  std::vector<CString> printed = IdsInReadingOrder(report);
+  std::sort(expected.begin(), expected.end());
+  std::sort(printed.begin(), printed.end());
+  EXPECT_EQ(printed, expected);
+  testsupport::SaveImage(testsupport::PdfPageImage(report, 100), QStringLiteral("printout_sheet_report_page1"));
+
+  const QString layout = printOne(ID_PRINT_SHEET_LAYOUT, app);
+  EXPECT_EQ(testsupport::PdfPageCount(layout), 1);
+  EXPECT_TRUE(testsupport::PdfText(layout).contains(ToQString(controller_->GetSheet(1)->GetTitle()).trimmed()));
+
+  // The batch's reports, one file per sheet, are told in one message.
+  script.Then(IDYES);
+  const size_t before = script.Shown().size();
+  Run(ID_PRINT_BATCH_REPORT);
+  EXPECT_EQ(printoutsSeen.New().size(), 2);
+  ASSERT_EQ(script.Shown().size(), before + 2);
+  EXPECT_EQ(script.Shown().back().text, "2 printouts were saved in " + FromQString(PrintoutFolder()));
+  for (const auto& [file, sample] : {std::pair{labels, "labels"}, {report, "report"}, {layout, "layout"}}) {
+    const QString copy = testsupport::SamplesFolder() + QStringLiteral("/printout_sheet_%1.pdf").arg(sample);
+    QFile::remove(copy);
+    QFile::copy(file, copy);
+  }
+}
+
+TEST_F(BatchViewCommandsTest, WithSystemPrintersPrintsGoWhereTheyWentBefore) {
+  AddTwoSheetsOfThree();
+  const QString layoutPdf = testsupport::SamplesFolder() + QStringLiteral("/batch_tree_system_default.pdf");
+  const QString labelsPdf = testsupport::SamplesFolder() + QStringLiteral("/batch_tree_system_labels.pdf");
+  QFile::remove(layoutPdf);
+  QFile::remove(labelsPdf);
+  auto system = std::make_unique<CPdfPrinterProvider>(QStringLiteral("Office"), layoutPdf);
+  system->AddPrinter(QStringLiteral("Labels"), labelsPdf);
+  const CPrintoutPrinters printouts(std::move(system));
+  EXPECT_EQ(CPrinterProvider::Get().GetDefaultPrinterName(), QStringLiteral("Office"));
+  const outputtest::ScopedLabelPrinter labelPrinter("Labels");
+  testsupport::MessageBoxScript script;
+
+  Tree().SelectItem(SheetNode(1));
+  script.Then(IDYES);
+  Run(ID_PRINT_SHEET_LABELS);
+  Run(ID_PRINT_SHEET_LAYOUT);
+  EXPECT_EQ(script.Shown().size(), 1u) << "only the question";
+  EXPECT_EQ(testsupport::PdfText(labelsPdf).count(QStringLiteral("Created:")), 3);
+  EXPECT_EQ(testsupport::PdfPageCount(layoutPdf), 1);
+  EXPECT_FALSE(QDir(PrintoutFolder()).exists());
 }
 
 }  // namespace

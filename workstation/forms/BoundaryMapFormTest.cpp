@@ -25,9 +25,9 @@ constexpr const char* kMapFolder = "c:\\data\\";
 // for sizes 5 to 17; type t, size s: Y factor 1 + s / 100, X factor
 // 1 + t / 10.
 std::string FixtureTableText() {
-  const char* names[] = {"STANDARD", "SPORT", "DRESS", "EXTRA"};
+  const char* names[] = {"STANDARD", "SPORT", "DRESS", "MALE", "FEMALE", "EXTRA"};
   std::string text = "REFERENCE_LENGTH 2800\nSIZES 5 18\n";
-  for (int type = 0; type < 4; ++type) {
+  for (int type = 0; type < 6; ++type) {
     text += mfc::FormatString("TYPE %d %d %s_TOP %s_BOTTOM\n", type, 20 + type, names[type], names[type]);
     for (int size = 5; size < 18; ++size) {
       text += mfc::FormatString("SCALE %d %.4f %.4f\n", size, 1.0 + size / 100.0, 1.0 + type / 10.0);
@@ -96,7 +96,7 @@ class BoundaryMapFormTest : public formstest::FormsTest {
       ASSERT_TRUE(catalogue.StoreOutline("SPORT_TOP", Outline(false)));
     }
     table_ = std::make_unique<CScaleFactorTable>(FixtureTableText());
-    ASSERT_EQ(table_->GetMaxTypes(), 4) << table_->Error();
+    ASSERT_EQ(table_->GetMaxTypes(), 6) << table_->Error();
     table_->SetDatabaseDirectory(folder_.c_str());
     CScaleFactorTable::GetRef().SetDatabaseDirectory(folder_.c_str());
     ASSERT_TRUE(CCNCConfig::GetReference().SetBMFolder(kMapFolder));
@@ -135,11 +135,11 @@ TEST_F(BoundaryMapFormTest, ListsTheTypesWithTheirOutlineDirectionAndTheScalesOf
   testsupport::ShowAndExpose(*form);
   testsupport::SaveGrab(*form, QStringLiteral("forms_boundary_map"));
   QTreeWidget& types = form->GetOTypeList();
-  ASSERT_EQ(types.topLevelItemCount(), 4);
+  ASSERT_EQ(types.topLevelItemCount(), 6);
   EXPECT_EQ(Row(types, 0), (QStringList{"0", "STANDARD_TOP", "STANDARD_BOTTOM", "20", "CW"}));
   EXPECT_EQ(Row(types, 1), (QStringList{"1", "SPORT_TOP", "SPORT_BOTTOM", "21", "CCW"}));
   // A type the program's table lacks cannot be built.
-  EXPECT_EQ(Row(types, 3), (QStringList{"3", "EXTRA_TOP", "EXTRA_BOTTOM", "23", "err"}));
+  EXPECT_EQ(Row(types, 5), (QStringList{"5", "EXTRA_TOP", "EXTRA_BOTTOM", "25", "err"}));
   EXPECT_EQ(types.headerItem()->text(4), "Info");
   EXPECT_EQ(types.topLevelItem(1)->data(0, Qt::UserRole).value<quintptr>(),
             reinterpret_cast<quintptr>(table_->GetLookup(1)));

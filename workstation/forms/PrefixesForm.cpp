@@ -143,11 +143,14 @@ void CPrefixesForm::OnInstallSitesFromFile() {
       !Asks(this, "Warning:  there are existing entries ... continuing will delete them.\n\nContinue?", "continue")) {
     return;
   }
-  if (table.LoadFromFile(kSitesFile)) {
+  CString problem;
+  if (table.LoadFromFile(kSitesFile, &problem)) {
     FillSiteList(CString());
     OfferSaveToSettings();
   } else {
-    MessageBox(this, "Nothing was loaded", "fubar", MB_ICONSTOP);
+    // A file refused for what it is says why.
+    MessageBox(this, problem.empty() ? CString("Nothing was loaded") : "Nothing was loaded\n\n" + problem, "fubar",
+               MB_ICONSTOP);
   }
 }
 

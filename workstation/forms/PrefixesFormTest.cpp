@@ -8,7 +8,9 @@
 #include "configdb/ApplicationSettings.h"
 #include "engine/SitePrefixTable.h"
 #include "kabrin/PathMap.h"
+#include "kabrin/SettingsTextFile.h"
 #include "testsupport/MessageBoxScript.h"
+#include "testsupport/SpecialFiles.h"
 #include "testsupport/TempDataRoot.h"
 #include "testsupport/WidgetImages.h"
 #include "workstation/forms/FormsTestFixture.h"
@@ -201,6 +203,16 @@ TEST_F(PrefixesFormTest, SitesAreSentToAndInstalledFromTheTextFile) {
   ASSERT_EQ(script.Shown().size(), 3u);
   EXPECT_EQ(script.Shown()[2].text, "Nothing was loaded");
   EXPECT_EQ(script.Shown()[2].caption, "fubar");
+  EXPECT_EQ(Table().GetCount(), 0);
+}
+
+TEST_F(PrefixesFormTest, AFileRefusedForWhatItIsSaysWhy) {
+  ASSERT_TRUE(testsupport::WritePaddedFile(SitesFile(), "AB, 1\r\n", kabrin::kSettingsTextLimit + 1));
+  testsupport::MessageBoxScript script{IDYES};
+  Click(form_, CPrefixesForm::IDC_INSTALL_FROM_FILE);
+  ASSERT_EQ(script.Shown().size(), 2u);
+  EXPECT_EQ(script.Shown()[1].text, "Nothing was loaded\n\nc:\\dudevize\\data\\siteprefixes.txt is larger than 1 MB.");
+  EXPECT_EQ(script.Shown()[1].caption, "fubar");
   EXPECT_EQ(Table().GetCount(), 0);
 }
 

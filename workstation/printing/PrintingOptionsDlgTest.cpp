@@ -1,6 +1,8 @@
 // The printing options dialog, offscreen on the fake printers: its lists and
 // fields, what counts as a change, Save and what it stores, Cancel's
-// question, the test print and the previews following the dialog's width.
+// question, the test print and the previews following the dialog's width;
+// the PDF-file printer in both lists, saved as the label printer and
+// printing the test page into the printouts folder.
 #include "workstation/printing/PrintingOptionsDlg.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -22,11 +25,14 @@
 #include "engine/batch/BatchTestFixture.h"
 #include "kabrin/PathMap.h"
 #include "mfcgui/QtText.h"
+#include "output/TestBarcodeReader.h"
 #include "output/TestPrinters.h"
 #include "testsupport/MessageBoxScript.h"
 #include "testsupport/PdfReadBack.h"
 #include "testsupport/WidgetImages.h"
+#include "workstation/printing/AltPrinter.h"
 #include "workstation/printing/DrawStatic.h"
+#include "workstation/printing/Printouts.h"
 #include "workstation/windowservices/DialogControls.h"
 
 namespace {
@@ -81,6 +87,11 @@ class PrintingOptionsTest : public batchtest::BatchTest {
   }
   void Click(Dlg& dialog, UINT id) { qobject_cast<QAbstractButton*>(dialog.GetDlgItem(id))->click(); }
   CString Selected(Dlg& dialog, UINT id) { return FromQString(Combo(dialog, id).currentText()); }
+  QStringList Items(Dlg& dialog, UINT id) {
+    QStringList items;
+    for (int i = 0; i < Combo(dialog, id).count(); ++i) items << Combo(dialog, id).itemText(i);
+    return items;
+  }
 
   // Each test prints into files of its own (tests run side by side).
   FakePrinters printers_{QStringLiteral("output_printing_options_") +
@@ -342,6 +353,70 @@ TEST_F(PrintingOptionsTest, ThePreviewsTakeTheDialogsWidthAndAreDrawnAgain) {
   // The report preview is scaled by the screen's over the default printer's dpi.
   const double screen = std::lround(dialog.screen()->logicalDotsPerInchY());
   EXPECT_DOUBLE_EQ(dialog.GetReportPreview()->GetPrinterScale(), screen / 600.0);
+}
+
+constexpr const char* kPdfFile = CPdfFileAddedProvider::kPdfFilePrinterName;
+
+TEST_F(PrintingOptionsTest, WithoutSystemPrintersThePdfFilePrinterIsTheChoiceAndTheTestPrintAFile) {
+  const CPrintoutPrinters printouts(std::make_unique<CPdfPrinterProvider>());
+  CApplicationSettings::GetReference().SetLabelPrinterName("");
+  testsupport::MessageBoxScript script;
+  Dlg dialog;
+  ASSERT_TRUE(dialog.Create(Dlg::IDD));
+  EXPECT_EQ(Items(dialog, Dlg::IDC_REPORT_PRINTER), QStringList{kPdfFile});
+  EXPECT_EQ(Items(dialog, Dlg::IDC_LABEL_PRINTER), QStringList({QString(), kPdfFile}));
+  EXPECT_EQ(Selected(dialog, Dlg::IDC_REPORT_PRINTER), kPdfFile) << "the default printer";
+  EXPECT_EQ(CCNCConfig::GetReference().GetReportPrinter(), kPdfFile);
+  EXPECT_FALSE(Control(dialog, Dlg::IDC_PRINT_TEST).isEnabled());
+
+  Choose(dialog, Dlg::IDC_LABEL_PRINTER, kPdfFile);
+  Click(dialog, Dlg::IDC_SAVE);
+  EXPECT_TRUE(script.Shown().empty());
+  EXPECT_EQ(CApplicationSettings::GetReference().GetLabelPrinterName(), kPdfFile);
+  ASSERT_TRUE(Control(dialog, Dlg::IDC_PRINT_TEST).isEnabled());
+
+  // The test page goes to a new file of the printouts folder, and the user
+  // is told its full path before the request is confirmed.
+  Click(dialog, Dlg::IDC_PRINT_TEST);
+  const QStringList files = QDir(PrintoutFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.pdf$")
+                                     .arg(QRegularExpression::escape(ToQString(GetApplicationName()))))
+                  .match(files[0])
+                  .hasMatch())
+      << files[0].toStdString();
+  const QString pdf = PrintoutFolder() + QLatin1Char('/') + files[0];
+  ASSERT_EQ(script.Shown().size(), 2u);
+  EXPECT_EQ(script.Shown()[0].text, "The printout was saved as " + FromQString(pdf));
+  EXPECT_EQ(script.Shown()[0].caption, "PDF Printout");
+  EXPECT_EQ(script.Shown()[1].text, "Printing request sent successfully");
+  const QImage page = testsupport::PdfPageImage(pdf, 300);
+  ASSERT_FALSE(page.isNull());
+  testsupport::SaveImage(page, QStringLiteral("printout_test_print_page1"));
+  // Three sample labels two inches apart from the quarter-inch margin.
+  for (int label = 0; label < 3; ++label) {
+    EXPECT_EQ(outputtest::ReadCode39(page.copy(75 + label * 600, 0, 600, 600)), QStringList{QStringLiteral("00-0000000")})
+        << label;
+  }
+
+  // A later dialog shows the saved choice.
+  Dlg later;
+  ASSERT_TRUE(later.Create(Dlg::IDD));
+  EXPECT_EQ(Selected(later, Dlg::IDC_LABEL_PRINTER), kPdfFile);
+}
+
+TEST_F(PrintingOptionsTest, WithSystemPrintersThePdfFilePrinterOnlyComesLast) {
+  auto system = std::make_unique<CPdfPrinterProvider>();
+  system->AddPrinter(QStringLiteral("Office"), QStringLiteral("/dev/null"));
+  system->AddPrinter(QString::fromLatin1(outputtest::kFakeLabels), QStringLiteral("/dev/null"));
+  const CPrintoutPrinters printouts(std::move(system));
+  Dlg dialog;
+  ASSERT_TRUE(dialog.Create(Dlg::IDD));
+  const QStringList printers{"Office", outputtest::kFakeLabels, kPdfFile};
+  EXPECT_EQ(Items(dialog, Dlg::IDC_REPORT_PRINTER), printers);
+  EXPECT_EQ(Items(dialog, Dlg::IDC_LABEL_PRINTER), QStringList{QString()} + printers);
+  EXPECT_EQ(Selected(dialog, Dlg::IDC_REPORT_PRINTER), "Office") << "the system's default printer";
+  EXPECT_EQ(Selected(dialog, Dlg::IDC_LABEL_PRINTER), outputtest::kFakeLabels);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "workstation/recordsearch/ImportSettingsDlg.h"
 #include "workstation/recordsearch/RecordSearchTestFixture.h"
 #include "workstation/samples/SampleRecordsFixture.h"
+#include "workstation/scramblers/FileBufferer.h"
 #include "workstation/windowservices/DialogControls.h"
 #include "workstation/windowservices/Prompts.h"
 
@@ -180,6 +181,58 @@ TEST_F(ImportTest, ConverterErrorsShowBeforeInsertionAsErrorsAndAfterItAsInforma
     EXPECT_EQ(script.Shown()[1].text, "Archive the file?");
     EXPECT_EQ(view_->GetResultLine(), "Records found:  2");
   }
+}
+
+TEST_F(ImportTest, ANameThatLeavesItsFolderAndAFileCutInsideARecordAreRefusedAndLeftAlone) {
+  ASSERT_TRUE(CCNCConfig::GetReference().SetImportSettings("c:\\scans\\incoming\\", "c:\\done\\", 1));
+  const long customersBefore = CClientDatabase(kLocalFolder, "Zerud", new CBaseBufferer()).GetNumberOfCustomerRecords();
+  MakeView();
+  const std::vector<unsigned char> sample = samples::SampleTransferFile();
+  {
+    // The dialog answers a local path whose name the system's path form
+    // would read as a path to a file two folders up.
+    const fs::path picked = fs::path(kabrin::MapPath("c:\\scans\\incoming\\")) / "..\\..\\keep\\lab-records.sft";
+    fs::create_directories(picked.parent_path());
+    std::ofstream(picked, std::ios::binary).flush();
+    WriteFile("c:\\keep\\lab-records.sft", sample);
+    testsupport::MessageBoxScript script;
+    const auto answerer = AnswerPrompt(picked.string());
+    view_->OnImport();
+    ASSERT_EQ(script.Shown().size(), 1u) << "no archive question";
+    EXPECT_EQ(script.Shown()[0].text, "Converter Error\n\nThe name of file " + picked.string() +
+                                          " leads out of its folder: the file was not imported");
+    EXPECT_EQ(script.Shown()[0].caption, "Convert Old Database");
+    EXPECT_EQ(script.Shown()[0].style, MB_ICONERROR);
+    EXPECT_TRUE(Exists("c:\\keep\\lab-records.sft"));
+    EXPECT_FALSE(Exists("c:\\done\\lab-records.sft"));
+    EXPECT_TRUE(fs::is_regular_file(picked));
+    EXPECT_EQ(Tree().GetCount(), 0u);
+    EXPECT_EQ(CCNCConfig::GetReference().GetImportFolder(), "c:\\scans\\incoming\\");
+  }
+  {
+    // The sample's records cut two bytes into its second customer, as a
+    // writer that stopped there scrambles them.
+    std::unique_ptr<CSmartByteRecordList> records = samples::SampleRecords();
+    std::vector<unsigned char> cut = PlainFile(*records);
+    cut.resize(records->GetHead()->GetTotalSize() - 1 + 2);  // the first tree without its 13, then 2 bytes
+    CFileBufferer scrambler;
+    scrambler.SetKeyFromLength(cut.size());
+    scrambler.Scramble(cut.data());
+    WriteFile("c:\\in\\cut.sft", cut);
+    testsupport::MessageBoxScript script;
+    view_->ImportFile("c:\\in\\cut.sft");
+    ASSERT_EQ(script.Shown().size(), 1u) << "no archive question";
+    EXPECT_EQ(script.Shown()[0].text,
+              "Converter Error\n\nFile c:\\in\\cut.sft ends inside a record: it is damaged and nothing of it was "
+              "imported");
+    EXPECT_EQ(script.Shown()[0].caption, "Convert Old Database");
+    EXPECT_EQ(script.Shown()[0].style, MB_ICONERROR);
+    EXPECT_TRUE(Exists("c:\\in\\cut.sft"));
+    EXPECT_FALSE(Exists("c:\\done\\cut.sft"));
+    EXPECT_EQ(Tree().GetCount(), 0u);
+  }
+  CClientDatabase db(kLocalFolder, "Zerud", new CBaseBufferer());
+  EXPECT_EQ(db.GetNumberOfCustomerRecords(), customersBefore) << "nothing of either file is stored";
 }
 
 TEST_F(ImportTest, TheSettingsIconOpensTheDialogAndAChangedFolderReplacesTheStore) {

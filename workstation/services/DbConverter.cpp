@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -15,30 +16,12 @@
 #include "recorddb/Customer.h"
 #include "recorddb/Foot.h"
 #include "recorddb/SmartByteRecordList.h"
-#include "workstation/scramblers/FileBufferer.h"
-#include "workstation/services/PathHelpers.h"
+#include "workstation/services/TransferFile.h"
 #include "workstation/services/WorkstationTexts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Fewer bytes than the smallest scrambled file (a quarter length of 1).
-constexpr unsigned kMinimumFileBytes = 4;
-
-// The file name's extension in upper case, with its dot; empty for none.
-CString UpperExtension(const CString& path) {
-  const CString name = GetFileNameOfPath(path);
-  const std::size_t dot = name.find_last_of('.');
-  return dot == CString::npos ? CString() : mfc::MakeUpper(name.substr(dot));
-}
-
-// The bufferer that unscrambles a file of this extension; none for plain files.
-std::unique_ptr<CFileBufferer> BuffererFor(const CString& upperExtension) {
-  if (upperExtension == ".SFT") return std::make_unique<CFileBufferer>();
-  if (upperExtension == ".MFT") return std::make_unique<CFileBuffererMFT>();
-  return nullptr;
-}
 
 // The text with its first "%s" replaced by the value (no printf: a path
 // may hold '%').
@@ -53,25 +36,68 @@ void MoveAll(CSmartByteRecordList& from, CSmartByteRecordList& to) {
   while (!from.IsEmpty()) to.AddTail(from.RemoveHead());
 }
 
+// A name the import would not keep inside its folder: a '\' or '/' makes it
+// a path in the system's form, and "." and ".." name folders.
+bool LeavesItsFolder(const CString& name) {
+  return name == "." || name == ".." || name.find_first_of("\\/") != CString::npos;
+}
+
+// Where the file name of a path begins. In the system's own form (a drive
+// "X:", a "\\server" path, or a path without any '/') both '\' and '/' end
+// a folder; in a local path, as the file dialogs answer, only '/' does and a
+// '\' is part of the name.
+std::size_t NameStart(const CString& path) {
+  const char letter = mfc::ToLowerAscii(path.empty() ? '\0' : path[0]);
+  const bool drive = path.size() >= 2 && path[1] == ':' && letter >= 'a' && letter <= 'z';
+  const bool systemForm = drive || path.rfind("\\\\", 0) == 0 || path.find('/') == CString::npos;
+  const std::size_t separator = systemForm ? path.find_last_of("\\/") : path.rfind('/');
+  if (separator != CString::npos) return separator + 1;
+  return drive ? 2 : 0;
+}
+
+// The local file a path names: its folder mapped, its file name joined as
+// it stands, so that the name is never read as a path. None for a name that
+// leaves its folder.
+std::optional<fs::path> LocalFileOf(const CString& path) {
+  const std::size_t start = NameStart(path);
+  const CString name = path.substr(start);
+  if (LeavesItsFolder(name)) return std::nullopt;
+  return fs::path(kabrin::MapPath(path.substr(0, start))) / name;
+}
+
 }  // namespace
 
 CSmartByteRecordList* CDbConverter::ReadTransferFile(const char* path) {
+  const CString given = path == nullptr ? CString() : CString(path);
+  const std::optional<fs::path> file = LocalFileOf(given);
+  if (!file.has_value()) {
+    Refuse(kNameLeavesFolder, given);
+    return nullptr;
+  }
+  return ReadLocalFile(*file, given);
+}
+
+CSmartByteRecordList* CDbConverter::ReadLocalFile(const fs::path& file, const CString& shownPath) {
   unsigned size = 0;
-  CSmartByteBuffer buffer(ReadBuffer(path, size));
-  if (buffer.IsNull() || size < kMinimumFileBytes) {
-    error_ = kReadError;
-    return nullptr;
+  CSmartByteBuffer buffer(ReadLocalBuffer(file.string(), size));
+  TransferFileContents contents =
+      DecodeTransferFile(buffer.GetBuffer(), size, TransferFileFormOf(file.filename().string()));
+  switch (contents.fault) {
+    case TransferFileFault::kNone:
+      break;
+    case TransferFileFault::kUnreadable:
+      error_ = kReadError;
+      break;
+    case TransferFileFault::kEndsInsideRecord:
+      Refuse(kEndsInsideRecord, shownPath);
+      break;
   }
-  if (std::unique_ptr<CFileBufferer> bufferer = BuffererFor(UpperExtension(path))) {
-    bufferer->SetKeyFromLength(size);
-    bufferer->Unscramble(buffer.GetBuffer());
-  }
-  auto records = std::make_unique<CSmartByteRecordList>(buffer.GetBuffer(), size);
-  if (records->WasError()) {
-    error_ = kReadError;
-    return nullptr;
-  }
-  return records.release();
+  return contents.records.release();
+}
+
+void CDbConverter::Refuse(int error, const CString& path) {
+  error_ = error;
+  refusedFile_ = path;
 }
 
 bool CDbConverter::AssignUniqueId(CCustomer& customer, CClientDatabase* database) {
@@ -211,6 +237,14 @@ void CDbConverter::GetErrorStrings(CString& message, CString& caption, const cha
       message = kTextConversionUtilityError;
       caption = kTextConvertOldDatabase;
       return;
+    case kEndsInsideRecord:
+      message = WithValue(kTextFileEndsInsideRecord, refusedFile_.c_str());
+      caption = kTextConvertOldDatabase;
+      return;
+    case kNameLeavesFolder:
+      message = WithValue(kTextNameLeavesFolder, refusedFile_.c_str());
+      caption = kTextConvertOldDatabase;
+      return;
     default:  // -104, -103 and any other code
       message = kTextNoRecordsConverted;
       caption = kTextConvertOldDatabase;
@@ -219,12 +253,17 @@ void CDbConverter::GetErrorStrings(CString& message, CString& caption, const cha
 }
 
 int CDbConverter::MoveToArchive(const char* path, CString archiveFolder) {
+  const std::optional<fs::path> source = LocalFileOf(path == nullptr ? CString() : CString(path));
+  if (!source.has_value()) return kNameLeavesFolder;
+  return Archive(*source, archiveFolder);
+}
+
+int CDbConverter::Archive(const fs::path& source, CString archiveFolder) {
   std::error_code error;
-  const fs::path source = path == nullptr ? fs::path() : fs::path(kabrin::MapPath(path));
   if (source.empty() || !fs::is_regular_file(source, error)) return kFileNotFound;
   if (!CreateDirectoryPath(archiveFolder)) return kArchiveFolderError;
   EnsureBackslash(archiveFolder);
-  const fs::path target = kabrin::MapPath(archiveFolder + GetFileNameOfPath(path));
+  const fs::path target = fs::path(kabrin::MapPath(archiveFolder)) / source.filename();
   if (fs::equivalent(source, target, error)) return kNoError;  // already archived
   fs::remove(target, error);
   fs::rename(source, target, error);
@@ -239,62 +278,70 @@ int CDbConverter::MoveToArchive(const char* path, CString archiveFolder) {
   return kNoError;
 }
 
-CStringArray CDbConverter::FindTransferFiles(const CString& folder, const char* extension) {
+CStringArray CDbConverter::FindTransferFiles(const fs::path& folder, const char* extension) {
   CStringArray names;
   std::error_code error;
   const CString wanted = mfc::MakeUpper(extension);
-  for (fs::directory_iterator it(kabrin::MapPath(folder), error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     if (!it->is_regular_file(error)) continue;
     const CString name = it->path().filename().string();
-    if (UpperExtension(name) == wanted) names.push_back(name);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != CString::npos && mfc::MakeUpper(name.substr(dot)) == wanted) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
-void CDbConverter::Dispose(const CString& path, const char* archiveFolder) {
+void CDbConverter::Dispose(const fs::path& file, const char* archiveFolder) {
   if (archiveFolder != nullptr && archiveFolder[0] != '\0') {
-    MoveToArchive(path.c_str(), archiveFolder);
+    Archive(file, archiveFolder);
   } else {
     std::error_code error;
-    fs::remove(kabrin::MapPath(path), error);
+    fs::remove(file, error);
   }
 }
 
 int CDbConverter::ReadFolder(const char* folder,
-                             const std::function<void(const CString& path, CSmartByteRecordList& records)>& take) {
+                             const std::function<void(const fs::path& file, CSmartByteRecordList& records)>& take) {
   if (folder == nullptr || folder[0] == '\0') return 0;
   CString base = folder;
   EnsureBackslash(base);
+  const fs::path local = kabrin::MapPath(base);
   int read = 0;
   for (const char* extension : {".abt", ".sft", ".mft"}) {
-    for (const CString& name : FindTransferFiles(base, extension)) {
-      const CString path = base + name;
-      std::unique_ptr<CSmartByteRecordList> file(ReadTransferFile(path.c_str()));
-      if (file == nullptr) continue;
-      read += file->GetCount();
-      take(path, *file);
+    for (const CString& name : FindTransferFiles(local, extension)) {
+      // Listed names are names: joined to the folder as they stand, never
+      // read as paths, and skipped when the system would take them for one.
+      if (LeavesItsFolder(name)) {
+        Refuse(kNameLeavesFolder, base + name);
+        continue;
+      }
+      const fs::path file = local / name;
+      std::unique_ptr<CSmartByteRecordList> records(ReadLocalFile(file, base + name));
+      if (records == nullptr) continue;
+      read += records->GetCount();
+      take(file, *records);
     }
   }
   return read;
 }
 
 int CDbConverter::ImportFolder(const char* folder, CSmartByteRecordList& records, const char* archiveFolder) {
-  CStringArray done;
-  const int read = ReadFolder(folder, [&](const CString& path, CSmartByteRecordList& file) {
-    MoveAll(file, records);
-    done.push_back(path);
+  std::vector<fs::path> done;
+  const int read = ReadFolder(folder, [&](const fs::path& file, CSmartByteRecordList& decoded) {
+    MoveAll(decoded, records);
+    done.push_back(file);
   });
-  for (const CString& path : done) Dispose(path, archiveFolder);
+  for (const fs::path& file : done) Dispose(file, archiveFolder);
   return read;
 }
 
 int CDbConverter::ImportFolderInto(const char* folder, CSmartByteRecordList& out, CClientDatabase* database,
                                    const char* archiveFolder) {
   if (database == nullptr) return 0;
-  return ReadFolder(folder, [&](const CString& path, CSmartByteRecordList& file) {
-    const PassResult result = InsertFile(file, database);
-    out.CopyCustomers(file);
-    if (!result.failed) Dispose(path, archiveFolder);
+  return ReadFolder(folder, [&](const fs::path& file, CSmartByteRecordList& records) {
+    const PassResult result = InsertFile(records, database);
+    out.CopyCustomers(records);
+    if (!result.failed) Dispose(file, archiveFolder);
   });
 }

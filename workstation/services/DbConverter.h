@@ -1,19 +1,23 @@
 #pragma once
 // Import of legacy transfer files into the local client database.
 //
-// A transfer file is one record-tree buffer: customers (10003), each
-// followed by its feet (10004) with their components. The file name's
-// extension, compared in upper case, says how the bytes lie on disk:
-//   ".SFT"  scrambled with CFileBufferer keyed by the file's length
-//   ".MFT"  scrambled with CFileBuffererMFT keyed by the file's length
-//   other   plain (".abt")
-// Only the extension counts, so a folder named "x.sft" changes nothing.
+// TransferFile.h reads a file's bytes: its form comes from the file name's
+// extension alone, so a folder named "x.sft" changes nothing.
+//
+// A file's name is a name, never a path: of a path given, only the folder is
+// mapped (kabrin::MapPath) and the name is joined to it as it stands; a name
+// listed from a folder is joined to the mapped folder the same way. In a
+// local path (one with a '/', neither a drive nor a "\\server" path, as the
+// file dialogs answer) a '\' is part of the name. A name that holds a '\' or
+// is "." or ".." would leave its folder: such a file is not touched (-110).
 //
 // Every imported customer gets an identifier not yet used in the database
 // (made from its own); customers already there are never touched. One
 // file's records are written in one write transaction of the database.
 //
 // Error codes (GetError; GetErrorStrings gives the message and caption):
+//   -110  the file's name leaves its folder: the file is left alone
+//   -109  the file ends inside a record (damaged): nothing of it is read
 //   -108  a customer or a foot could not be inserted
 //   -106  the file could not be renamed into the archive   (MoveToArchive only)
 //   -105  the file to archive does not exist                (MoveToArchive only)
@@ -22,6 +26,7 @@
 //   -107, -102, -101, -100, -10  no road of this system sets them; only their
 //         messages exist
 
+#include <filesystem>
 #include <functional>
 
 #include "mfc/MfcTypes.h"
@@ -33,6 +38,8 @@ class CSmartByteRecordList;
 class CDbConverter {
  public:
   static constexpr int kNoError = 0;
+  static constexpr int kNameLeavesFolder = -110;
+  static constexpr int kEndsInsideRecord = -109;
   static constexpr int kInsertionError = -108;
   static constexpr int kDatabaseError = -107;
   static constexpr int kRenameError = -106;
@@ -49,7 +56,8 @@ class CDbConverter {
   CDbConverter(const CDbConverter&) = delete;
   CDbConverter& operator=(const CDbConverter&) = delete;
 
-  // The file's records (new; the caller owns the list), or none with -103.
+  // The file's records (new; the caller owns the list), or none with -103,
+  // -109 or -110.
   CSmartByteRecordList* ReadTransferFile(const char* path);
   // Gives every customer of the list a new identifier and inserts it with
   // its feet; answers the number of customers inserted. Records that are
@@ -66,19 +74,22 @@ class CDbConverter {
 
   int GetError() const { return error_; }
   // The message and caption of the error; path fills the "%s" of -106 and
-  // -105 (and of -101 when there is no file text). Both empty for 0.
+  // -105 (and of -101 when there is no file text); -109 and -110 name the
+  // file refused, as it was given or as folder and name. Both empty for 0.
   void GetErrorStrings(CString& message, CString& caption, const char* path) const;
 
   // Moves the file into the folder (made when missing), replacing a file of
   // the same name there: 0, or -105 (no such file), -104 (no folder), -106
-  // (not moved). A file already in that folder stays where it is (0). The
-  // converter's error is left as it was.
+  // (not moved), -110 (a name that leaves its folder). A file already in
+  // that folder stays where it is (0). The converter's error is left as it
+  // was.
   int MoveToArchive(const char* path, CString archiveFolder);
 
   // Reads every transfer file of the folder (".abt", then ".sft", then
   // ".mft"; each kind in name order, extensions in any case) and appends
-  // their records. A file that cannot be read or decoded sets -103 and is
-  // skipped, and stays where it is. Then every file read is moved into the
+  // their records. A file that cannot be read or decoded sets -103 (-109:
+  // it ends inside a record), one whose name leaves the folder -110; either
+  // is skipped and stays where it is. Then every file read is moved into the
   // archive folder, or deleted when that is empty. Answers the number of
   // records appended.
   int ImportFolder(const char* folder, CSmartByteRecordList& records, const char* archiveFolder);
@@ -108,15 +119,23 @@ class CDbConverter {
   Outcome InsertOne(CCustomer& customer, CClientDatabase& database, Pass pass);
   // InsertCustomers with the failure flag ImportFolderInto needs.
   PassResult InsertFile(CSmartByteRecordList& records, CClientDatabase* database);
-  // The transfer files of one extension in the folder, in name order.
-  static CStringArray FindTransferFiles(const CString& folder, const char* extension);
+  // Reads the local file (never mapped); shownPath names it in a message.
+  CSmartByteRecordList* ReadLocalFile(const std::filesystem::path& file, const CString& shownPath);
+  // Sets the error and remembers the file it refuses.
+  void Refuse(int error, const CString& path);
+  // MoveToArchive for a local file.
+  static int Archive(const std::filesystem::path& source, CString archiveFolder);
+  // The transfer files of one extension in the local folder, in name order.
+  static CStringArray FindTransferFiles(const std::filesystem::path& folder, const char* extension);
   // Reads every transfer file of the folder in import order and hands each
-  // one that decodes, with its path, to take; answers the records read.
+  // one that decodes, as the local file listed, to take; answers the records
+  // read.
   int ReadFolder(const char* folder,
-                 const std::function<void(const CString& path, CSmartByteRecordList& records)>& take);
-  // Archives the file, or deletes it when the archive folder is empty.
-  void Dispose(const CString& path, const char* archiveFolder);
+                 const std::function<void(const std::filesystem::path& file, CSmartByteRecordList& records)>& take);
+  // Archives the local file, or deletes it when the archive folder is empty.
+  static void Dispose(const std::filesystem::path& file, const char* archiveFolder);
 
   int error_ = kNoError;
   CString fileText_;
+  CString refusedFile_;  // the file of -109 and -110
 };

@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kabrin/PathMap.h"
+#include "mfc/StringFormat.h"
 #include "recorddb/ClientDatabase.h"
 #include "recorddb/ClientSearches.h"
 #include "recorddb/Customer.h"
@@ -43,11 +45,14 @@ std::vector<unsigned char> Encode(CSmartByteRecordList& records, Form form) {
   return bytes;
 }
 
-void WriteBytes(const CString& path, const std::vector<unsigned char>& bytes) {
-  const fs::path local = kabrin::MapPath(path);
+void WriteLocal(const fs::path& local, const std::vector<unsigned char>& bytes) {
   fs::create_directories(local.parent_path());
   std::ofstream(local, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteBytes(const CString& path, const std::vector<unsigned char>& bytes) {
+  WriteLocal(kabrin::MapPath(path), bytes);
 }
 
 bool Exists(const CString& path) { return fs::exists(kabrin::MapPath(path)); }
@@ -386,6 +391,194 @@ TEST_F(Converter, ImportFolderIntoInsertsBeforeItDisposesOfAFile) {
 
   CSmartByteRecordList none;
   EXPECT_EQ(converter.ImportFolderInto("c:\\empty\\", none, db_.get(), ""), 0);
+}
+
+// Names a drop folder may list that the system's own path form would read
+// as paths out of the folder, each with the file it would reach there.
+struct StrayName {
+  const char* name;
+  const char* reaches;
+};
+const StrayName kStrayNames[] = {
+    {"..\\..\\keep\\lab-records.sft", "c:\\keep\\lab-records.sft"},
+    {"..\\lab-records.sft", "c:\\drop\\lab-records.sft"},
+    {"sub\\lab-records.sft", "c:\\drop\\in\\sub\\lab-records.sft"},
+    {"x\\..\\..\\..\\..\\..\\keep\\lab-records.sft", "c:\\keep\\lab-records.sft"},
+};
+
+// The drop folder holds one empty file of the stray name and a good file;
+// the file the name would reach holds records of its own.
+class StrayNameTest : public Converter {
+ protected:
+  static constexpr const char* kDrop = "c:\\drop\\in\\";
+
+  void Prepare(const StrayName& stray) {
+    std::error_code ignored;
+    fs::remove_all(kabrin::MapPath("c:\\"), ignored);
+    strayFile_ = fs::path(kabrin::MapPath(kDrop)) / stray.name;
+    WriteLocal(strayFile_, {});
+    ASSERT_TRUE(fs::is_regular_file(strayFile_));
+    WriteFile(CString(kDrop) + "good.abt", Form::kPlain);
+    reached_ = Encode(*TwoCustomers(), Form::kSft);
+    WriteBytes(stray.reaches, reached_);
+  }
+
+  // The file the name would reach, untouched; the stray file where it was.
+  void ExpectNothingElseTouched(const StrayName& stray) {
+    std::ifstream in(kabrin::MapPath(stray.reaches), std::ios::binary);
+    EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), reached_);
+    EXPECT_TRUE(fs::is_regular_file(strayFile_));
+    EXPECT_FALSE(Exists("c:\\done\\lab-records.sft"));
+  }
+
+  void ExpectRefusal(const CDbConverter& converter, const CString& file) {
+    EXPECT_EQ(converter.GetError(), CDbConverter::kNameLeavesFolder);
+    CString message, caption;
+    converter.GetErrorStrings(message, caption, "");
+    EXPECT_EQ(message, "The name of file " + file + " leads out of its folder: the file was not imported");
+    EXPECT_EQ(caption, "Convert Old Database");
+  }
+
+  fs::path strayFile_;
+  std::vector<unsigned char> reached_;
+};
+
+TEST_F(StrayNameTest, AFolderImportSkipsNamesThatWouldLeaveTheFolder) {
+  for (const StrayName& stray : kStrayNames) {
+    SCOPED_TRACE(stray.name);
+    Prepare(stray);
+    {
+      CDbConverter converter;
+      CSmartByteRecordList records;
+      EXPECT_EQ(converter.ImportFolder(kDrop, records, "c:\\done\\"), 2) << "the good file's two customers";
+      ExpectRefusal(converter, CString(kDrop) + stray.name);
+      ExpectNothingElseTouched(stray);
+      EXPECT_TRUE(Exists("c:\\done\\good.abt"));
+    }
+    // Inserting, and deleting what was read.
+    WriteFile(CString(kDrop) + "good.abt", Form::kPlain);
+    const long customers = db_->GetNumberOfCustomerRecords();
+    CDbConverter converter;
+    CSmartByteRecordList out;
+    EXPECT_EQ(converter.ImportFolderInto(kDrop, out, db_.get(), ""), 2);
+    ExpectRefusal(converter, CString(kDrop) + stray.name);
+    ExpectNothingElseTouched(stray);
+    EXPECT_FALSE(Exists(CString(kDrop) + "good.abt"));
+    EXPECT_EQ(db_->GetNumberOfCustomerRecords(), customers + 2) << "the good file's two customers alone";
+  }
+}
+
+TEST_F(StrayNameTest, APickedFileWhoseNameWouldLeaveTheFolderIsRefused) {
+  for (const StrayName& stray : kStrayNames) {
+    SCOPED_TRACE(stray.name);
+    Prepare(stray);
+    // The file dialog answers a local path: its name is the text after the last '/'.
+    const CString picked = strayFile_.string();
+    CDbConverter converter;
+    const std::unique_ptr<CSmartByteRecordList> read(converter.ReadTransferFile(picked.c_str()));
+    EXPECT_EQ(read, nullptr);
+    ExpectRefusal(converter, picked);
+    EXPECT_EQ(converter.MoveToArchive(picked.c_str(), "c:\\done\\"), CDbConverter::kNameLeavesFolder);
+    ExpectNothingElseTouched(stray);
+  }
+  // A local path of a well-named file reads and archives as a system-form one does.
+  const CString good = (fs::path(kabrin::MapPath(kDrop)) / "good.abt").string();
+  CDbConverter converter;
+  std::unique_ptr<CSmartByteRecordList> records(converter.ReadTransferFile(good.c_str()));
+  ASSERT_NE(records, nullptr);
+  EXPECT_EQ(records->GetCount(), 2);
+  EXPECT_EQ(converter.MoveToArchive(good.c_str(), "c:\\done\\"), 0);
+  EXPECT_TRUE(Exists("c:\\done\\good.abt"));
+  // "." and ".." are folders, never files to take.
+  EXPECT_EQ(converter.MoveToArchive("c:\\drop\\in\\..", "c:\\done\\"), CDbConverter::kNameLeavesFolder);
+  EXPECT_TRUE(fs::is_directory(kabrin::MapPath("c:\\drop\\")));
+}
+
+// The offsets where the records of a tree begin, in file order.
+void RecordStarts(CByteRecord& record, unsigned long& offset, std::vector<unsigned long>& starts) {
+  starts.push_back(offset);
+  offset += record.GetSize();
+  for (CSmartByteRecordList* list : {record.GetComponentList(), record.GetSecondaryList()}) {
+    if (list == nullptr) continue;
+    for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) RecordStarts(*list->GetNext(pos), offset, starts);
+  }
+}
+
+std::vector<unsigned char> Wrapped(std::vector<unsigned char> plain, Form form) {
+  std::unique_ptr<CFileBufferer> bufferer;
+  if (form == Form::kSft) bufferer = std::make_unique<CFileBufferer>();
+  if (bufferer != nullptr) {
+    bufferer->SetKeyFromLength(plain.size());
+    bufferer->Scramble(plain.data());
+  }
+  return plain;
+}
+
+TEST_F(Converter, AFileCutInsideARecordIsRefusedAndStaysWhereItIs) {
+  auto records = TwoCustomers();
+  const std::vector<unsigned char> whole = Encode(*records, Form::kPlain);
+  std::vector<unsigned long> starts;
+  unsigned long end = 0;
+  for (POSITION pos = records->GetHeadPosition(); pos != nullptr;) RecordStarts(*records->GetNext(pos), end, starts);
+  ASSERT_EQ(end + 1, whole.size()) << "the records, then the one byte 13";
+  ASSERT_GT(starts.size(), 10u);
+
+  struct Kind {
+    const char* path;
+    Form form;
+  };
+  // A scrambled file cut short by its writer is scrambled for its own length.
+  const Kind kinds[] = {{"c:\\drop\\cut.abt", Form::kPlain}, {"c:\\drop\\cut.sft", Form::kSft}};
+  const auto write = [&whole](const Kind& kind, std::size_t length) {
+    fs::remove(kabrin::MapPath("c:\\drop\\cut.abt"));
+    fs::remove(kabrin::MapPath("c:\\drop\\cut.sft"));
+    WriteBytes(kind.path, Wrapped({whole.begin(), whole.begin() + static_cast<long>(length)}, kind.form));
+  };
+
+  // Files that end cleanly: after the byte 13, and after a record.
+  for (const Kind& kind : kinds) {
+    for (const std::size_t length : {whole.size(), whole.size() - 1}) {
+      write(kind, length);
+      CDbConverter converter;
+      std::unique_ptr<CSmartByteRecordList> read(converter.ReadTransferFile(kind.path));
+      ASSERT_NE(read, nullptr) << kind.path << " " << length;
+      EXPECT_EQ(read->GetCount(), 2);
+    }
+  }
+
+  // Every record's cuts, read as a plain file (the first record's leave
+  // fewer than 4 bytes: read errors); every ninth in both forms through a
+  // folder import too.
+  for (std::size_t i = 1; i < starts.size(); ++i) {
+    for (const unsigned long into : {1UL, 2UL}) {
+      for (const Kind& kind : kinds) {
+        const bool throughFolder = i % 9 == 1;
+        if (kind.form != Form::kPlain && !throughFolder) continue;
+        const unsigned long length = starts[i] + into;
+        SCOPED_TRACE(mfc::FormatString("%s cut at %lu (record %zu + %lu)", kind.path, length, i, into));
+        write(kind, length);
+        CDbConverter converter;
+        const std::unique_ptr<CSmartByteRecordList> read(converter.ReadTransferFile(kind.path));
+        EXPECT_EQ(read, nullptr);
+        EXPECT_EQ(converter.GetError(), CDbConverter::kEndsInsideRecord);
+        CString message, caption;
+        converter.GetErrorStrings(message, caption, "");
+        EXPECT_EQ(message, CString("File ") + kind.path +
+                               " ends inside a record: it is damaged and nothing of it was imported");
+        EXPECT_EQ(caption, "Convert Old Database");
+        if (!throughFolder) continue;
+
+        CDbConverter folder;
+        CSmartByteRecordList out;
+        EXPECT_EQ(folder.ImportFolderInto("c:\\drop\\", out, db_.get(), "c:\\done\\"), 0);
+        EXPECT_EQ(folder.GetError(), CDbConverter::kEndsInsideRecord);
+        EXPECT_EQ(out.GetCount(), 0);
+        EXPECT_TRUE(Exists(kind.path));
+        EXPECT_FALSE(Exists("c:\\done\\cut.abt") || Exists("c:\\done\\cut.sft"));
+      }
+    }
+  }
+  EXPECT_EQ(db_->GetNumberOfCustomerRecords(), 1) << "nothing of a cut file is stored";
 }
 
 }  // namespace

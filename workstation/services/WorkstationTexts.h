@@ -22,5 +22,9 @@ inline constexpr const char* kTextUtilityMissing =
 inline constexpr const char* kTextFileMissingOrCorrupt = "File %s is missing or corrupt";
 inline constexpr const char* kTextErrorCopyingFile = "Error copying file %s to working folder";
 inline constexpr const char* kTextConversionUtilityError = "Conversion Utility Error";
+inline constexpr const char* kTextFileEndsInsideRecord =
+    "File %s ends inside a record: it is damaged and nothing of it was imported";
+inline constexpr const char* kTextNameLeavesFolder =
+    "The name of file %s leads out of its folder: the file was not imported";
 
 }  // namespace workstation

@@ -12,12 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include "mfcgui/PrinterProvider.h"
+#include "mfcgui/QtText.h"
 #include "testsupport/MessageBoxScript.h"
 #include "testsupport/TempDataRoot.h"
 #include "testsupport/WidgetImages.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/TessaranApp.h"
 #include "workstation/startup/NamedLock.h"
+#include "workstation/windowservices/PrinterDefaults.h"
 #include "workstation/windowservices/WindowSearch.h"
 
 namespace {
@@ -69,11 +72,7 @@ TEST(TessaranApp, StartsTheFrameAndRestartsWithTheWholeSwitchesButNotTheLogon) {
   auto app = std::make_unique<CTessaranApp>();
   const char* argv[] = {"tessaran", "-log=Opal-7", folder.c_str(), "/LOCALDB"};
   ASSERT_TRUE(app->InitInstance(4, argv));
-  // A fresh data root has no stored insole outlines: the batch says so (when
-  // it is made, the first time in the process); nothing else is shown.
-  for (const CString& text : messages.Texts()) {
-    EXPECT_EQ(text, "c:\\zoruvavu\\data\\ did not contain a valid insole database");
-  }
+  EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
   CMainFrame* frame = app->GetMainFrame();
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->isVisible());
@@ -126,6 +125,23 @@ TEST(TessaranApp, MissingBoundaryMapFoldersAreReportedAndTheStartGoesOn) {
   EXPECT_EQ(messages.Shown()[0].owner, nullptr);
   ASSERT_NE(app.GetMainFrame(), nullptr);
   EXPECT_TRUE(app.GetMainFrame()->isVisible());
+}
+
+TEST(TessaranApp, PrintsOnTheSystemsPrintersWithThePdfFilePrinterIntoThePrintoutsFolder) {
+  testsupport::TempDataRoot root;
+  testsupport::MessageBoxScript messages;
+  {
+    CTessaranApp app;
+    const char* argv[] = {"tessaran", "-localdb"};
+    ASSERT_TRUE(app.InitInstance(2, argv));
+    const auto* printers = dynamic_cast<const CPdfFileAddedProvider*>(&CPrinterProvider::Get());
+    ASSERT_NE(printers, nullptr);
+    EXPECT_EQ(printers->GetFolder().toStdString(), root.Path() + "/printouts");
+    EXPECT_EQ(printers->GetPrinterNames().back().toStdString(), CPdfFileAddedProvider::kPdfFilePrinterName);
+    EXPECT_EQ(CPrinterDefaults::Get().GetPrinterName(), FromQString(printers->GetDefaultPrinterName()))
+        << "a default printer, the PDF file when the system has none";
+  }
+  EXPECT_NE(dynamic_cast<CSystemPrinterProvider*>(&CPrinterProvider::Get()), nullptr) << "put back at the end";
 }
 
 }  // namespace

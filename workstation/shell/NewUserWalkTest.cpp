@@ -176,19 +176,16 @@ TEST_F(NewUserWalkTest, FindsTheRecordsSendsThemAllToTheBatchAndSavesIt) {
   testsupport::SaveImage(frame_->grab().toImage(), "shell_new_user_saved");
 }
 
-// The first start on a data root: the local database is made, empty; the
-// only message says that the root holds no insole outlines yet.
+// The first start on a data root: the local database is made, empty, and
+// the insole database gets its defaults; nothing is reported.
 TEST_F(NewUserWalkTest, TheFirstStartMakesAnEmptyLocalDatabase) {
   Start();
   ASSERT_TRUE(frame_->isVisible());
-  ASSERT_EQ(messages_.Shown().size(), 1u) << messages_.Shown().back().text;
-  EXPECT_EQ(messages_.Shown()[0].text, "c:\\zoruvavu\\data\\ did not contain a valid insole database");
-  EXPECT_EQ(messages_.Shown()[0].caption, "Setup Error");
-  EXPECT_EQ(messages_.Shown()[0].style, static_cast<UINT>(MB_ICONSTOP));
+  EXPECT_TRUE(messages_.Shown().empty()) << messages_.Shown().front().text;
 
   SearchById("SMP");
   EXPECT_EQ(CustomersFound(), 0);
-  EXPECT_EQ(messages_.Shown().size(), 1u) << messages_.Shown().back().text;
+  EXPECT_TRUE(messages_.Shown().empty()) << messages_.Shown().front().text;
   // The database is there now: a second look at it finds it whole and empty.
   CClientDatabase database(kDataFolder, "Zerud", new CBaseBufferer());
   EXPECT_EQ(database.GetError(), 0);

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,12 +19,14 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/ProgramWindows.h"
 #include "testsupport/TempDataRoot.h"
 #include "workstation/windowservices/WindowSearch.h"
 
 namespace {
 
-// A started program: its process and the file its standard error goes to.
+// A started program: its process and the file its standard output and
+// error go to.
 struct Program {
   pid_t pid = -1;
   std::string errors;
@@ -45,6 +48,7 @@ Program Start(const std::vector<std::string>& arguments, const std::map<std::str
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 2, 1);
   Program program;
   program.errors = errorFile;
   if (posix_spawn(&program.pid, TESSARAN_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0) program.pid = -1;
@@ -71,23 +75,57 @@ std::string Read(const std::string& path) {
   return text.str();
 }
 
-// What a program on the root needs besides its display.
+// What a program on the root needs besides its display; the sanitizer
+// build carries its own options and leak suppressions.
 std::map<std::string, std::string> BaseEnvironment(const testsupport::TempDataRoot& root) {
   return {{"ZV_DATA_ROOT", root.Path()},
           {"HOME", root.Path()},
           {"PATH", "/usr/bin:/bin"},
-          {"LSAN_OPTIONS", std::string("suppressions=") + ZV_LSAN_QT_SUPPRESSIONS},
           {"XDG_RUNTIME_DIR", root.Path()}};
 }
 
+// No display, or one no X server answers at (Qt would abort): the program
+// says so in its own words and ends with 1.
 TEST(Program, WithoutADisplayItSaysHowToGiveItOne) {
   testsupport::TempDataRoot root;
-  const Program program = Start({"-localdb"}, BaseEnvironment(root), root.Path() + "/errors.txt");
+  const std::string closed = testsupport::ClosedDisplay();
+  const struct {
+    std::map<std::string, std::string> environment;
+    std::string reason;
+  } cases[] = {
+      {{}, "(DISPLAY is not set)."},
+      {{{"DISPLAY", closed}}, "(no X server answers at DISPLAY \"" + closed + "\")."},
+  };
+  for (const auto& [environment, reason] : cases) {
+    std::map<std::string, std::string> full = BaseEnvironment(root);
+    full.insert(environment.begin(), environment.end());
+    const Program program = Start({"-localdb"}, full, root.Path() + "/errors.txt");
+    ASSERT_NE(program.pid, -1);
+    EXPECT_EQ(WaitForExit(program.pid, std::chrono::seconds(60)), 1) << reason;
+    const std::string errors = Read(program.errors);
+    EXPECT_EQ(errors.rfind("tessaran: there is no display to show the workstation on " + reason + "\n", 0), 0u)
+        << errors;
+    EXPECT_NE(errors.find("xvfb-run -a"), std::string::npos) << errors;
+  }
+}
+
+// Started on the X server of the test and closed from the title bars of
+// what it shows: no word on either stream, exit 0 (in the sanitizer build
+// too, with its leak check at exit, and without the options and
+// suppressions of the test's environment). A first start asks for a running
+// workstation before it listens itself: nobody answers, quietly.
+TEST(Program, StartsAndClosesWithoutAWord) {
+  testsupport::TempDataRoot root;
+  auto environment = BaseEnvironment(root);
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_NE(display, nullptr) << "the test runs under xvfb-run";
+  environment["DISPLAY"] = display;
+  if (const char* authority = std::getenv("XAUTHORITY")) environment["XAUTHORITY"] = authority;
+  const Program program = Start({"-localdb"}, environment, root.Path() + "/output.txt");
   ASSERT_NE(program.pid, -1);
-  EXPECT_EQ(WaitForExit(program.pid, std::chrono::seconds(60)), 1);
-  const std::string errors = Read(program.errors);
-  EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("xvfb-run -a"), std::string::npos) << errors;
+  EXPECT_GT(testsupport::CloseWindowsUntilEnd(program.pid, std::chrono::seconds(120)), 0) << "no window shown";
+  EXPECT_EQ(WaitForExit(program.pid, std::chrono::seconds(60)), 0) << Read(program.errors);
+  EXPECT_EQ(Read(program.errors), "");
 }
 
 TEST(Program, ASecondStartOnTheSameDataRootRaisesTheFirstAndEnds) {

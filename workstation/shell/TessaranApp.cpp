@@ -8,6 +8,7 @@
 #include "mfcgui/StringTable.h"
 #include "mfcgui/Window.h"
 #include "workstation/services/PathHelpers.h"
+#include "workstation/printing/Printouts.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/ShellResources.h"
 #include "workstation/startup/CmdLine.h"
@@ -61,6 +62,7 @@ bool CTessaranApp::InitInstance(int argc, const char* const* argv) {
   CProductVariant().OnStartup();
   waitCursor_ = std::make_unique<CApplicationWaitCursorInstallation>();
   notifier_ = std::make_unique<CWorkstationNotifierInstallation>();
+  printers_ = std::make_unique<CPrintoutPrinters>();
   CPrinterDefaults::Get().UpdatePrinterSelection();
   CString missing;
   if (!SetupBoundaryMapFolder(missing)) {

@@ -13,7 +13,9 @@
 //      and the local-database switch (workstation/startup);
 //   4. the registry file is named by the product title (window state only);
 //      the wait cursor and the libraries' reports go to the windows;
-//   5. select the default printer; check the boundary-map folder ("Directory
+//   5. install the printers (the system's with the PDF-file printer after
+//      them, printing into <data root>/printouts/, workstation/printing/
+//      Printouts.h); select the default printer; check the boundary-map folder ("Directory
 //      '%s' does not exist" / "Boundary Maps" when neither it nor the default
 //      exists; start-up goes on); landscape := the default printer's
 //      orientation (portrait without a printer);
@@ -35,6 +37,7 @@
 class CActivationChannel;
 class CApplicationWaitCursorInstallation;
 class CWorkstationNotifierInstallation;
+class CPrintoutPrinters;
 class CMainFrame;
 class CNamedLock;
 
@@ -84,6 +87,7 @@ class CTessaranApp : public QObject, public CCmdTarget {
   std::unique_ptr<CNamedLock> handOverLock_;
   std::unique_ptr<CApplicationWaitCursorInstallation> waitCursor_;
   std::unique_ptr<CWorkstationNotifierInstallation> notifier_;
+  std::unique_ptr<CPrintoutPrinters> printers_;
   std::unique_ptr<CMainFrame> mainFrame_;
   std::unique_ptr<CActivationChannel> channel_;
   bool landscape_ = false;

@@ -6,6 +6,7 @@
 #include "engine/CNCConfig.h"
 #include "kabrin/FileHelpers.h"
 #include "mfc/StringFormat.h"
+#include "morvell/DefaultInsoleDatabase.h"
 #include "morvell/ScaleFactorTable.h"
 #include "workstation/scramblers/BitEncoder.h"
 #include "workstation/services/PathHelpers.h"
@@ -38,6 +39,7 @@ bool SetupBoundaryMapFolder(CString& missingMessage) {
     missingMessage = mfc::FormatString(startup::kTextDirectoryDoesNotExist, CCmdLine::kDefaultStartFolder);
     return false;
   }
+  InstallDefaultInsoleDatabase(folder.c_str());
   CScaleFactorTable::GetRef().SetDatabaseDirectory(folder.c_str());
   return true;
 }

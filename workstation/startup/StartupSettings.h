@@ -11,12 +11,17 @@
 //      (they own it), client/server mode 1;
 //   3. a log= value equal (exactly) to the stored administrator logon logs the
 //      administrator on; any other value changes nothing and says nothing;
-//   4. localdb sets the CNC configuration's local-database flag for this run
-//      (not saved); without it the stored flag stays.
+//   4. localdb sets the local-database flag of the loaded CNC configuration;
+//      without it the loaded flag stays. The start-up does not store the
+//      flag, but the next save of the configuration (an option form's Apply,
+//      the network settings) stores it with the rest, and later starts keep
+//      it without the switch.
 //  SetupBoundaryMapFolder
 //   the boundary-map folder when it exists, else the default configuration
 //   folder (for this check only), goes to the scale-factor table; when
-//   neither exists, nothing does and the message to show comes back.
+//   neither exists, nothing does and the message to show comes back. A
+//   folder whose insole database is missing or empty first gets the default
+//   one (a damaged one is left for the batch to report).
 
 #include "mfc/MfcTypes.h"
 #include "workstation/startup/CmdLine.h"

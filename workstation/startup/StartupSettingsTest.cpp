@@ -44,8 +44,10 @@ std::string InFreshProcess(const std::function<std::string()>& run) {
   return report;
 }
 
-// Starts up with the items and reports the folders, logon and flags.
-std::string StartUp(const std::vector<std::string>& items) {
+// Starts up with the items and reports the folders, logon and flags, then
+// what `then` reports.
+std::string StartUp(const std::vector<std::string>& items,
+                    const std::function<std::string()>& then = [] { return std::string(); }) {
   return InFreshProcess([&] {
     std::vector<const char*> argv{"tessaran"};
     for (const std::string& item : items) argv.push_back(item.c_str());
@@ -58,7 +60,7 @@ std::string StartUp(const std::vector<std::string>& items) {
            " bm=" + config.GetBMFolder() + " admin=" + (settings.IsAdminLoggedOn() ? "1" : "0") +
            " local=" + (config.GetUseLocalDatabase() ? "1" : "0") +
            " clientserver=" + std::to_string(settings.RetrieveIsClientServerVal()) +
-           " encoded=" + (settings.GetIsVirtual() != 0 ? "1" : "0");
+           " encoded=" + (settings.GetIsVirtual() != 0 ? "1" : "0") + then();
   });
 }
 
@@ -79,6 +81,15 @@ TEST(StartupSettings, TheCommandLineNamesTheFoldersAndTheBoundaryMapWins) {
   EXPECT_EQ(StartUp({"-localdb"}),
             "config=c:\\zoruvavu\\data\\ settings=c:\\zoruvavu\\data\\ bm=c:\\zoruvavu\\data\\ admin=0 local=1 "
             "clientserver=1 encoded=1");
+}
+
+TEST(StartupSettings, LocalDbSetsTheFlagThatTheNextSaveStores) {
+  testsupport::TempDataRoot root;
+  const auto save = [] { return std::string(CCNCConfig::GetReference().Save() ? " saved" : " not saved"); };
+  EXPECT_NE(StartUp({"-localdb"}).find(" local=1 "), std::string::npos);
+  EXPECT_NE(StartUp({}).find(" local=0 "), std::string::npos) << "the start-up alone stores nothing";
+  EXPECT_NE(StartUp({"-localdb"}, save).find(" local=1 clientserver=1 encoded=1 saved"), std::string::npos);
+  EXPECT_NE(StartUp({}).find(" local=1 "), std::string::npos) << "saved with the rest, it stays";
 }
 
 TEST(StartupSettings, OnlyTheStoredLogonLogsTheAdministratorOn) {
@@ -106,7 +117,8 @@ TEST(StartupSettings, TheBoundaryMapFolderFallsBackToTheDefaultForTheCheckOnly) 
       CString message;
       const bool found = SetupBoundaryMapFolder(message);
       return std::string(found ? "found " : "missing ") + CScaleFactorTable::GetRef().GetDatabaseDirectory() + "|" +
-             message + "|" + CCNCConfig::GetReference().GetBMFolder();
+             message + "|" + CCNCConfig::GetReference().GetBMFolder() +
+             (CScaleFactorTable::GetRef().UseDatabase() ? "|insoles" : "|no insoles");
     });
   };
   // Neither the folder nor the default exists (a file stands where the
@@ -114,15 +126,17 @@ TEST(StartupSettings, TheBoundaryMapFolderFallsBackToTheDefaultForTheCheckOnly) 
   const std::string blocker = kabrin::MapPath("c:\\zoruvavu");
   std::filesystem::create_directories(std::filesystem::path(blocker).parent_path());
   std::ofstream(blocker) << "not a folder";
-  EXPECT_EQ(check({"-boundarymap=e:\\maps"}), "missing |Directory 'c:\\zoruvavu\\data\\' does not exist|e:\\maps\\");
+  EXPECT_EQ(check({"-boundarymap=e:\\maps"}),
+            "missing |Directory 'c:\\zoruvavu\\data\\' does not exist|e:\\maps\\|no insoles");
 
-  // The start-up makes the default folder (its import folders lie below it).
+  // The start-up makes the default folder (its import folders lie below it)
+  // and the insole database the folder lacks.
   std::filesystem::remove(blocker);
-  EXPECT_EQ(check({"-boundarymap=e:\\maps"}), "found c:\\zoruvavu\\data\\||e:\\maps\\");
+  EXPECT_EQ(check({"-boundarymap=e:\\maps"}), "found c:\\zoruvavu\\data\\||e:\\maps\\|insoles");
 
   CString folder = "e:\\maps\\";
   ASSERT_TRUE(CreateDirectoryPath(folder));
-  EXPECT_EQ(check({"-boundarymap=e:\\maps"}), "found e:\\maps\\||e:\\maps\\");
+  EXPECT_EQ(check({"-boundarymap=e:\\maps"}), "found e:\\maps\\||e:\\maps\\|insoles");
 }
 
 }  // namespace

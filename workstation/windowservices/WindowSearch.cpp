@@ -54,7 +54,8 @@ uint32_t Exchange(UINT message, unsigned char command) {
   socket.connectToServer(ActivationChannelName(message));
   timeout.start(CWndSearcher::kTimeoutMs);
   if (socket.state() != QLocalSocket::UnconnectedState) loop.exec();
-  reply += socket.readAll();
+  // A socket that never connected is not open: reading it only warns.
+  if (socket.isOpen()) reply += socket.readAll();
   socket.abort();
   return reply.size() >= kReplyBytes ? ReadU32(reply) : 0;
 }

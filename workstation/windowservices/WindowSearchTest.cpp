@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QStringList>
 #include <string>
 
 #include "kabrin/PathMap.h"
@@ -78,7 +79,34 @@ TEST(WindowSearch, TheChannelAnswersOnlyItsOwnMessage) {
   EXPECT_EQ(reply, QByteArray(4, '\0'));
 }
 
-TEST(WindowSearch, ASocketLeftBehindIsReplacedAndAMissingOneAnswersAtOnce) {
+// Qt's messages while it lives.
+class CaughtQtMessages {
+ public:
+  CaughtQtMessages() {
+    caught_ = &texts_;
+    previous_ = qInstallMessageHandler(&Catch);
+  }
+  ~CaughtQtMessages() {
+    qInstallMessageHandler(previous_);
+    caught_ = nullptr;
+  }
+  CaughtQtMessages(const CaughtQtMessages&) = delete;
+  CaughtQtMessages& operator=(const CaughtQtMessages&) = delete;
+  std::string Text() const { return texts_.join(QLatin1Char('\n')).toStdString(); }
+
+ private:
+  static void Catch(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (caught_ != nullptr) caught_->append(text);
+  }
+  static inline QStringList* caught_ = nullptr;
+  QStringList texts_;
+  QtMessageHandler previous_ = nullptr;
+};
+
+// Every first start asks before it listens: no channel, or a socket nobody
+// serves, is answered at once and without a word.
+TEST(WindowSearch, ASocketLeftBehindIsReplacedAndAMissingOneAnswersAtOnceAndQuietly) {
+  CaughtQtMessages messages;
   const UINT message = OwnMessage("stale");
   const QString path = ActivationChannelName(message);
   ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
@@ -96,6 +124,7 @@ TEST(WindowSearch, ASocketLeftBehindIsReplacedAndAMissingOneAnswersAtOnce) {
   timer.start();
   EXPECT_EQ(CWndSearcher(nullptr, OwnMessage("nobody")).Find(), nullptr);
   EXPECT_LT(timer.elapsed(), CWndSearcher::kTimeoutMs / 2);
+  EXPECT_EQ(messages.Text(), "");
 }
 
 TEST(WindowSearch, ChannelsLiveBelowTheirDataRootAndNeverMeet) {

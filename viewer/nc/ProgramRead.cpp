@@ -1,0 +1,148 @@
+#include "viewer/nc/ProgramRead.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "kabrin/PathMap.h"
+#include "viewer/nc/ViewerConversion.h"
+
+namespace glimrow {
+
+namespace {
+
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+
+// The shares of a read's passes in its progress, from what each costs.
+constexpr double kNCLinesDone = 0.25, kNCPointsDone = 0.4, kNCInchesDone = 0.7;
+constexpr double kPIMLinesDone = 0.6;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The line as the text block keeps it after the CRs are dropped: up to its
+// first NUL.
+void AppendLine(CBlockTextArray& lines, const char* begin, const char* end, std::string& scratch) {
+  const char* nul = static_cast<const char*>(std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)));
+  if (nul != nullptr) end = nul;
+  if (std::memchr(begin, '\r', static_cast<std::size_t>(end - begin)) == nullptr) {
+    lines.Append(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+    return;
+  }
+  scratch.assign(begin, end);
+  std::erase(scratch, '\r');
+  lines.Append(std::string_view(scratch));
+}
+
+bool Report(const ReadSteps& steps, double done) { return !steps || steps(done); }
+
+}  // namespace
+
+bool ReadTextLines(const CString& path, CBlockTextArray& lines, const ReadSteps& steps) {
+  FilePtr file(std::fopen(kabrin::MapPath(path).c_str(), "rb"));
+  if (!file) return false;
+  struct stat info {};
+  const double size = fstat(fileno(file.get()), &info) == 0 && info.st_size > 0 ? static_cast<double>(info.st_size) : 0;
+
+  CBlockTextArray read;
+  std::string pending;  // the start of a line the last block did not end
+  std::string scratch;
+  auto block = std::make_unique<char[]>(kReadBlock);
+  double total = 0;
+  std::size_t got;
+  while ((got = std::fread(block.get(), 1, kReadBlock, file.get())) > 0) {
+    total += static_cast<double>(got);
+    const char* p = block.get();
+    const char* const end = p + got;
+    while (const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) {
+      if (pending.empty()) {
+        AppendLine(read, p, lf, scratch);
+      } else {
+        pending.append(p, lf);
+        AppendLine(read, pending.data(), pending.data() + pending.size(), scratch);
+        pending.clear();
+      }
+      p = lf + 1;
+    }
+    pending.append(p, end);
+    if (!Report(steps, size > 0 ? std::min(1.0, total / size) : 0.0)) return false;
+  }
+  if (std::ferror(file.get())) return false;
+  if (!pending.empty()) AppendLine(read, pending.data(), pending.data() + pending.size(), scratch);
+  lines.TakeLinesOf(read);
+  return true;
+}
+
+CProgramRead::CProgramRead(CString path, bool isNC, bool inchBox, const char* pimFolder)
+    : m_path(std::move(path)), m_isNC(isNC), m_inchBox(inchBox), m_pimFolder(pimFolder) {}
+
+const CBlockTextArray& CProgramRead::NCLines() const {
+  if (!m_isNC) return m_none;
+  return m_converted && m_inchBox ? m_inches : m_loaded;
+}
+
+const CBlockTextArray& CProgramRead::PIMLines() const { return m_isNC ? m_program : m_loaded; }
+
+bool CProgramRead::InSlices(int count, double from, double to, const ReadSteps& steps, int sliceLines,
+                            const std::function<bool(int, int)>& step) {
+  const int slice = std::max(1, sliceLines);
+  for (int first = 0; first < count; first += slice) {
+    const int end = first + std::min(slice, count - first);
+    const bool goOn = step(first, end);
+    if (!Report(steps, from + (to - from) * end / count)) return false;
+    if (!goOn) break;
+  }
+  return Report(steps, to);
+}
+
+CProgramRead::Result CProgramRead::Read(const ReadSteps& steps, int sliceLines) {
+  const double linesDone = m_isNC ? kNCLinesDone : kPIMLinesDone;
+  const double pointsDone = m_isNC ? kNCPointsDone : 1.0;
+  bool stopped = false;
+  const bool read = ReadTextLines(m_path, m_loaded, [&](double done) {
+    stopped = !Report(steps, done * linesDone);
+    return !stopped;
+  });
+  if (stopped) return Result::kStopped;
+  if (!read) return Result::kUnreadable;
+
+  const int count = m_loaded.GetSize();
+  m_points->Reserve(count);  // at most one point per line
+  CNCPointReader points(*m_points);
+  if (!InSlices(count, linesDone, pointsDone, steps, sliceLines, [&](int first, int end) {
+        points.Read(m_loaded, first, end);
+        return true;
+      })) {
+    return Result::kStopped;
+  }
+  points.Finish();
+  if (!m_isNC) return Result::kRead;
+
+  m_converted = true;
+  if (!InSlices(count, pointsDone, kNCInchesDone, steps, sliceLines, [&](int first, int end) {
+        m_converted = ConvertLinesToInches(m_loaded, first, end, m_inches);
+        return m_converted;
+      })) {
+    return Result::kStopped;
+  }
+  if (!m_converted) m_inches.FreeAll();
+  // The PIM control reads inches: its program is made from the inch lines
+  // whenever the program converts; the box only chooses the NC pane's.
+  const CBlockTextArray& source = m_converted ? m_inches : m_loaded;
+  int counter = StartPIMProgram(m_program, m_pimFolder);
+  if (!InSlices(count, kNCInchesDone, 1.0, steps, sliceLines, [&](int first, int end) {
+        ConvertLinesToPIM(source, first, end, m_program, counter);
+        return true;
+      })) {
+    return Result::kStopped;
+  }
+  return Result::kRead;
+}
+
+}  // namespace glimrow
