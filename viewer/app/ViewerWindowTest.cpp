@@ -337,9 +337,10 @@ std::optional<std::vector<testsupport::ShownText>> ReadButtonWithText(const QWid
 }
 
 // Every text the viewer shows fits the control that shows it: the window as
-// the program opens it, with a program loaded, and the About dialog
-// (testsupport/TextFit.h: each label, button, check box and caption against
-// the room its control gives it, measured with QFontMetrics).
+// the program opens it and with a program loaded, the About dialog and the
+// progress dialog of a load (testsupport/TextFit.h: each label, button,
+// check box and caption against the room its control gives it, measured
+// with QFontMetrics).
 TEST_F(ViewerWindowTest, EveryTextOfTheViewersWindowsFitsItsControl) {
   testsupport::CTextFitCheck check;
   check.AddReader(ReadButtonWithText);
@@ -351,6 +352,21 @@ TEST_F(ViewerWindowTest, EveryTextOfTheViewersWindowsFitsItsControl) {
   about->show();
   QApplication::processEvents();
   check.Check(*about, QStringLiteral("About"));
+  // The progress of a load, shown at once, with the whole path of the file.
+  Viewer()->CloseButton()->click();
+  splitter_->SetLoadPacing(glimrow::LoadPacing{0, 0, 100, 100});
+  bool progressChecked = false;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    QProgressDialog* dialog = splitter_->IsLoading() ? splitter_->Load()->ProgressDialog() : nullptr;
+    if (progressChecked || dialog == nullptr || !dialog->isVisible()) return;
+    check.Check(*dialog, QStringLiteral("load progress"));
+    progressChecked = true;
+  });
+  tick.start(0);
+  Drop(File("sheet.nc", Joined(kSheetProgram)));
+  tick.stop();
+  EXPECT_TRUE(progressChecked);
   std::cout << check.Report();
   EXPECT_TRUE(check.Faults().empty()) << check.Report();
 }
@@ -571,4 +587,3 @@ TEST_F(ViewerEngineFilesTest, ThePIMPaneMatchesTheWorkstationsProgramAndTheProgr
 }
 
 }  // namespace
-
