@@ -10,6 +10,7 @@
 #include "workstation/batchtree/FrameViews.h"
 #include "workstation/batchtree/WorkOrderView.h"
 #include "workstation/printing/AltPrinter.h"
+#include "workstation/printing/JobNames.h"
 #include "workstation/printing/ManifestReport.h"
 #include "workstation/printing/Printouts.h"
 #include "workstation/printing/SheetDraw.h"
@@ -87,7 +88,7 @@ void CWorkOrderView::OnPrintBatchLabels() {
   CSmartLabelStructList labels(true);
   const CBasePackedSheetArray& sheets = controller_.GetSheetArray();
   for (int i = 0; i < sheets.GetSize(); ++i) AddSheetLabels(*sheets.GetAt(i), labels);
-  PrintLabelList(labels);
+  PrintLabelList(labels, BatchJobName(kLabelsJob, static_cast<int>(controller_.GetBatchNumber())));
 }
 
 void CWorkOrderView::OnPrintSheetLabels() {
@@ -96,15 +97,17 @@ void CWorkOrderView::OnPrintSheetLabels() {
   if (!AskToPrint(mfc::FormatString(kTextPrintLabelsFor, sheet->GetInfo().c_str()), IDS_PRINT_LABELS)) return;
   CSmartLabelStructList labels(true);
   AddSheetLabels(*sheet, labels);
-  PrintLabelList(labels);
+  PrintLabelList(labels, SheetJobName(kLabelsJob, *sheet));
 }
 
-void CWorkOrderView::PrintLabelList(const CSmartLabelStructList& labels) {
+void CWorkOrderView::PrintLabelList(const CSmartLabelStructList& labels, const CString& jobName) {
   const CWaitCursor wait;
   CLabelPrintRun run;
   run.AddBarcodeLabels(labels);
   CLabelPrinter printer;
-  if (!printer.PrintLabels(run, nullptr)) ShowMessageBox(this, printer.GetErrorText(), IDS_ERROR, MB_OK | MB_ICONERROR);
+  if (!printer.PrintLabels(run, jobName.c_str())) {
+    ShowMessageBox(this, printer.GetErrorText(), IDS_ERROR, MB_OK | MB_ICONERROR);
+  }
 }
 
 void CWorkOrderView::OnPrintBatchReport() {

@@ -24,6 +24,7 @@
 #include "workstation/batchtree/RecordingFrameFixture.h"
 #include "workstation/printing/AltPrinter.h"
 #include "workstation/printing/Printouts.h"
+#include "workstation/printing/TestPrintouts.h"
 #include "workstation/services/WaitCursor.h"
 
 namespace {
@@ -204,12 +205,18 @@ TEST_F(BatchViewCommandsTest, LabelsOfASheetNeedASheetNodeAndSayWhenThePrinterFa
     EXPECT_EQ(IdsInReadingOrder(printers.LabelsPdf()), BatchOrder(1));
   }
 
-  // No label printer chosen: no document can be drawn, and the printer's
-  // text says so under "Error".
+  // No label printer stored: the labels go to the default printer.
   const outputtest::ScopedLabelPrinter none("");
   script.Then(IDYES);
   Run(ID_PRINT_SHEET_LABELS);
-  EXPECT_EQ(script.Shown().back().text, "Unable to draw document on this printer");
+  EXPECT_EQ(testsupport::PdfText(printers.DefaultPdf()).count(QStringLiteral("Created:")), 3);
+  EXPECT_EQ(IdsInReadingOrder(printers.DefaultPdf()), BatchOrder(1));
+
+  // No printer at all: the printer's text says so under "Error".
+  printers.Provider().SetDefaultPrinter(QString());
+  script.Then(IDYES);
+  Run(ID_PRINT_SHEET_LABELS);
+  EXPECT_EQ(script.Shown().back().text, "Error creating access to selected printer");
   EXPECT_EQ(script.Shown().back().caption, "Error");
   EXPECT_EQ(script.Shown().back().style, static_cast<UINT>(MB_OK | MB_ICONERROR));
 }
@@ -257,7 +264,7 @@ TEST_F(BatchViewCommandsTest, TheBatchReportIsOneManifestPerSheetAndFailuresAreT
   Run(ID_PRINT_BATCH_REPORT);
   ASSERT_EQ(script.Shown().size(), 3u);
   for (int i = 1; i <= 2; ++i) {
-    EXPECT_EQ(script.Shown()[i].text, "Unable to draw document on this printer");
+    EXPECT_EQ(script.Shown()[i].text, "Error creating access to selected printer");
     EXPECT_EQ(script.Shown()[i].caption, "Error");
   }
 }
@@ -283,32 +290,16 @@ TEST_F(BatchViewCommandsTest, ASheetLayoutPrintsOnOnePageOfTheDefaultPrinter) {
   EXPECT_EQ(script.Shown()[0].caption, "Error");
 }
 
-// The files of the printouts folder not seen before, in name order, and
-// the message that told where the last one went.
-class PrintoutsSeen {
- public:
-  QStringList New() {
-    QStringList found;
-    for (const QString& name : QDir(PrintoutFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
-      const QString path = PrintoutFolder() + QLatin1Char('/') + name;
-      if (!seen_.contains(path)) found << path;
-    }
-    seen_ << found;
-    return found;
-  }
-
- private:
-  QStringList seen_;
-};
-
+// A first day: no system printer and no printer chosen by hand. Every
+// print is a file of the printouts folder named after its job.
 TEST_F(BatchViewCommandsTest, WithoutASystemPrinterEveryPrintIsAPdfFileInThePrintoutsFolder) {
   AddTwoSheetsOfThree();
   const CPrintoutPrinters printouts(std::make_unique<CPdfPrinterProvider>());
-  const outputtest::ScopedLabelPrinter labelPrinter(CPdfFileAddedProvider::kPdfFilePrinterName);
+  const outputtest::ScopedLabelPrinter labelPrinter("");   // none stored yet
   const outputtest::ScopedReportPrinter reportPrinter("");  // the default printer is taken
   testsupport::MessageBoxScript script;
-  PrintoutsSeen printoutsSeen;
-  const QString app = QRegularExpression::escape(ToQString(GetApplicationName()));
+  printingtest::PrintoutsSeen printoutsSeen;
+  const QString sheet = QStringLiteral("BATCH_1_SHEET_%1").arg(controller_->GetSheet(1)->GetSheetNumber());
   const QString time = QStringLiteral("_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_\\d+)?\\.pdf$");
   // Runs a command answering its question with Yes; the one file it wrote,
   // whose name must match the pattern, and the message telling it.
@@ -327,19 +318,31 @@ TEST_F(BatchViewCommandsTest, WithoutASystemPrinterEveryPrintIsAPdfFileInThePrin
     EXPECT_EQ(script.Shown().back().style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
     return written[0];
   };
+  // The barcodes of the labels' first page, in label order.
+  const auto firstPageBarcodes = [](const QString& pdf, const QString& picture) {
+    const QImage page = testsupport::PdfPageImage(pdf, 300);
+    EXPECT_FALSE(page.isNull()) << pdf.toStdString();
+    testsupport::SaveImage(page, picture);
+    return outputtest::ReadCode39(page);
+  };
+  const auto texts = [](const std::vector<CString>& ids) {
+    QStringList list;
+    for (const CString& id : ids) list << ToQString(id);
+    return list;
+  };
 
   Tree().SelectItem(SheetNode(1));
-  const QString labels = printOne(ID_PRINT_SHEET_LABELS, app);
-  const QImage page = testsupport::PdfPageImage(labels, 300);
-  ASSERT_FALSE(page.isNull());
-  testsupport::SaveImage(page, QStringLiteral("printout_sheet_labels_page1"));
-  QStringList barcodes;
-  for (const CString& id : BatchOrder(1)) barcodes << ToQString(id);
-  EXPECT_EQ(outputtest::ReadCode39(page), barcodes);
+  const QString labels = printOne(ID_PRINT_SHEET_LABELS, QStringLiteral("Labels_") + sheet);
+  EXPECT_EQ(firstPageBarcodes(labels, QStringLiteral("printout_sheet_labels_page1")), texts(BatchOrder(1)));
+  EXPECT_EQ(testsupport::PdfTitle(labels), QStringLiteral("Labels ") + QString(sheet).replace(QLatin1Char('_'), QLatin1Char(' ')));
+
+  const QString batchLabels = printOne(ID_PRINT_BATCH_LABELS, QStringLiteral("Labels_BATCH_1"));
+  EXPECT_EQ(firstPageBarcodes(batchLabels, QStringLiteral("printout_batch_labels_page1")), texts(BatchOrder()));
 
   const QString report = printOne(ID_PRINT_SHEET_REPORT, QStringLiteral("CNC_SHEET_\\d+_BATCH_1"));
   EXPECT_EQ(CCNCConfig::GetReference().GetReportPrinter(), CPdfFileAddedProvider::kPdfFilePrinterName)
       << "the default printer is stored as the report printer";
+  EXPECT_EQ(CApplicationSettings::GetReference().GetLabelPrinterName(), "") << "no label printer is stored";
   std::vector<CString> expected = BatchOrder(1);
   std::vector<CString> printed = IdsInReadingOrder(report);
   std::sort(expected.begin(), expected.end());
@@ -347,7 +350,7 @@ TEST_F(BatchViewCommandsTest, WithoutASystemPrinterEveryPrintIsAPdfFileInThePrin
   EXPECT_EQ(printed, expected);
   testsupport::SaveImage(testsupport::PdfPageImage(report, 100), QStringLiteral("printout_sheet_report_page1"));
 
-  const QString layout = printOne(ID_PRINT_SHEET_LAYOUT, app);
+  const QString layout = printOne(ID_PRINT_SHEET_LAYOUT, QStringLiteral("Sheet_Layout_") + sheet);
   EXPECT_EQ(testsupport::PdfPageCount(layout), 1);
   EXPECT_TRUE(testsupport::PdfText(layout).contains(ToQString(controller_->GetSheet(1)->GetTitle()).trimmed()));
 
@@ -358,8 +361,11 @@ TEST_F(BatchViewCommandsTest, WithoutASystemPrinterEveryPrintIsAPdfFileInThePrin
   EXPECT_EQ(printoutsSeen.New().size(), 2);
   ASSERT_EQ(script.Shown().size(), before + 2);
   EXPECT_EQ(script.Shown().back().text, "2 printouts were saved in " + FromQString(PrintoutFolder()));
-  for (const auto& [file, sample] : {std::pair{labels, "labels"}, {report, "report"}, {layout, "layout"}}) {
-    const QString copy = testsupport::SamplesFolder() + QStringLiteral("/printout_sheet_%1.pdf").arg(sample);
+  for (const auto& [file, sample] : {std::pair{labels, "sheet_labels"},
+                                     {batchLabels, "batch_labels"},
+                                     {report, "sheet_report"},
+                                     {layout, "sheet_layout"}}) {
+    const QString copy = testsupport::SamplesFolder() + QStringLiteral("/printout_%1.pdf").arg(sample);
     QFile::remove(copy);
     QFile::copy(file, copy);
   }

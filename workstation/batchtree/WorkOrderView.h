@@ -187,9 +187,9 @@ class CWorkOrderView : public CBaseTabFormView, public CCmdTarget, public CBatch
   CBasePackedSheet* GetSelectedSheet();
   // The question about what is to be printed; false on No.
   bool AskToPrint(const CString& question, UINT captionId);
-  // Labels on the label printer, a sheet's manifest on the report printer;
-  // a failure shows the printer's text.
-  void PrintLabelList(const CSmartLabelStructList& labels);
+  // Labels on the label printer as the named job, a sheet's manifest on the
+  // report printer; a failure shows the printer's text.
+  void PrintLabelList(const CSmartLabelStructList& labels, const CString& jobName);
   void PrintManifest(CBasePackedSheet& sheet);
   void ChooseContourKind(bool positive);
   // The sheet of a sheet node, the tile of an item node; null otherwise.

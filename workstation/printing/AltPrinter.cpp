@@ -14,6 +14,7 @@
 #include "mfcgui/QtText.h"
 #include "mfcgui/StringTable.h"
 #include "output/LabelPrintRun.h"
+#include "workstation/printing/JobNames.h"
 
 namespace {
 
@@ -122,8 +123,10 @@ std::unique_ptr<QPrinter> CAltPrinter::CreatePrinterDC() {
 
 bool CAltPrinter::AttachPrinterDC(CDC& dc) {
   std::unique_ptr<QPrinter> printer = CreatePrinterDC();
+  // Without a printer the job says so (-2), not that it cannot draw.
+  if (!printer) return false;
   // A printer the context does not take is freed here.
-  if (!printer || !dc.Attach(std::move(printer))) {
+  if (!dc.Attach(std::move(printer))) {
     SetError(kCannotDraw);
     return false;
   }
@@ -197,8 +200,7 @@ bool CAltPrinter::PrintTestLabels(CDC& dc) {
 bool CAltPrinter::PrintTestPage() {
   CDC dc;
   DOCINFO info;
-  const CString title = GetApplicationName();
-  if (!StartDocument(dc, info, title.c_str())) return false;
+  if (!StartDocument(dc, info, kTestPrintJob)) return false;
   return PrintTestLabels(dc);
 }
 
@@ -228,8 +230,9 @@ CLabelPrinter::CLabelPrinter(const char* printerName) { SelectPrinter(printerNam
 
 bool CLabelPrinter::Select() {
   const CString name = CApplicationSettings::GetReference().GetLabelPrinterName();
-  if (name.empty()) return false;
-  return SelectPrinter(name.c_str());
+  if (!name.empty() && SelectPrinter(name.c_str())) return true;
+  // None stored, or the stored one has gone: the default printer.
+  return CAltPrinter::Select();
 }
 
 bool CreateDefaultPrinterDCInfo(CDCInfo& info) {

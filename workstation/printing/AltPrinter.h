@@ -7,14 +7,20 @@
 // for it:
 //    0  a selection or a context began         (empty)
 //   -1  the document could not start           string 164
-//   -2  no printer name, or no printer chosen  string 190
-//   -3  no printer context could be made, or    string 192
-//       the document could not be drawn to its end
+//   -2  no printer name, or no printer chosen  string 190 (a job without
+//       a printer ends with it, never with -3)
+//   -3  the chosen printer's context could not  string 192
+//       be made, or the document could not be drawn to its end
 //   -4  the named printer could not be chosen  string 190 (the initial code)
 //   -5  a page could not start                 string 165
 // CReportPrinter takes REPORTPRINTER of the CNC configuration or, when that
 // is empty, the default printer, which it then stores; CLabelPrinter takes
-// the label printer of the application settings and has no fallback.
+// the label printer of the application settings or, when none is stored or
+// the stored one no longer exists, the default printer (the system's
+// default, else the PDF-file printer), which it does not store.
+//
+// The test page is the job "Test Print"; label jobs take the title their
+// caller gives (JobNames.h), the application's name without one.
 //
 // Label jobs print every page of the run in one document, each page between
 // StartPage and EndPage; a document that started is always ended. Printers
@@ -67,8 +73,8 @@ class CAltPrinter {
   // provider with the mode's page layout and resolution. -2 and none while
   // no printer is chosen, -3 and none when it cannot be made.
   std::unique_ptr<QPrinter> CreatePrinterDC();
-  // Makes the context a context of the chosen printer; -3 and false
-  // whatever made that fail.
+  // Makes the context a context of the chosen printer; false with -2 while
+  // no printer is chosen, with -3 when its context cannot be made or taken.
   bool AttachPrinterDC(CDC& dc);
   // Attaches the printer, fills the DOCINFO (size 20, the title or, when
   // null, the application's name) and starts the document; -1 and false
@@ -86,7 +92,7 @@ class CAltPrinter {
   // One page of three labels of the sample record, then the end of the
   // document started in the context.
   bool PrintTestLabels(CDC& dc);
-  // A document named after the application with the test labels.
+  // The document "Test Print" with the test labels.
   bool PrintTestPage();
   // Fills the snapshot from a context of the chosen printer.
   bool CreateDCInfo(CDCInfo& info);
@@ -117,7 +123,8 @@ class CReportPrinter : public CAltPrinter {
 
 class CLabelPrinter : public CAltPrinter {
  public:
-  // Chooses the label printer of the application settings, or the named one.
+  // Chooses the label printer of the application settings (the default
+  // printer when none is stored or it has gone), or the named one.
   CLabelPrinter();
   explicit CLabelPrinter(const char* printerName);
   bool Select() override;

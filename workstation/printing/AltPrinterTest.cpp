@@ -1,6 +1,7 @@
 // Printers and label print jobs on the fake PDF printers: error codes and
-// texts, the report printer's stored default, every page of a label run in
-// one document, and the test page.
+// texts, the report printer's stored default, the label printer's default
+// when none that exists is stored, a job without any printer, every page
+// of a label run in one document, and the test page.
 #include "workstation/printing/AltPrinter.h"
 
 #include <gtest/gtest.h>
@@ -75,24 +76,65 @@ TEST(AltPrinter, ErrorCodesAndTheirTexts) {
   EXPECT_FALSE(noDefault.Select());
 }
 
-TEST(LabelPrinter, WithoutALabelPrinterNothingPrints) {
-  FakePrinters printers(QStringLiteral("output_no_label_printer"));
-  const ScopedLabelPrinter none("");
-  CLabelPrinter printer;
-  EXPECT_FALSE(printer.IsValid());
-  CLabelPrintRun run;
+// Labels go to the stored label printer while it exists, else where the
+// other prints go: the default printer, which is not stored.
+TEST(LabelPrinter, WithoutAStoredPrinterThatExistsLabelsGoToTheDefaultPrinter) {
+  FakePrinters printers(QStringLiteral("output_label_printer_choice"));
   LABEL_STRUCT sample;
   sample.SetDummy();
-  run.AddBarcodeLabel(sample);
-  EXPECT_FALSE(printer.PrintLabels(run, nullptr));
-  EXPECT_EQ(printer.GetError(), CAltPrinter::kCannotDraw) << "attaching reports -3 over the -2 of creation";
-  EXPECT_EQ(printer.GetErrorText(), kCannotDraw);
+  const struct {
+    const char* stored;
+    const char* chosen;
+  } cases[] = {
+      {"", outputtest::kFakeDefault},      // none stored yet
+      {"Gone", outputtest::kFakeDefault},  // the stored one has gone
+      {outputtest::kFakeLabels, outputtest::kFakeLabels},
+  };
+  for (const auto& c : cases) {
+    const ScopedLabelPrinter stored(c.stored);
+    CLabelPrinter printer;
+    EXPECT_TRUE(printer.IsValid()) << c.stored;
+    EXPECT_EQ(printer.GetPrinterName(), c.chosen) << c.stored;
+    CLabelPrintRun run;
+    run.AddBarcodeLabel(sample);
+    EXPECT_TRUE(printer.PrintLabels(run, nullptr)) << c.stored << ": " << printer.GetErrorText();
+    const QString pdf = CString(c.chosen) == outputtest::kFakeLabels ? printers.LabelsPdf() : printers.DefaultPdf();
+    EXPECT_EQ(Occurrences(testsupport::PdfText(pdf), QStringLiteral("Dummy Label")), 1) << c.stored;
+    QFile::remove(pdf);
+    EXPECT_EQ(CApplicationSettings::GetReference().GetLabelPrinterName(), c.stored) << "nothing stored";
+  }
+  // A printer named by the caller is that printer or none.
+  EXPECT_EQ(CLabelPrinter("Fake Default").GetPrinterName(), "Fake Default");
+  const CLabelPrinter gone("Gone");
+  EXPECT_FALSE(gone.IsValid());
+  EXPECT_EQ(gone.GetError(), CAltPrinter::kSelectFailed);
+}
+
+// With no printer at all a job says that it has none, never that it cannot
+// draw, and writes nothing.
+TEST(LabelPrinter, AJobThatFindsNoPrinterSaysSo) {
+  FakePrinters printers(QStringLiteral("output_no_label_printer"));
+  printers.Provider().SetDefaultPrinter(QString());
+  LABEL_STRUCT sample;
+  sample.SetDummy();
+  for (const char* stored : {"", "Gone"}) {
+    const ScopedLabelPrinter none(stored);
+    CLabelPrinter printer;
+    EXPECT_FALSE(printer.IsValid()) << stored;
+    CLabelPrintRun run;
+    run.AddBarcodeLabel(sample);
+    EXPECT_FALSE(printer.PrintLabels(run, nullptr)) << stored;
+    EXPECT_EQ(printer.GetError(), CAltPrinter::kNoPrinter) << stored;
+    EXPECT_EQ(printer.GetErrorText(), kNoAccess) << stored;
+    CLabelPrinter test;
+    EXPECT_FALSE(test.PrintTestPage()) << stored;
+    EXPECT_EQ(test.GetError(), CAltPrinter::kNoPrinter) << stored;
+    CDC dc;
+    EXPECT_FALSE(test.AttachPrinterDC(dc)) << stored;
+    EXPECT_EQ(test.GetError(), CAltPrinter::kNoPrinter) << stored;
+  }
   EXPECT_FALSE(QFile::exists(printers.DefaultPdf()));
   EXPECT_FALSE(QFile::exists(printers.LabelsPdf()));
-
-  const ScopedLabelPrinter named(outputtest::kFakeLabels);
-  EXPECT_EQ(CLabelPrinter().GetPrinterName(), outputtest::kFakeLabels);
-  EXPECT_EQ(CLabelPrinter("Fake Default").GetPrinterName(), "Fake Default");
 }
 
 TEST(ReportPrinter, AnEmptySettingTakesTheDefaultAndStoresIt) {
@@ -211,7 +253,7 @@ TEST(LabelPrinter, TheTestPageHoldsThreeSampleLabels) {
   CLabelPrinter printer(outputtest::kFakeLabels);
   ASSERT_TRUE(printer.PrintTestPage()) << printer.GetErrorText();
   EXPECT_EQ(testsupport::PdfPageCount(printers.LabelsPdf()), 1);
-  EXPECT_EQ(testsupport::PdfTitle(printers.LabelsPdf()), QString::fromStdString(GetApplicationName()));
+  EXPECT_EQ(testsupport::PdfTitle(printers.LabelsPdf()), QStringLiteral("Test Print")) << "the job's name";
   EXPECT_EQ(Occurrences(testsupport::PdfText(printers.LabelsPdf()), QStringLiteral("Dummy Label")), 3);
   const QImage page = testsupport::PdfPageImage(printers.LabelsPdf(), 300);
   ASSERT_FALSE(page.isNull());

@@ -426,7 +426,7 @@ TEST_F(ManifestReportTest, FailedJobsSayWhy) {
     CBasePackedSheet sheet(9900, 15240, 1, 1);
     CString error;
     EXPECT_FALSE(CManifestReportPrinter().PrintSheetReport(sheet, error));
-    EXPECT_EQ(error, "Unable to draw document on this printer");
+    EXPECT_EQ(error, "Error creating access to selected printer") << "no printer, not a drawing fault";
     CPrinterProvider::Install(std::move(before));
   }
   FakePrinters printers(QStringLiteral("output_manifest_failures"));

@@ -113,7 +113,9 @@ constexpr LabelField kLabelFields[] = {
     {Dlg::IDC_LABEL_HEIGHT, &CCNCConfig::GetLabelHeight, &CCNCConfig::SetLabelHeight},
 };
 
-CString StoredLabelPrinter() { return CApplicationSettings::GetReference().GetLabelPrinterName(); }
+// The printer labels go to now: the stored one, or the default printer when
+// none is stored or it has gone (empty without any printer).
+CString LabelPrinterInUse() { return CLabelPrinter().GetPrinterName(); }
 
 }  // namespace
 
@@ -202,7 +204,7 @@ bool CPrintingOptionsDlg::IsLabelModified() {
   for (const LabelField& field : kLabelFields) {
     if (IsFloatTextChanged(GetText(*this, field.id).c_str(), (CCNCConfig::GetReference().*field.get)())) return true;
   }
-  return ComboSelectionDiffers(Combo(IDC_LABEL_PRINTER), StoredLabelPrinter());
+  return ComboSelectionDiffers(Combo(IDC_LABEL_PRINTER), LabelPrinterInUse());
 }
 
 bool CPrintingOptionsDlg::IsModified() {
@@ -262,10 +264,11 @@ void CPrintingOptionsDlg::OnCancel() {
 }
 
 void CPrintingOptionsDlg::OnSaveChanges() {
-  // The label printer, stored in the application settings.
+  // The label printer, stored in the application settings when the choice
+  // is not where labels go already.
   CApplicationSettings& settings = CApplicationSettings::GetReference();
   CString chosen;
-  if (GetComboSelection(&Combo(IDC_LABEL_PRINTER), chosen) >= 0 && chosen != settings.GetLabelPrinterName()) {
+  if (GetComboSelection(&Combo(IDC_LABEL_PRINTER), chosen) >= 0 && chosen != LabelPrinterInUse()) {
     const CString before = settings.GetLabelPrinterName();
     if (chosen.empty()) {
       ShowMessageBox(this, CString(kSelectValidPrinter), kInvalidEntry, MB_ICONERROR);
@@ -276,7 +279,7 @@ void CPrintingOptionsDlg::OnSaveChanges() {
     } else if (!CLabelPrinter(chosen.c_str()).IsValid()) {
       ShowMessageBox(this, CString(kNoPrinterAccess), kFailed, MB_ICONERROR);
     }
-    SelectComboString(Combo(IDC_LABEL_PRINTER), settings.GetLabelPrinterName());
+    SelectComboString(Combo(IDC_LABEL_PRINTER), LabelPrinterInUse());
   }
 
   // The rest, in the CNC configuration.

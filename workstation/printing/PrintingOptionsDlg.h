@@ -8,8 +8,13 @@
 // open; Enter presses it, and the dialog's own OK does nothing. Cancel, the
 // close box and Escape close it, asking first while something differs from
 // what is stored. Save is enabled exactly while something differs; "Print
-// Test" only while the label fields and the label printer are the stored
-// ones and that printer can be reached.
+// Test" only while the label fields are the stored ones, the label printer
+// is the one labels go to and that printer can be reached.
+//
+// The label printer list shows where labels go: the stored label printer,
+// or the default printer (the system's, else the PDF-file printer) when none
+// is stored or the stored one has gone. Choosing that printer is no change;
+// a printer chosen is stored only when it differs from it.
 //
 // Stored: REPORTPRINTER, PRINTFONTSIZE, BATCODEFONTSIZE, LABELGAPHORZ,
 // LABELGAPVERT, LABELWIDTH and LABELHEIGHT of the CNC configuration, and the

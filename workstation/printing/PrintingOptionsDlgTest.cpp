@@ -1,8 +1,10 @@
 // The printing options dialog, offscreen on the fake printers: its lists and
 // fields, what counts as a change, Save and what it stores, Cancel's
 // question, the test print and the previews following the dialog's width;
-// the PDF-file printer in both lists, saved as the label printer and
-// printing the test page into the printouts folder.
+// the label printer shown and tested where none that exists is stored; the
+// PDF-file printer in both lists, the label printer on a first day without
+// system printers, printing the test page into the printouts folder, and
+// chosen for labels by hand beside system printers.
 #include "workstation/printing/PrintingOptionsDlg.h"
 
 #include <gtest/gtest.h>
@@ -316,7 +318,23 @@ TEST_F(PrintingOptionsTest, PrintTestPrintsThreeSampleLabelsOrSaysWhyNot) {
   EXPECT_EQ(script.Shown()[1].text, "The printer could not initialize the document");
   EXPECT_EQ(script.Shown()[1].caption, "Print Labels");
 
-  // Without a label printer there is nothing to test.
+  // None stored, or the stored one gone: labels go to the default printer,
+  // which the list shows and the test prints on.
+  for (const char* stored : {"", "Gone"}) {
+    CApplicationSettings::GetReference().SetLabelPrinterName(stored);
+    QFile::remove(printers_.DefaultPdf());
+    Dlg fallback;
+    ASSERT_TRUE(fallback.Create(Dlg::IDD));
+    EXPECT_EQ(Selected(fallback, Dlg::IDC_LABEL_PRINTER), outputtest::kFakeDefault) << stored;
+    EXPECT_FALSE(fallback.IsModified()) << stored;
+    ASSERT_TRUE(Control(fallback, Dlg::IDC_PRINT_TEST).isEnabled()) << stored;
+    Click(fallback, Dlg::IDC_PRINT_TEST);
+    EXPECT_EQ(script.Shown().back().text, "Printing request sent successfully") << stored;
+    EXPECT_EQ(testsupport::PdfText(printers_.DefaultPdf()).count(QStringLiteral("Dummy Label")), 3) << stored;
+  }
+
+  // Without any printer there is nothing to test.
+  printers_.Provider().SetDefaultPrinter(QString());
   CApplicationSettings::GetReference().SetLabelPrinterName("");
   Dlg none;
   ASSERT_TRUE(none.Create(Dlg::IDD));
@@ -357,6 +375,7 @@ TEST_F(PrintingOptionsTest, ThePreviewsTakeTheDialogsWidthAndAreDrawnAgain) {
 
 constexpr const char* kPdfFile = CPdfFileAddedProvider::kPdfFilePrinterName;
 
+// A first day: no system printer and nothing chosen by hand.
 TEST_F(PrintingOptionsTest, WithoutSystemPrintersThePdfFilePrinterIsTheChoiceAndTheTestPrintAFile) {
   const CPrintoutPrinters printouts(std::make_unique<CPdfPrinterProvider>());
   CApplicationSettings::GetReference().SetLabelPrinterName("");
@@ -367,21 +386,17 @@ TEST_F(PrintingOptionsTest, WithoutSystemPrintersThePdfFilePrinterIsTheChoiceAnd
   EXPECT_EQ(Items(dialog, Dlg::IDC_LABEL_PRINTER), QStringList({QString(), kPdfFile}));
   EXPECT_EQ(Selected(dialog, Dlg::IDC_REPORT_PRINTER), kPdfFile) << "the default printer";
   EXPECT_EQ(CCNCConfig::GetReference().GetReportPrinter(), kPdfFile);
-  EXPECT_FALSE(Control(dialog, Dlg::IDC_PRINT_TEST).isEnabled());
-
-  Choose(dialog, Dlg::IDC_LABEL_PRINTER, kPdfFile);
-  Click(dialog, Dlg::IDC_SAVE);
-  EXPECT_TRUE(script.Shown().empty());
-  EXPECT_EQ(CApplicationSettings::GetReference().GetLabelPrinterName(), kPdfFile);
+  EXPECT_EQ(Selected(dialog, Dlg::IDC_LABEL_PRINTER), kPdfFile) << "labels go to the default printer too";
+  EXPECT_FALSE(dialog.IsModified());
   ASSERT_TRUE(Control(dialog, Dlg::IDC_PRINT_TEST).isEnabled());
 
-  // The test page goes to a new file of the printouts folder, and the user
-  // is told its full path before the request is confirmed.
+  // The test page goes to a new file of the printouts folder named after
+  // the job, and the user is told its full path before the request is
+  // confirmed.
   Click(dialog, Dlg::IDC_PRINT_TEST);
   const QStringList files = QDir(PrintoutFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
   ASSERT_EQ(files.size(), 1);
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.pdf$")
-                                     .arg(QRegularExpression::escape(ToQString(GetApplicationName()))))
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Test_Print_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.pdf$"))
                   .match(files[0])
                   .hasMatch())
       << files[0].toStdString();
@@ -399,7 +414,13 @@ TEST_F(PrintingOptionsTest, WithoutSystemPrintersThePdfFilePrinterIsTheChoiceAnd
         << label;
   }
 
-  // A later dialog shows the saved choice.
+  // Saving other values stores no label printer: labels keep following the
+  // default printer.
+  Type(dialog, Dlg::IDC_LABEL_WIDTH, "55");
+  Click(dialog, Dlg::IDC_SAVE);
+  EXPECT_EQ(script.Shown().size(), 2u);
+  EXPECT_EQ(CApplicationSettings::GetReference().GetLabelPrinterName(), "");
+  EXPECT_TRUE(Control(dialog, Dlg::IDC_PRINT_TEST).isEnabled());
   Dlg later;
   ASSERT_TRUE(later.Create(Dlg::IDD));
   EXPECT_EQ(Selected(later, Dlg::IDC_LABEL_PRINTER), kPdfFile);
@@ -417,6 +438,18 @@ TEST_F(PrintingOptionsTest, WithSystemPrintersThePdfFilePrinterOnlyComesLast) {
   EXPECT_EQ(Items(dialog, Dlg::IDC_LABEL_PRINTER), QStringList{QString()} + printers);
   EXPECT_EQ(Selected(dialog, Dlg::IDC_REPORT_PRINTER), "Office") << "the system's default printer";
   EXPECT_EQ(Selected(dialog, Dlg::IDC_LABEL_PRINTER), outputtest::kFakeLabels);
+
+  // The PDF-file printer chosen for labels by hand is stored and shown again.
+  testsupport::MessageBoxScript script;
+  Choose(dialog, Dlg::IDC_LABEL_PRINTER, kPdfFile);
+  EXPECT_FALSE(Control(dialog, Dlg::IDC_PRINT_TEST).isEnabled());
+  Click(dialog, Dlg::IDC_SAVE);
+  EXPECT_TRUE(script.Shown().empty());
+  EXPECT_EQ(CApplicationSettings::GetReference().GetLabelPrinterName(), kPdfFile);
+  EXPECT_TRUE(Control(dialog, Dlg::IDC_PRINT_TEST).isEnabled());
+  Dlg later;
+  ASSERT_TRUE(later.Create(Dlg::IDD));
+  EXPECT_EQ(Selected(later, Dlg::IDC_LABEL_PRINTER), kPdfFile);
 }
 
 }  // namespace

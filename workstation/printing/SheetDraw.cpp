@@ -16,6 +16,7 @@
 #include "mfcgui/StringTable.h"
 #include "output/LabelFonts.h"
 #include "workstation/printing/AltPrinter.h"
+#include "workstation/printing/JobNames.h"
 #include "workstation/windowservices/PrinterDefaults.h"
 
 namespace {
@@ -237,7 +238,7 @@ bool CPrinterSheetDraw::Print(CString& error) {
   const int width = info.GetWidthInPixels();
   const int height = info.GetHeightInPixels();
 
-  const CString name = GetApplicationName();
+  const CString name = m_pSheet != nullptr ? SheetJobName(kSheetLayoutJob, *m_pSheet) : GetApplicationName();
   DOCINFO docInfo;
   docInfo.cbSize = 20;
   docInfo.lpszDocName = name.c_str();

@@ -8,7 +8,8 @@
 // CBaseSheetDraw keeps the picture of a window in a cached bitmap of the
 // window's client size until the cache is dropped (ReleaseMemoryDC, a new
 // sheet). CPrinterSheetDraw prints one sheet's layout as a one-page
-// document on the default printer, under the sheet's title, drawing on the
+// document ("Sheet Layout BATCH b SHEET s", JobNames.h) on the default
+// printer, under the sheet's title, drawing on the
 // printer's own painter at its resolution (never through a picture of the
 // page), in the orientation the operator set for the application's
 // printing (Set to Landscape). Print's error texts:

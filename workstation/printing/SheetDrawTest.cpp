@@ -271,7 +271,7 @@ TEST_F(SheetDrawTest, PrintsOnePageUnderTheTitleOnTheDefaultPrinter) {
   ASSERT_TRUE(draw.Print(error)) << error;
   const QString pdf = printers.DefaultPdf();
   EXPECT_EQ(testsupport::PdfPageCount(pdf), 1);
-  EXPECT_EQ(testsupport::PdfTitle(pdf), ToQString(GetApplicationName()));
+  EXPECT_EQ(testsupport::PdfTitle(pdf), QStringLiteral("Sheet Layout BATCH 7 SHEET 1")) << "the job's name";
   EXPECT_TRUE(testsupport::PdfText(pdf).contains(QStringLiteral("BATCH 7 SHEET 1")));
   EXPECT_TRUE(testsupport::PdfImageSizes(pdf).isEmpty()) << "drawn on the page, not as a picture of it";
 
