@@ -4,36 +4,59 @@
 // the batch through the result tree's context menu, and the batch is saved
 // with the Save button of the Workspace pane's tool bar into the sheet
 // folders. The main window is left as a picture in the build folder.
+//
+// The first day's printing, on a machine without printers and with no
+// printer chosen: every print command of the batch tree's context menus and
+// the test print of Printing Options write a PDF of the printouts folder
+// named after its job, and the labels' barcodes read back as the batch's
+// items. The PDFs are left in the samples folder (first_day_*.pdf), the
+// labels' first pages in the pictures folder.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
 #include <string>
 
+#include "engine/CNCConfig.h"
+#include "engine/LabelStruct.h"
 #include "engine/batch/BatchedSheetsController.h"
+#include "engine/batch/RectTile.h"
 #include "kabrin/FileHelpers.h"
 #include "kabrin/PathMap.h"
+#include "mfcgui/PrinterProvider.h"
+#include "mfcgui/QtText.h"
 #include "mfcgui/Window.h"
+#include "output/LabelPrintRun.h"
+#include "output/TestBarcodeReader.h"
+#include "output/TestLabelImages.h"
 #include "recorddb/ClientDatabase.h"
 #include "testsupport/MessageBoxScript.h"
+#include "testsupport/PdfReadBack.h"
 #include "testsupport/TempDataRoot.h"
 #include "testsupport/WidgetImages.h"
 #include "workstation/batchtree/WorkOrderView.h"
+#include "workstation/printing/PrintingOptionsDlg.h"
+#include "workstation/printing/Printouts.h"
+#include "workstation/printing/TestPrintouts.h"
 #include "workstation/recordsearch/RetrieveOrdersView.h"
 #include "workstation/samples/SampleRecordsFixture.h"
 #include "workstation/scramblers/BaseBufferer.h"
 #include "workstation/services/DbConverter.h"
 #include "workstation/shell/MainFrame.h"
+#include "workstation/shell/ShellResources.h"
 #include "workstation/shell/TessaranApp.h"
 #include "workstation/shell/WorkspacePane.h"
 
@@ -103,6 +126,30 @@ class NewUserWalkTest : public ::testing::Test {
     return customers;
   }
 
+  // Right-clicks the item of the tree and chooses the menu's entry of that
+  // text; false when the menu has no such entry.
+  bool ChooseFromContextMenu(CTreeCtrl& tree, HTREEITEM item, const QString& text) {
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* action : menu->actions()) {
+        if (action->text() == text && action->isEnabled()) {
+          chosen = true;
+          menu->close();
+          action->trigger();
+          return;
+        }
+      }
+      menu->close();
+    });
+    const QPoint at = tree.visualItemRect(item).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &click);
+    testsupport::RunEventsFor(50);
+    return chosen;
+  }
+
   testsupport::TempDataRoot root_;
   testsupport::MessageBoxScript messages_;
   CTessaranApp app_;
@@ -123,25 +170,7 @@ TEST_F(NewUserWalkTest, FindsTheRecordsSendsThemAllToTheBatchAndSavesIt) {
   CTreeCtrl& results = search_->GetTree();
 
   // The context menu of the results: "All Records to Batch".
-  QString chosen;
-  QTimer::singleShot(0, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    for (QAction* action : menu->actions()) {
-      if (action->text() == "&All Records to Batch") {
-        chosen = action->text();
-        menu->close();
-        action->trigger();
-        return;
-      }
-    }
-    menu->close();
-  });
-  const QPoint at = results.visualItemRect(results.GetRootItem()).center();
-  QContextMenuEvent click(QContextMenuEvent::Mouse, at, results.viewport()->mapToGlobal(at));
-  QApplication::sendEvent(results.viewport(), &click);
-  testsupport::RunEventsFor(50);
-  ASSERT_EQ(chosen, "&All Records to Batch");
+  ASSERT_TRUE(ChooseFromContextMenu(results, results.GetRootItem(), "&All Records to Batch"));
   CBatchedSheetsController& controller = CBatchedSheetsController::GetReference();
   EXPECT_EQ(controller.GetTotalItems(), 8);
   EXPECT_EQ(batch_->GetHeader().GetInfoString(), controller.GetDescription() + "(8 items)");
@@ -189,6 +218,152 @@ TEST_F(NewUserWalkTest, TheFirstStartMakesAnEmptyLocalDatabase) {
   // The database is there now: a second look at it finds it whole and empty.
   CClientDatabase database(kDataFolder, "Zerud", new CBaseBufferer());
   EXPECT_EQ(database.GetError(), 0);
+}
+
+// The barcodes of the first page of a label printout, read label by label
+// in label order (the decoder reports a symbol once per picture, and a
+// customer's two feet carry one identifier). The page comes at 300 dpi from
+// the PDF-file printer: labels from its quarter-inch margin, the label width
+// and gap across, a label's height and gap down.
+QStringList ReadLabelsOneByOne(const QImage& page, int labels) {
+  constexpr int kDotsPerUnit = 3;  // 300 dpi in hundredths of an inch
+  constexpr int kMargin = 75;      // a quarter inch
+  const CCNCConfig& config = CCNCConfig::GetReference();
+  const std::unique_ptr<QPrinter> printer =
+      CPrinterProvider::Get().CreatePrinter(QString::fromLatin1(CPdfFileAddedProvider::kPdfFilePrinterName));
+  if (!printer) return {};
+  CDC dc(*static_cast<QPaintDevice*>(printer.get()));
+  const int pageWidth = MillimetresToLoEnglish(static_cast<float>(dc.GetDeviceCaps(HORZSIZE)));
+  const int across = MillimetresToLoEnglish(config.GetLabelWidth()) + MillimetresToLoEnglish(config.GetLabelGapHorz());
+  LABEL_STRUCT sample;
+  sample.SetDummy();
+  const int down = outputtest::LoEnglishLabelHeight(CBarcodeLabel(sample), *printer) +
+                   MillimetresToLoEnglish(config.GetLabelGapVert());
+  int perRow = 0;
+  for (int x = 0; x < pageWidth; x += across) ++perRow;
+  QStringList read;
+  for (int i = 0; i < labels; ++i) {
+    // Short of the next row's bars, which would read from any line through them.
+    const QRect cell(kMargin + (i % perRow) * across * kDotsPerUnit, kMargin + (i / perRow) * down * kDotsPerUnit,
+                     across * kDotsPerUnit, (down - 3) * kDotsPerUnit);
+    const QStringList found = outputtest::ReadCode39(page.copy(cell));
+    read << (found.size() == 1 ? found.front() : QStringLiteral("?"));
+  }
+  return read;
+}
+
+// The first day on a machine without printers: nothing is chosen by hand,
+// and every print writes its PDF.
+TEST_F(NewUserWalkTest, OnTheFirstDayEveryPrintIsAPdfNamedAfterItsJob) {
+  FillLocalDatabase();
+  app_.SetSystemPrinters(std::make_unique<CPdfPrinterProvider>());  // the print system has none
+  Start();
+  SearchById("SMP");
+  CTreeCtrl& results = search_->GetTree();
+  ASSERT_TRUE(ChooseFromContextMenu(results, results.GetRootItem(), "&All Records to Batch"));
+  CBatchedSheetsController& controller = CBatchedSheetsController::GetReference();
+  ASSERT_EQ(controller.GetTotalItems(), 8);
+  const int sheets = controller.GetSheetCount();
+  ASSERT_GE(sheets, 1);
+  const size_t toldBefore = messages_.Shown().size();
+
+  // The items' identifiers in label order: sheet by sheet, tile by tile.
+  const auto itemsOf = [&](int onlySheet) {
+    QStringList ids;
+    for (int s = 0; s < sheets; ++s) {
+      if (onlySheet >= 0 && s != onlySheet) continue;
+      const CRectTilesList& tiles = controller.GetSheet(s)->GetTiles();
+      POSITION pos = tiles.HeadPosition();
+      while (const CBaseRectTile* tile = tiles.RetrieveNext(pos)) ids << ToQString(tile->GetCustomerID());
+    }
+    return ids;
+  };
+  const QString batchName = QStringLiteral("BATCH_%1").arg(controller.GetBatchNumber());
+  const QString sheetName =
+      QStringLiteral("%1_SHEET_%2").arg(batchName).arg(controller.GetSheet(0)->GetSheetNumber());
+  const QString time = QStringLiteral("_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_\\d+)?\\.pdf$");
+  printingtest::PrintoutsSeen printouts;
+  CTreeCtrl& batchTree = batch_->GetTree();
+  const HTREEITEM batchNode = batchTree.GetRootItem();
+  const HTREEITEM firstSheet = batchTree.GetChildItem(batchNode);
+  ASSERT_NE(firstSheet, nullptr);
+
+  // Chooses the entry of the node's menu, answers its question with Yes and
+  // answers the files it wrote, each named after its job.
+  const auto print = [&](HTREEITEM node, const char* entry, const QString& job) {
+    messages_.Then(IDYES);
+    EXPECT_TRUE(ChooseFromContextMenu(batchTree, node, QString::fromLatin1(entry))) << entry;
+    const QStringList written = printouts.New();
+    for (const QString& file : written) {
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("/") + job + time).match(file).hasMatch()) << file.toStdString();
+      EXPECT_EQ(QFileInfo(file).absolutePath(), PrintoutFolder());
+    }
+    return written;
+  };
+  // The barcodes of the labels' first page, its picture left as the name.
+  const auto firstPageBarcodes = [](const QString& pdf, const QString& picture, int labels) {
+    const QImage page = testsupport::PdfPageImage(pdf, 300);
+    EXPECT_FALSE(page.isNull()) << pdf.toStdString();
+    testsupport::SaveImage(page, picture);
+    return ReadLabelsOneByOne(page, labels);
+  };
+
+  const QStringList sheetLabels = print(firstSheet, "&Print Labels for Sheet", "Labels_" + sheetName);
+  ASSERT_EQ(sheetLabels.size(), 1);
+  const QStringList sheetItems = itemsOf(0);
+  EXPECT_EQ(firstPageBarcodes(sheetLabels[0], "first_day_sheet_labels_page1", sheetItems.size()), sheetItems);
+
+  const QStringList batchLabels = print(batchNode, "&Print Labels for Batch", "Labels_" + batchName);
+  ASSERT_EQ(batchLabels.size(), 1);
+  const QStringList allItems = itemsOf(-1);
+  ASSERT_EQ(allItems.size(), 8);
+  EXPECT_EQ(firstPageBarcodes(batchLabels[0], "first_day_batch_labels_page1", 8), allItems) << "all eight decode";
+
+  const QStringList sheetReport = print(firstSheet, "Print &Report for Sheet", "CNC_SHEET_\\d+_" + batchName);
+  ASSERT_EQ(sheetReport.size(), 1);
+  EXPECT_EQ(print(batchNode, "Print &Report for Batch", "CNC_SHEET_\\d+_" + batchName).size(), sheets);
+  const QStringList layout = print(firstSheet, "Pri&nt Sheet Layout", "Sheet_Layout_" + sheetName);
+  ASSERT_EQ(layout.size(), 1);
+  EXPECT_TRUE(testsupport::PdfText(layout[0]).contains(ToQString(controller.GetSheet(0)->GetTitle()).trimmed()));
+
+  // Printing Options shows where labels go and its test print works.
+  QString labelPrinter;
+  bool testEnabled = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<CPrintingOptionsDlg*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    labelPrinter = qobject_cast<QComboBox*>(dialog->GetDlgItem(CPrintingOptionsDlg::IDC_LABEL_PRINTER))->currentText();
+    QWidget* test = dialog->GetDlgItem(CPrintingOptionsDlg::IDC_PRINT_TEST);
+    testEnabled = test->isEnabled();
+    if (testEnabled) QTest::mouseClick(test, Qt::LeftButton);
+    dialog->reject();
+  });
+  EXPECT_TRUE(frame_->ExecuteCommand(shell::ID_PRINTING_OPTIONS));
+  EXPECT_EQ(labelPrinter, QString::fromLatin1(CPdfFileAddedProvider::kPdfFilePrinterName));
+  ASSERT_TRUE(testEnabled);
+  const QStringList testPrint = printouts.New();
+  ASSERT_EQ(testPrint.size(), 1);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("/Test_Print") + time).match(testPrint[0]).hasMatch())
+      << testPrint[0].toStdString();
+  EXPECT_EQ(testsupport::PdfText(testPrint[0]).count(QStringLiteral("Dummy Label")), 3);
+
+  // Nothing failed: the user was told of each file and of the test print.
+  std::vector<CString> errors;
+  for (size_t i = toldBefore; i < messages_.Shown().size(); ++i) {
+    if (messages_.Shown()[i].caption == "Error") errors.push_back(messages_.Shown()[i].text);
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(messages_.Shown().back().text, "Printing request sent successfully");
+
+  for (const auto& [file, sample] : {std::pair{sheetLabels[0], "sheet_labels"},
+                                     {batchLabels[0], "batch_labels"},
+                                     {sheetReport[0], "sheet_report"},
+                                     {layout[0], "sheet_layout"},
+                                     {testPrint[0], "test_print"}}) {
+    const QString copy = testsupport::SamplesFolder() + QStringLiteral("/first_day_%1.pdf").arg(sample);
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(file, copy)) << sample;
+  }
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ bool CTessaranApp::InitInstance(int argc, const char* const* argv) {
   CProductVariant().OnStartup();
   waitCursor_ = std::make_unique<CApplicationWaitCursorInstallation>();
   notifier_ = std::make_unique<CWorkstationNotifierInstallation>();
-  printers_ = std::make_unique<CPrintoutPrinters>();
+  printers_ = systemPrinters_ ? std::make_unique<CPrintoutPrinters>(std::move(systemPrinters_))
+                             : std::make_unique<CPrintoutPrinters>();
   CPrinterDefaults::Get().UpdatePrinterSelection();
   CString missing;
   if (!SetupBoundaryMapFolder(missing)) {
@@ -85,6 +86,10 @@ bool CTessaranApp::InitInstance(int argc, const char* const* argv) {
   if (!mainFrame_->isVisible()) mainFrame_->showMaximized();
   mainFrame_->update();
   return true;
+}
+
+void CTessaranApp::SetSystemPrinters(std::unique_ptr<CPrinterProvider> printers) {
+  systemPrinters_ = std::move(printers);
 }
 
 int CTessaranApp::ExitInstance() { return 0; }

@@ -38,6 +38,7 @@ class CActivationChannel;
 class CApplicationWaitCursorInstallation;
 class CWorkstationNotifierInstallation;
 class CPrintoutPrinters;
+class CPrinterProvider;
 class CMainFrame;
 class CNamedLock;
 
@@ -71,6 +72,9 @@ class CTessaranApp : public QObject, public CCmdTarget {
   bool Restart();
   // Where Restart starts the program (this program by default).
   void SetProgramPath(const CString& path) { programPath_ = path; }
+  // The printers InitInstance takes as the print system's (the system's own
+  // when none are given; tests give theirs).
+  void SetSystemPrinters(std::unique_ptr<CPrinterProvider> printers);
 
   const std::vector<CString>& GetRestartArguments() const { return restartArguments_; }
   CMainFrame* GetMainFrame() const { return mainFrame_.get(); }
@@ -87,6 +91,7 @@ class CTessaranApp : public QObject, public CCmdTarget {
   std::unique_ptr<CNamedLock> handOverLock_;
   std::unique_ptr<CApplicationWaitCursorInstallation> waitCursor_;
   std::unique_ptr<CWorkstationNotifierInstallation> notifier_;
+  std::unique_ptr<CPrinterProvider> systemPrinters_;
   std::unique_ptr<CPrintoutPrinters> printers_;
   std::unique_ptr<CMainFrame> mainFrame_;
   std::unique_ptr<CActivationChannel> channel_;
