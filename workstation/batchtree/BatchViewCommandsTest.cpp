@@ -334,7 +334,8 @@ TEST_F(BatchViewCommandsTest, WithoutASystemPrinterEveryPrintIsAPdfFileInThePrin
   Tree().SelectItem(SheetNode(1));
   const QString labels = printOne(ID_PRINT_SHEET_LABELS, QStringLiteral("Labels_") + sheet);
   EXPECT_EQ(firstPageBarcodes(labels, QStringLiteral("printout_sheet_labels_page1")), texts(BatchOrder(1)));
-  EXPECT_EQ(testsupport::PdfTitle(labels), QStringLiteral("Labels ") + QString(sheet).replace(QLatin1Char('_'), QLatin1Char(' ')));
+  EXPECT_EQ(testsupport::PdfTitle(labels),
+            QStringLiteral("Labels BATCH 1 SHEET %1").arg(controller_->GetSheet(1)->GetSheetNumber()));
 
   const QString batchLabels = printOne(ID_PRINT_BATCH_LABELS, QStringLiteral("Labels_BATCH_1"));
   EXPECT_EQ(firstPageBarcodes(batchLabels, QStringLiteral("printout_batch_labels_page1")), texts(BatchOrder()));
