@@ -775,6 +775,10 @@ TEST_F(SaveBatchRoadTest, HostileRecordTextsNeverLeaveTheirCommentOrLine) {
   const fs::path lastSaved = kabrin::MapPath(kLastSaved);
   CBatchSheetSaverNC nc(CCNCConfig::GetConfigFolder().c_str());
   CBatchSheetSaverPIM pim(CCNCConfig::GetConfigFolder().c_str());
+  // The saved files are kept in <build>/samples/save-batch-hostile/.
+  const fs::path samples = SamplesFolder("save-batch-hostile");
+  fs::remove_all(samples);
+  fs::create_directories(samples);
   for (short mode : {0, 3}) {
     SCOPED_TRACE("GCODESGENERATED " + std::to_string(mode));
     CCNCConfig::GetReference().SetGCodesGenerated(mode);
@@ -793,6 +797,8 @@ TEST_F(SaveBatchRoadTest, HostileRecordTextsNeverLeaveTheirCommentOrLine) {
         }
       }
       EXPECT_EQ(programs, mode == 0 ? 2 : 1);
+      const std::string kind = std::string(saver == &nc ? "GCode" : "PIM") + (mode == 3 ? "-ContourTrim" : "");
+      fs::copy(lastSaved / "GCode", samples / kind, fs::copy_options::recursive);
     }
   }
 
@@ -811,6 +817,7 @@ TEST_F(SaveBatchRoadTest, HostileRecordTextsNeverLeaveTheirCommentOrLine) {
     ++files;
   }
   EXPECT_EQ(files, 1);
+  fs::copy(lastSaved / "Paromed", samples / "Paromed", fs::copy_options::recursive);
 }
 
 }  // namespace
