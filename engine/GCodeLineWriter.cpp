@@ -7,6 +7,7 @@
 
 #include "engine/CNCConfig.h"
 #include "engine/FeedRateRamps.h"
+#include "engine/RecordTextInFiles.h"
 #include "engine/nctext/BlockTextArray.h"
 #include "mfc/FixedFormat.h"
 
@@ -104,7 +105,7 @@ float CGCodeLineWriter::MinimumCutDepth(const CGCodeWriterValues& values) const 
 }
 
 void CGCodeLineWriter::WriteComment(CBlockTextArray& block, GCodeLineNumber& line, const char* text) {
-  Line(m_scratch, line).Text(" (").Text(text != nullptr ? text : "").Text(")").AppendTo(block);
+  Line(m_scratch, line).Text(" (").Text(CommentText(text != nullptr ? text : "")).Text(")").AppendTo(block);
 }
 
 void CGCodeLineWriter::WriteProgramHeader(CBlockTextArray& block, GCodeLineNumber& line, const CGCodeWriterValues&) {

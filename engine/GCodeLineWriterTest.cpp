@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/CNCConfig.h"
 #include "engine/FeedRateRamps.h"
 #include "engine/nctext/BlockTextArray.h"
+#include "engine/nctext/PimConversion.h"
 #include "testsupport/TempDataRoot.h"
 
 namespace {
@@ -388,6 +390,43 @@ TEST_F(GCodeLineWriterTest, PostProcessorsLeaveTheProgramAsItIs) {
                                                        std::make_unique<CGCodeToPIMPostProcessor>()};
   for (const auto& processor : processors) processor->Process(block);
   EXPECT_EQ(Lines(block), std::vector<std::string>{"N1 G0 X1.00000 Y2.00000 Z3.00000"});
+}
+
+// A comment's text never ends its comment or its line, whatever a record
+// put into it: the characters that open or close a comment of the program
+// or of its PIM form, line breaks and every other control character become
+// blanks, one for one; any other text is written as it stands. The PIM
+// form of such a comment keeps it whole on its line.
+TEST_F(GCodeLineWriterTest, ACommentsTextNeverEndsItsCommentOrItsLine) {
+  const struct {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {" ** contour path for C01 RIGHT **", "N7 ( ** contour path for C01 RIGHT **)"},
+      {" ** M\xc3\xbcller #2 % 'x' \"y\" -.,: **", "N7 ( ** M\xc3\xbcller #2 % 'x' \"y\" -.,: **)"},
+      {" ** A1) G00 Z-20 ( **", "N7 ( ** A1  G00 Z-20   **)"},
+      {" ** A1; G00 Z-20 **", "N7 ( ** A1  G00 Z-20 **)"},
+      {" ** A1\rG00 Z-20 **", "N7 ( ** A1 G00 Z-20 **)"},
+      {" ** A1\nG00 Z-20 **", "N7 ( ** A1 G00 Z-20 **)"},
+      {" ** A1\r\nG00 Z-20 **", "N7 ( ** A1  G00 Z-20 **)"},
+      {" ** \x01\x08\t\v\f\x1b\x1f\x7f **", "N7 ( **          **)"},
+  };
+  CGCodeLineWriter writer;
+  for (const auto& c : cases) {
+    CBlockTextArray block;
+    GCodeLineNumber line = 7;
+    writer.WriteComment(block, line, c.text);
+    EXPECT_EQ(Lines(block), std::vector<std::string>{c.line}) << c.text;
+    EXPECT_EQ(line, 8u);
+    CString errors;
+    ConvertBlockToPIM(block, "000001", errors);
+    ASSERT_EQ(block.GetSize(), 15) << "the header, the preamble, its closing comment and the comment";
+    const std::string pim = block.GetAt(14);
+    EXPECT_EQ(pim.rfind("N13 ; ** ", 0), 0u) << pim;
+    EXPECT_EQ(pim.find_first_of("();", 5), std::string::npos) << pim;
+    EXPECT_TRUE(std::none_of(pim.begin(), pim.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+        << pim;
+  }
 }
 
 }  // namespace

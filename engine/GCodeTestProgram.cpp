@@ -48,11 +48,13 @@ std::optional<CString> MoveText(const GCodeTestMove& move) {
 
 CString ProgramLine(int number, const CString& text) { return mfc::FormatString("N%d  ", number) + text; }
 
-void WriteProgram(std::FILE* file, const std::vector<CString>& lines) {
+bool WriteProgram(std::FILE* file, const std::vector<CString>& lines) {
+  bool written = true;
   for (const CString& line : lines) {
     const CString ended = line + "\r\n";
-    std::fwrite(ended.data(), 1, ended.size(), file);
+    written = std::fwrite(ended.data(), 1, ended.size(), file) == ended.size() && written;
   }
+  return std::fflush(file) == 0 && written;
 }
 
 }  // namespace gcodetest

@@ -15,7 +15,8 @@
 // axis, a feed move with a feed is the feed alone, "F%3.3f"; anything else
 // makes no line. Numbers are written without the locale.
 //
-// Files: every line followed by CR LF, written explicitly.
+// Files: every line followed by CR LF, written explicitly; the writer
+// answers whether every byte reached the file (a full disk answers false).
 
 #include <cstdio>
 #include <optional>
@@ -53,7 +54,9 @@ std::optional<CString> MoveText(const GCodeTestMove& move);
 // The program line numbered n: "N<n>  " followed by the text.
 CString ProgramLine(int number, const CString& text);
 
-// Writes the lines in their order, each followed by CR LF.
-void WriteProgram(std::FILE* file, const std::vector<CString>& lines);
+// Writes the lines in their order, each followed by CR LF, and flushes the
+// stream; false when a write or the flush fails (the file is then
+// incomplete). Closing the file is the caller's.
+bool WriteProgram(std::FILE* file, const std::vector<CString>& lines);
 
 }  // namespace gcodetest

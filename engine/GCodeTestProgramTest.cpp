@@ -1,6 +1,6 @@
 // The test-program writer: header lines of both units, the text of every
-// kind of move and the moves that make no line, line numbers, and the file
-// bytes in the C locale and a decimal-comma locale.
+// kind of move and the moves that make no line, line numbers, the file
+// bytes in the C locale and a decimal-comma locale, and a full disk.
 #include "engine/GCodeTestProgram.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST(GCodeTestProgramTest, ProgramLinesCarryTheirNumberAndTwoBlanks) {
 std::string Written(const std::vector<CString>& lines) {
   std::FILE* file = std::tmpfile();
   if (file == nullptr) return "no temporary file";
-  gcodetest::WriteProgram(file, lines);
+  EXPECT_TRUE(gcodetest::WriteProgram(file, lines));
   std::rewind(file);
   std::string bytes;
   for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes += static_cast<char>(c);
@@ -86,6 +86,18 @@ TEST(GCodeTestProgramTest, WritesEveryLineWithCarriageReturnInEveryLocale) {
   }
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(Written({}), "");
+}
+
+// A disk that fills up (/dev/full takes no byte): the writer says so, for a
+// program of a few lines that fits the stream's buffer as for a long one.
+TEST(GCodeTestProgramTest, AnswersFalseWhenTheLinesDoNotReachTheFile) {
+  for (std::size_t count : {std::size_t{1}, std::size_t{5000}}) {
+    const std::vector<CString> lines(count, gcodetest::ProgramLine(3, "G1  X10.000"));
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr) << "/dev/full";
+    EXPECT_FALSE(gcodetest::WriteProgram(full, lines)) << count << " lines";
+    std::fclose(full);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/RecordTextInFiles.h"
 #include "kabrin/Time32.h"
 #include "mfc/StringFormat.h"
 #include "morvell/ExposedFootMesh.h"
@@ -34,20 +35,22 @@ void ParomedHeader::CopyCut(CString& field, const CString& text, std::size_t max
 }
 
 void WriteParomedHeader(CBlockTextArray& block, const ParomedHeader& h) {
+  // Each text on its own line: a control character of a record's text
+  // becomes a blank, so no text starts a line of its own.
   block.Append("# Paromed Text Matrix File Format Version 1.0");
-  block.Append(mfc::FormatString("# %s-%s-%s%s-%c", h.lastName.c_str(), h.firstName.c_str(), h.date.c_str(),
-                                 h.time.c_str(), h.footSide));
-  block.Append(mfc::FormatString("ID = %s", h.id.c_str()));
+  block.Append(mfc::FormatString("# %s-%s-%s%s-%c", OneLineText(h.lastName).c_str(), OneLineText(h.firstName).c_str(),
+                                 OneLineText(h.date).c_str(), OneLineText(h.time).c_str(), h.footSide));
+  block.Append(mfc::FormatString("ID = %s", OneLineText(h.id).c_str()));
   block.Append(mfc::FormatString("FOOTSIDE = %c", h.footSide));
-  block.Append(mfc::FormatString("SIDE = %s", h.side.c_str()));
-  block.Append(mfc::FormatString("DATE = %s", h.date.c_str()));
-  block.Append(mfc::FormatString("TIME = %s", h.time.c_str()));
-  block.Append(mfc::FormatString("COMMENT = %s", h.comment.c_str()));
-  block.Append(mfc::FormatString("FIRSTNAME = %s", h.firstName.c_str()));
-  block.Append(mfc::FormatString("LASTNAME = %s", h.lastName.c_str()));
-  block.Append(mfc::FormatString("GENDER = %s", h.gender.c_str()));
-  block.Append(mfc::FormatString("COMPANY = %s", h.company.c_str()));
-  block.Append(mfc::FormatString("WORKER = %s", h.worker.c_str()));
+  block.Append(mfc::FormatString("SIDE = %s", OneLineText(h.side).c_str()));
+  block.Append(mfc::FormatString("DATE = %s", OneLineText(h.date).c_str()));
+  block.Append(mfc::FormatString("TIME = %s", OneLineText(h.time).c_str()));
+  block.Append(mfc::FormatString("COMMENT = %s", OneLineText(h.comment).c_str()));
+  block.Append(mfc::FormatString("FIRSTNAME = %s", OneLineText(h.firstName).c_str()));
+  block.Append(mfc::FormatString("LASTNAME = %s", OneLineText(h.lastName).c_str()));
+  block.Append(mfc::FormatString("GENDER = %s", OneLineText(h.gender).c_str()));
+  block.Append(mfc::FormatString("COMPANY = %s", OneLineText(h.company).c_str()));
+  block.Append(mfc::FormatString("WORKER = %s", OneLineText(h.worker).c_str()));
   block.Append(mfc::FormatString("SCALE_X = %3.1f", static_cast<double>(h.scaleX)));
   block.Append(mfc::FormatString("SCALE_Y = %3.1f", static_cast<double>(h.scaleY)));
   block.Append(mfc::FormatString("SCALE_Z = %3.1f", static_cast<double>(h.scaleZ)));

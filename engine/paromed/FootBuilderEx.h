@@ -11,6 +11,10 @@
 // with one decimal followed by one blank. Cells outside the insole outline
 // hold the mark -1.0.
 //
+// The texts come from records (the customer's id, names and operator): each
+// control character of a text (a CR, an LF, a tab...) is written as a blank,
+// so a header keeps its 22 lines and no text makes a line of its own.
+//
 // Every number is written the same under any process locale. Dates and
 // times are the foot's 32-bit date in local time.
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/RecordTextInFiles.h"
 #include "engine/batch/PackedSheet.h"
 #include "engine/save/SaveTexts.h"
 #include "kabrin/PathMap.h"
@@ -29,8 +30,8 @@ bool WriteItemList(const CBasePackedSheet& sheet, const CString& folder, CString
   int number = 1;
   for (POSITION pos = tiles.HeadPosition(); pos != nullptr; ++number) {
     const CBaseRectTile* tile = tiles.RetrieveNext(pos);
-    written = WriteLine(file, mfc::FormatString(savetext::kItemListLine, number, tile->GetDescription().c_str())) &&
-              written;
+    const CString description = OneLineText(tile->GetDescription());
+    written = WriteLine(file, mfc::FormatString(savetext::kItemListLine, number, description.c_str())) && written;
   }
   if (std::fclose(file) != 0) written = false;
   if (!written) {

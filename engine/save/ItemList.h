@@ -3,7 +3,8 @@
 // line "Batch <b> Sheet <n>", then one line per tile in the order of the
 // sheet's tile list, "#<position> <description>" with the position counted
 // from 1 and left-aligned in two columns ("#1  ", "#10 "). Lines end with
-// CR LF.
+// CR LF. A description holds customer texts: each of its control characters
+// (a CR, a tab...) is written as a blank, so a tile keeps one line.
 
 #include "mfc/MfcTypes.h"
 

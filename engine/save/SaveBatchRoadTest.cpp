@@ -2,11 +2,13 @@
 // database are found, sent into the batch, turned into programs by the
 // multi-sheet job on its worker and saved; the saved folders, programs and
 // item lists are read back. One saved batch at the default settings is kept
-// below <build>/samples/save-batch/.
+// below <build>/samples/save-batch/. Customers of a transfer file whose
+// texts would end a comment or a line go the same road.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,8 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +37,7 @@
 #include "recorddb/ClientDatabase.h"
 #include "recorddb/FootDateNumber.h"
 #include "workstation/scramblers/BaseBufferer.h"
+#include "workstation/services/DbConverter.h"
 #include "workstation/services/LocalDatabaseProxy.h"
 
 namespace {
@@ -560,6 +565,259 @@ TEST_F(SaveBatchRoadTest, TheMatrixJobAndSaverWriteOneFilePerSheet) {
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 19), header);
   EXPECT_EQ(lines[21], "MARKTYPE = -1.0");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), header[0]), 3) << "one matrix per foot";
+}
+
+// ---- texts from outside
+
+// A byte a line of a saved file never holds: it would end the line, or
+// start another, for some reader.
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool HoldsControl(const std::string& text) { return std::any_of(text.begin(), text.end(), IsControl); }
+
+// One word of a block: a letter and a number ("N12", "Z-0.787", "E.005").
+bool IsWord(const std::string& word) {
+  if (word.size() < 2 || word[0] < 'A' || word[0] > 'Z') return false;
+  char* end = nullptr;
+  std::strtod(word.c_str() + 1, &end);
+  return *end == '\0';
+}
+
+enum class Dialect { kNC, kPIM };
+
+// A saved program read as a controller reads it. Every line is one numbered
+// block: N and the line's number (NC from N0; PIM from N1 after its "%"
+// header, the preamble and its closing comment), then words alone. A
+// comment is the last thing on its line: in NC "(" up to a ")" that ends
+// the line, with no other parenthesis; in PIM ";" to the end of the line,
+// with no parenthesis after the preamble. Then, followed modally: no rapid
+// runs below the sheet top (the safe height; in inches for PIM), but one
+// that goes nowhere or only up, and a move below it is a feed move at a
+// feed given.
+void ReadAsAController(const fs::path& path, Dialect dialect) {
+  SCOPED_TRACE(path.string());
+  const std::vector<std::string> lines = CrLfLines(path);
+  const double perMM = dialect == Dialect::kPIM ? 1.0 / 25.4 : 1.0;
+  const double safeZ = CCNCConfig::GetReference().GetSheetTop() * perMM - 0.001;
+  std::size_t first = 0;
+  unsigned long number = 0;
+  if (dialect == Dialect::kPIM) {
+    const auto end = std::find(lines.begin(), lines.end(), "; end fagor preamble");
+    ASSERT_NE(end, lines.end()) << "no preamble";
+    first = static_cast<std::size_t>(end - lines.begin()) + 1;
+    number = first - 1;  // the "%" line and the closing comment carry none
+  }
+  bool rapid = true, feedGiven = false;
+  std::optional<double> at[3];  // X, Y, Z where the tool stands
+  for (std::size_t i = first; i < lines.size(); ++i, ++number) {
+    const std::string& line = lines[i];
+    SCOPED_TRACE(line);
+    ASSERT_FALSE(HoldsControl(line)) << "a control character";
+    std::string words;
+    if (dialect == Dialect::kNC) {
+      const std::size_t open = line.find('(');
+      if (open != std::string::npos) {
+        EXPECT_EQ(line.find(')', open), line.size() - 1) << "a comment that ends before its line";
+        EXPECT_EQ(line.find_first_of("()", open + 1), line.size() - 1) << "a second parenthesis";
+      }
+      bool inComment = false;  // the words are what stands outside "( ... )"
+      for (char c : line) {
+        if (inComment || c == '(') {
+          inComment = c != ')';
+        } else {
+          words += c;
+        }
+      }
+      EXPECT_EQ(words.find_first_of(");"), std::string::npos);
+    } else {
+      words = line.substr(0, line.find(';'));
+      EXPECT_EQ(line.find_first_of("()"), std::string::npos);
+    }
+    std::istringstream blank(words);
+    std::vector<std::string> split{std::istream_iterator<std::string>(blank), std::istream_iterator<std::string>()};
+    ASSERT_FALSE(split.empty()) << "a line without its number";
+    EXPECT_EQ(split[0], "N" + std::to_string(number));
+    std::optional<double> to[3] = {at[0], at[1], at[2]};
+    for (std::size_t w = 1; w < split.size(); ++w) {
+      const std::string& word = split[w];
+      EXPECT_TRUE(IsWord(word)) << "not a word: " << word;
+      const double value = std::strtod(word.c_str() + 1, nullptr);
+      if (word[0] == 'G' && (value == 0.0 || value == 1.0)) rapid = value == 0.0;
+      if (word[0] == 'F') feedGiven = value > 0.0;
+      if (word[0] >= 'X' && word[0] <= 'Z') to[word[0] - 'X'] = value;
+    }
+    const auto same = [](const std::optional<double>& a, const std::optional<double>& b) {
+      return a && b && std::abs(*a - *b) < 0.002;
+    };
+    const bool below = (to[2] && *to[2] < safeZ) || (at[2] && *at[2] < safeZ);
+    const bool moves = !same(at[0], to[0]) || !same(at[1], to[1]) || !same(at[2], to[2]);
+    if (below && moves) {
+      const bool onlyUp = same(at[0], to[0]) && same(at[1], to[1]) && at[2] && to[2] && *to[2] > *at[2];
+      EXPECT_TRUE(!rapid || onlyUp) << "a rapid below the safe height";
+      EXPECT_TRUE(rapid || feedGiven) << "a move below the safe height without a feed";
+    }
+    std::copy(std::begin(to), std::end(to), std::begin(at));
+  }
+}
+
+// The item list: its head and one line per tile, "#<n> " and the tile's
+// description with every control character a blank.
+void ExpectItemListOfOneLinePerTile(const fs::path& path, const CBasePackedSheet& sheet) {
+  SCOPED_TRACE(path.string());
+  const std::vector<std::string> lines = CrLfLines(path);
+  ASSERT_EQ(static_cast<int>(lines.size()), sheet.GetTileCount() + 1);
+  int number = 1;
+  for (POSITION pos = sheet.GetTiles().HeadPosition(); pos != nullptr; ++number) {
+    std::string description = sheet.GetTiles().RetrieveNext(pos)->GetDescription();
+    std::replace_if(description.begin(), description.end(), IsControl, ' ');
+    EXPECT_EQ(lines[number], mfc::FormatString("#%-2d %s", number, description.c_str()));
+  }
+}
+
+// A text-matrix file: per foot the 22 header lines, each one key and its
+// value ("#" lines first), then ROWS lines of numbers; feet as many as tiles.
+void ExpectMatrixFileOfWholeFeet(const fs::path& path, int feet) {
+  SCOPED_TRACE(path.string());
+  static const char* const kKeys[] = {"ID",      "FOOTSIDE", "SIDE",    "DATE",     "TIME",     "COMMENT",
+                                      "FIRSTNAME", "LASTNAME", "GENDER",  "COMPANY",  "WORKER",   "SCALE_X",
+                                      "SCALE_Y", "SCALE_Z",  "OFFSET_X", "OFFSET_Y", "OFFSET_Z", "ROWS",
+                                      "COLS",    "MARKTYPE"};
+  const std::vector<std::string> lines = CrLfLines(path);
+  std::size_t at = 0;
+  for (int foot = 0; foot < feet; ++foot) {
+    ASSERT_LE(at + 22, lines.size()) << "foot " << foot;
+    EXPECT_EQ(lines[at], "# Paromed Text Matrix File Format Version 1.0");
+    EXPECT_EQ(lines[at + 1].rfind("# ", 0), 0u) << lines[at + 1];
+    for (std::size_t k = 0; k < std::size(kKeys); ++k) {
+      const std::string& line = lines[at + 2 + k];
+      EXPECT_EQ(line.rfind(std::string(kKeys[k]) + " = ", 0), 0u) << line;
+    }
+    for (std::size_t h = at; h < at + 22; ++h) EXPECT_FALSE(HoldsControl(lines[h])) << lines[h];
+    const long rows = std::strtol(lines[at + 19].c_str() + 7, nullptr, 10);
+    at += 22;
+    ASSERT_GT(rows, 0);
+    ASSERT_LE(at + static_cast<std::size_t>(rows), lines.size());
+    for (long r = 0; r < rows; ++r, ++at) {
+      std::istringstream values(lines[at]);
+      double value = 0;
+      while (values >> value) {
+      }
+      EXPECT_TRUE(values.eof()) << "not a row of numbers: " << lines[at].substr(0, 40);
+    }
+  }
+  EXPECT_EQ(at, lines.size()) << "lines after the last foot";
+}
+
+// Customers imported from a transfer file whose ids, names and operator hold
+// what would end a comment or a line of a saved file: a closing or opening
+// parenthesis, a semicolon, CR, LF, CR LF and other control characters, each
+// followed by a rapid move into the sheet or a header line of the matrix
+// file. Through the import, the batch, the job and every saver (NC and PIM
+// programs in GCODESGENERATED 0 and 3, item lists, text matrices), every
+// line of every file stays one line and every comment closes at its line's
+// end, so no text of theirs becomes a move.
+TEST_F(SaveBatchRoadTest, HostileRecordTextsNeverLeaveTheirCommentOrLine) {
+  struct Hostile {
+    const char* id;
+    const char* first;
+    const char* last;
+    const char* worker;
+  };
+  const Hostile hostile[] = {
+      {"A1) G00 Z-20 (", "Ann) G00 Z-20 (", "Lee", "Op) G00 Z-20 ("},
+      {"B2 ( G00 Z-20", "Bo(", "Lee(", "("},
+      {"C3; G00 Z-20", "Cy;", "Lee; G00 Z-20", ";"},
+      {"D4\rG00 Z-20", "Di\rROWS = 1", "Lee\r", "Op\rCOLS = 1"},
+      {"E5\nG00 Z-20\n", "Ed\nROWS = 1", "Lee\nG00 Z-20", "Op\nCOLS = 1"},
+      {"F6\r\nG00 Z-20", "Flo\r\nROWS = 1", "Lee\r\n", "Op\r\n"},
+      {"G7\x01\x1b\x7f\t\v\fG00 Z-20", "Gus\x1a", "Lee\x1b[2J", "\x7f\x08"},
+  };
+  // The transfer file: each customer with one foot.
+  CSmartByteRecordList file;
+  int variant = 0;
+  for (const Hostile& h : hostile) {
+    db_Client client{};
+    std::strncpy(client.ID, h.id, sizeof client.ID - 1);
+    std::strncpy(client.FirstName, h.first, sizeof client.FirstName - 1);
+    std::strncpy(client.LastName, h.last, sizeof client.LastName - 1);
+    std::strncpy(client.Operator, h.worker, sizeof client.Operator - 1);
+    auto customer = std::make_unique<CCustomer>(client);
+    std::unique_ptr<CFoot> foot = testsupport::StoredFoot(
+        testsupport::SyntheticScan(static_cast<short>(variant % 2), static_cast<short>(5 + variant % 5), variant));
+    foot->SetIDString(h.id);
+    foot->SetDate(kScanDate + variant++);
+    customer->GetComponentList()->AddTail(foot.release());
+    file.AddTail(customer.release());
+  }
+  unsigned long length = 0;
+  std::unique_ptr<unsigned char[]> bytes(file.GetBuffer(length));
+  const CString transfer = "c:\\import\\hostile.abt";
+  fs::create_directories(kabrin::MapPath("c:\\import\\"));
+  std::ofstream(kabrin::MapPath(transfer), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.get()), static_cast<std::streamsize>(length));
+
+  CDbConverter converter;
+  std::unique_ptr<CSmartByteRecordList> read(converter.ReadTransferFile(transfer.c_str()));
+  ASSERT_NE(read, nullptr) << converter.GetError();
+  ASSERT_EQ(converter.InsertCustomers(*read, proxy_->GetLocalDatabase()), static_cast<int>(std::size(hostile)));
+  EXPECT_EQ(converter.GetError(), CDbConverter::kNoError);
+  std::vector<std::string> imported;
+  for (POSITION pos = read->GetHeadPosition(); pos != nullptr;) {
+    if (auto* customer = dynamic_cast<CCustomer*>(read->GetNext(pos))) imported.push_back(customer->GetIDString());
+  }
+  EXPECT_EQ(imported[0], "A1) G00 Z-20 (") << "the import keeps the id";
+  SendAllToBatch(imported);
+  ASSERT_EQ(controller_->GetSheetCount(), 1);
+  const CBasePackedSheet& sheet = *controller_->GetSheet(0);
+  ASSERT_EQ(sheet.GetTileCount(), static_cast<int>(std::size(hostile)));
+  ASSERT_EQ(imported.size(), std::size(hostile));
+
+  const fs::path lastSaved = kabrin::MapPath(kLastSaved);
+  CBatchSheetSaverNC nc(CCNCConfig::GetConfigFolder().c_str());
+  CBatchSheetSaverPIM pim(CCNCConfig::GetConfigFolder().c_str());
+  // The saved files are kept in <build>/samples/save-batch-hostile/.
+  const fs::path samples = SamplesFolder("save-batch-hostile");
+  fs::remove_all(samples);
+  fs::create_directories(samples);
+  for (short mode : {0, 3}) {
+    SCOPED_TRACE("GCODESGENERATED " + std::to_string(mode));
+    CCNCConfig::GetReference().SetGCodesGenerated(mode);
+    RunJob();
+    for (CBatchSheetSaver* saver : {static_cast<CBatchSheetSaver*>(&nc), static_cast<CBatchSheetSaver*>(&pim)}) {
+      fs::remove_all(lastSaved);
+      Save(*saver);
+      int programs = 0;
+      for (const auto& entry : fs::directory_iterator(SheetFolder(0))) {
+        const std::string name = entry.path().filename().string();
+        if (name == "ItemList.txt") {
+          ExpectItemListOfOneLinePerTile(entry.path(), sheet);
+        } else {
+          ReadAsAController(entry.path(), saver == &nc ? Dialect::kNC : Dialect::kPIM);
+          ++programs;
+        }
+      }
+      EXPECT_EQ(programs, mode == 0 ? 2 : 1);
+      const std::string kind = std::string(saver == &nc ? "GCode" : "PIM") + (mode == 3 ? "-ContourTrim" : "");
+      fs::copy(lastSaved / "GCode", samples / kind, fs::copy_options::recursive);
+    }
+  }
+
+  CBasePackedSheetArray sheets(false);
+  controller_->GetSheets(sheets);
+  CMultiSheetParomedTask job(&sheets);
+  RunToEnd(job);
+  ASSERT_TRUE(job.IsDone()) << job.GetErrorText();
+  fs::remove_all(lastSaved);
+  CBatchSheetSaverParomed matrices(CCNCConfig::GetConfigFolder().c_str());
+  Save(matrices);
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(lastSaved / "Paromed")) {
+    if (!entry.is_regular_file()) continue;
+    ExpectMatrixFileOfWholeFeet(entry.path(), sheet.GetTileCount());
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+  fs::copy(lastSaved / "Paromed", samples / "Paromed", fs::copy_options::recursive);
 }
 
 }  // namespace

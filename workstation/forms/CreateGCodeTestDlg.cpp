@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/GCodeTestProgram.h"
+#include "engine/save/SaveTexts.h"
 #include "kabrin/PathMap.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/MessageBox.h"
@@ -184,7 +185,9 @@ void CCreateGCodeTestDlg::WriteLines(std::FILE* file) {
   std::vector<CString> lines;
   lines.reserve(static_cast<std::size_t>(m_pLines->count()));
   for (int i = 0; i < m_pLines->count(); ++i) lines.push_back(FromQString(m_pLines->item(i)->text()));
-  gcodetest::WriteProgram(file, lines);
+  if (!gcodetest::WriteProgram(file, lines)) {
+    ShowMessageBox(this, CString(savetext::kErrorSavingFile) + " " + m_sFilePath, forms::IDS_FILE_ERROR, MB_ICONSTOP);
+  }
 }
 
 void CCreateGCodeTestDlg::OnSaveAs() {

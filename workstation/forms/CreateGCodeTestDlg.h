@@ -11,7 +11,9 @@
 // lines are never renumbered.
 //
 // The dialog gathers the typed values; the engine's test-program writer
-// (engine/GCodeTestProgram.h) makes the lines' text and writes the file.
+// (engine/GCodeTestProgram.h) makes the lines' text and writes the file;
+// a file that cannot be written completely is reported, never saved
+// silently in part.
 // The coordinate and feed edits keep only digits and dots as they are typed.
 //
 // Modal; the remembered file path lasts until the dialog closes.
@@ -77,6 +79,9 @@ class CCreateGCodeTestDlg : public CDialog {
   std::optional<double> TypedNumber(UINT id);
   // Appends a program line numbered by the current line count.
   void AppendProgramLine(const CString& text);
+  // Writes every list line into the open file (the remembered path's); a
+  // program that does not reach the file completely (a full disk) gives
+  // "Error Saving File <path>" under "File Error", as a batch save does.
   void WriteLines(std::FILE* file);
 
   CString m_sFilePath;

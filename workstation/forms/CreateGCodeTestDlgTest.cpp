@@ -112,6 +112,23 @@ TEST_F(GCodeTestDlgTest, SaveWritesTheRememberedFileAndReportsOneItCannotOpen) {
   EXPECT_EQ(dlg_.Lines().count(), 4) << "the list is kept";
 }
 
+// A disk that fills up while the program is written (the file stands for
+// /dev/full): Save As and Save say so, as the batch saves say it, and the
+// list is kept.
+TEST_F(GCodeTestDlgTest, SaveAndSaveAsReportAProgramThatDidNotReachTheDisk) {
+  const std::string path = root_.Path() + "/full.nc";
+  std::filesystem::create_symlink("/dev/full", path);
+  CScopedPromptAnswerer answerer([&](const PromptRequest&) -> std::optional<CString> { return CString(path); });
+  InsertProgram();
+  for (UINT button : {Dlg::IDC_SAVE_AS, Dlg::IDC_SAVE}) {
+    testsupport::MessageBoxScript script;
+    Click(dlg_, button);
+    formstest::ExpectOneMessage(script, "Error Saving File " + path, "File Error", 16);
+    EXPECT_EQ(dlg_.GetFilePath(), path);
+    EXPECT_EQ(dlg_.Lines().count(), 6) << "the list is kept";
+  }
+}
+
 TEST_F(GCodeTestDlgTest, InsertNeedsAnAxisOrAFeedOfAFeedMove) {
   testsupport::MessageBoxScript script;
   Click(dlg_, Dlg::IDC_INSERT);
