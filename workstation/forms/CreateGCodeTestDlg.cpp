@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/GCodeTestProgram.h"
-#include "kabrin/PathMap.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/MessageBox.h"
 #include "mfcgui/QtText.h"
@@ -200,7 +199,7 @@ void CCreateGCodeTestDlg::OnSave() {
     OnSaveAs();
     return;
   }
-  CStdioFile file(std::fopen(kabrin::MapPath(m_sFilePath).c_str(), "wb"));
+  CStdioFile file(std::fopen(m_sFilePath.c_str(), "wb"));
   if (!file) {
     ShowMessageBox(this, forms::FillText(forms::LoadFormString(forms::IDS_ERROR_OPENING), {m_sFilePath}),
                    forms::IDS_FILE_ERROR, MB_ICONSTOP);
