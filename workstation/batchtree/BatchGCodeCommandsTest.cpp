@@ -338,10 +338,10 @@ TEST_F(BatchGCodeCommandsTest, ASavedSheetLeavesOutAFileThatIsNoRegularProgramFi
     frame_.paths.clear();
     Tree().SelectItem(SheetNode(1));
     Run(ID_VISUALIZE_SHEET_GCODE);
+    ASSERT_FALSE(release.Released()) << "the FIFO was waited on";
     ASSERT_EQ(frame_.paths.size(), 1u);
     EXPECT_EQ(frame_.paths[0]->Count(), trimPoints);
   }
-  EXPECT_FALSE(release.Released()) << "the FIFO was waited on";
 }
 
 TEST_F(BatchGCodeCommandsTest, VisualizeBatchOfASavedBatchShowsItsFilesAndKeepsTheirNames) {

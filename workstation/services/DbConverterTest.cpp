@@ -188,7 +188,7 @@ TEST_F(Converter, OnlyARegularFileWithinTheLimitIsRead) {
   // the limit are refused as unreadable files, at once and without waiting
   // for a writer; a folder import leaves the oversized file where it is.
   const std::string folder = kabrin::MapPath("c:\\special\\");
-  const std::vector<std::string> names = testsupport::MakeSpecialFiles(folder, ".sft", std::uintmax_t{4} << 30);
+  const std::vector<std::string> names = testsupport::MakeSpecialFiles(folder, ".sft", (std::uintmax_t{4} << 30) - 1);
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
     for (const bool picked : {true, false}) {
