@@ -105,7 +105,7 @@ void BM_TransferFileImport(benchmark::State& state) {
     std::unique_ptr<CClientDatabase> db = NewDatabase();
     state.ResumeTiming();
     CDbConverter converter;
-    std::unique_ptr<CSmartByteRecordList> records(converter.ReadTransferFile(data.file.c_str()));
+    std::unique_ptr<CSmartByteRecordList> records(converter.ReadTransferFile(data.file.c_str(), kabrin::PathForm::kLocal));
     if (records == nullptr || converter.InsertCustomers(*records, db.get()) != kCustomers ||
         converter.GetError() != 0) {
       state.SkipWithError("import failed");

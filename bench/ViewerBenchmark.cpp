@@ -108,7 +108,7 @@ void BM_ViewerParseNCToPoints(benchmark::State& state) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) std::abort();
   CBlockTextArray lines(1280000, 1300);
-  if (!lines.LoadFromFile(path.c_str())) std::abort();
+  if (!lines.LoadFromFile(path.c_str(), kabrin::PathForm::kLocal)) std::abort();
   PairedRuns runs;
   for (auto _ : state) {
     runs.Batch(
@@ -134,7 +134,7 @@ void BM_ViewerLoadAndParseNCFile(benchmark::State& state) {
     runs.Batch(
         [&] {
           CBlockTextArray lines(1280000, 1300);
-          if (!lines.LoadFromFile(path.c_str())) std::abort();
+          if (!lines.LoadFromFile(path.c_str(), kabrin::PathForm::kLocal)) std::abort();
           glimrow::CSmartPOINT3DArray points;
           glimrow::ParseNCToPoints(points, lines);
           benchmark::DoNotOptimize(points.Data());

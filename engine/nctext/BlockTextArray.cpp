@@ -6,14 +6,9 @@
 #include <utility>
 
 #include "kabrin/PathMap.h"
+#include "kabrin/RegularFile.h"
 
 namespace {
-
-// Closes the file on every way out.
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr std::size_t kWriteChunk = 1 << 16;
 
@@ -120,14 +115,10 @@ void CBlockTextArray::Swap(CBlockTextArray& other) noexcept {
   std::swap(m_pEnd, other.m_pEnd);
 }
 
-bool CBlockTextArray::LoadFromFile(const char* path) {
-  FilePtr file(std::fopen(kabrin::MapPath(path == nullptr ? "" : path).c_str(), "rb"));
-  if (!file) return false;
+bool CBlockTextArray::LoadFromFile(const char* path, kabrin::PathForm form) {
   std::string text;
-  char chunk[kWriteChunk];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) text.append(chunk, got);
-  if (std::ferror(file.get())) return false;
+  const std::string local = kabrin::LocalPath(path == nullptr ? "" : path, form);
+  if (kabrin::ReadRegularFile(local, kProgramFileLimit, text) != kabrin::FileRead::kRead) return false;
 
   std::string_view rest(text);
   while (!rest.empty()) {

@@ -17,16 +17,28 @@
 // the first reservation.
 //
 // Files: SaveToFile writes every line followed by CR LF; LoadFromFile takes
-// lines ended by LF or CR LF and a last line without an end. Paths are
-// mapped with kabrin::MapPath.
+// lines ended by LF or CR LF and a last line without an end. Paths in the
+// system's form (a sheet's saved programs) are mapped with kabrin::MapPath;
+// LoadFromFile also takes a local path (a picked or dropped file), used as
+// it stands. LoadFromFile reads only a regular file of at most
+// kProgramFileLimit bytes, opened without waiting (kabrin/RegularFile.h):
+// a FIFO, a device, a folder or a larger file loads as a file that cannot
+// be opened.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "containers/SmartPtrArray.h"
+#include "kabrin/PathMap.h"
+
+// The largest G-code program file any reader of the system takes: 256 MB,
+// about seven times the program of the largest sheet the machine's table
+// holds (docs/architecture.md, "G-code viewer").
+inline constexpr std::uint64_t kProgramFileLimit = std::uint64_t{256} << 20;
 
 class CBlockTextArray : public CSmartPtrArray<char> {
  public:
@@ -65,8 +77,9 @@ class CBlockTextArray : public CSmartPtrArray<char> {
   void Swap(CBlockTextArray& other) noexcept;
 
   // Appends every line of the file without its line end. False, with the
-  // container unchanged, only when the file cannot be opened or read.
-  bool LoadFromFile(const char* path);
+  // container unchanged, only when the file cannot be opened or read (or
+  // is refused as above).
+  bool LoadFromFile(const char* path, kabrin::PathForm form = kabrin::PathForm::kSystem);
   // Creates or truncates the file and writes every line followed by CR LF.
   // False when the file cannot be opened or written completely.
   bool SaveToFile(const char* path) const;

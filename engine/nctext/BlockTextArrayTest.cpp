@@ -11,6 +11,7 @@
 
 #include "engine/nctext/GridCounts.h"
 #include "engine/nctext/SmartMapStringToLongArray.h"
+#include "testsupport/SpecialFiles.h"
 #include "testsupport/TempDataRoot.h"
 
 namespace {
@@ -263,6 +264,43 @@ TEST(BlockTextArray, SaveAndLoadRoundTripThroughTheMappedPath) {
   CBlockTextArray loaded;
   ASSERT_TRUE(loaded.LoadFromFile("c:\\x\\000001.PIM"));
   EXPECT_EQ(Lines(loaded), Lines(block));
+}
+
+TEST(BlockTextArray, ALocalPathIsLoadedAsItStands) {
+  // A picked or dropped "drop/..\secret.nc" names the file "..\secret.nc"
+  // in "drop", never "secret.nc" one folder up.
+  testsupport::TempDataRoot root;
+  std::filesystem::create_directories(root.Path() + "/drop");
+  WriteBytes(root.Path() + "/secret.nc", "N1 SECRET\r\n");
+  const std::string picked = root.Path() + "/drop/..\\secret.nc";
+  CBlockTextArray block;
+  block.Append("kept");
+  EXPECT_FALSE(block.LoadFromFile(picked.c_str(), kabrin::PathForm::kLocal));
+  EXPECT_EQ(Lines(block), (std::vector<std::string>{"kept"}));
+  WriteBytes(picked, "N1 PICKED\r\n");
+  ASSERT_TRUE(block.LoadFromFile(picked.c_str(), kabrin::PathForm::kLocal));
+  EXPECT_EQ(Lines(block), (std::vector<std::string>{"kept", "N1 PICKED"}));
+}
+
+TEST(BlockTextArray, LoadsOnlyARegularFileUpToTheProgramLimit) {
+  testsupport::TempDataRoot root;
+  const std::string folder = root.Folder("c/in");
+  const std::vector<std::string> names = testsupport::MakeSpecialFiles(folder, ".nc", kProgramFileLimit + 1);
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    for (const kabrin::PathForm form : {kabrin::PathForm::kSystem, kabrin::PathForm::kLocal}) {
+      const std::string path =
+          form == kabrin::PathForm::kSystem ? "c:\\in\\" + name : folder + name;
+      CBlockTextArray block;
+      block.Append("kept");
+      bool ended = false;
+      const bool loaded = testsupport::WithFifoReleased(
+          folder + "fifo.nc", [&] { return block.LoadFromFile(path.c_str(), form); }, ended);
+      EXPECT_TRUE(ended) << path;
+      EXPECT_FALSE(loaded) << path;
+      EXPECT_EQ(Lines(block), (std::vector<std::string>{"kept"})) << path;
+    }
+  }
 }
 
 TEST(GridCounts, CountSamplesOnBothSidesOfTheCentre) {

@@ -10,7 +10,8 @@ add_library(fuzzed_gcode STATIC
   ${ZV_NCTEXT_SOURCES}
   ${ZV_GCODEPOINTS_SOURCES}
   ${ZV_VIEWER_NC_SOURCES}
-  ${ZV_REPO_ROOT}/platform/kabrin/PathMap.cpp)
+  ${ZV_REPO_ROOT}/platform/kabrin/PathMap.cpp
+  ${ZV_REPO_ROOT}/platform/kabrin/RegularFile.cpp)
 target_link_libraries(fuzzed_gcode PUBLIC fuzzed_records)
 
 function(zv_gcode_fuzzer name source)

@@ -2,15 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <system_error>
 
 #include "kabrin/PathMap.h"
+#include "kabrin/RegularFile.h"
 #include "kabrin/Time32.h"
 #include "mfc/StringFormat.h"
 
@@ -120,28 +121,20 @@ bool CopyFilesToTimestampedFolder(CStringArray& files, CString* folderOut, bool 
   return true;
 }
 
-unsigned char* ReadBuffer(const char* path, unsigned& size) {
+unsigned char* ReadBuffer(const char* path, unsigned& size, std::uint64_t limit) {
   size = 0;
   if (path == nullptr || *path == '\0') return nullptr;
-  return ReadLocalBuffer(kabrin::MapPath(path), size);
+  return ReadLocalBuffer(kabrin::MapPath(path), size, limit);
 }
 
-unsigned char* ReadLocalBuffer(const std::string& local, unsigned& size) {
+unsigned char* ReadLocalBuffer(const std::string& local, unsigned& size, std::uint64_t limit) {
   size = 0;
-  if (local.empty()) return nullptr;
-  std::error_code error;
-  if (!fs::is_regular_file(local, error)) return nullptr;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(local.c_str(), "rb"), &std::fclose);
-  if (file == nullptr) return nullptr;
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
-  const long end = std::ftell(file.get());
-  if (end < 0 || static_cast<unsigned long long>(end) > std::numeric_limits<unsigned>::max()) return nullptr;
-  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return nullptr;
-  const auto length = static_cast<std::size_t>(end);
-  auto bytes = std::make_unique<unsigned char[]>(length == 0 ? 1 : length);
-  if (std::fread(bytes.get(), 1, length, file.get()) != length) return nullptr;
-  size = static_cast<unsigned>(length);
-  return bytes.release();
+  std::string bytes;
+  if (kabrin::ReadRegularFile(local, std::min(limit, kBufferLimit), bytes) != kabrin::FileRead::kRead) return nullptr;
+  auto buffer = std::make_unique<unsigned char[]>(bytes.empty() ? 1 : bytes.size());
+  std::memcpy(buffer.get(), bytes.data(), bytes.size());
+  size = static_cast<unsigned>(bytes.size());
+  return buffer.release();
 }
 
 CString FindEnvironmentVariable(const char* name) {

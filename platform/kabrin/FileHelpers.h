@@ -3,6 +3,7 @@
 // or POSIX) and mapped with kabrin::MapPath before the file system sees it;
 // paths handed back keep the caller's form.
 
+#include <cstdint>
 #include <string>
 
 #include "mfc/MfcTypes.h"
@@ -42,13 +43,16 @@ bool CopyFilesToTimestampedFolder(CStringArray& files, CString* folderOut = null
 
 // The whole file in a new array (array new; the caller frees it, usually by
 // handing it to a CSmartByteBuffer) and its size. Null, size 0, when the file
-// cannot be opened or read or is larger than 4 GiB - 1. An empty file gives
-// an array (of one byte, not counted) and size 0.
-unsigned char* ReadBuffer(const char* path, unsigned& size);
+// cannot be opened or read, is not a regular file (RegularFile.h: opened
+// without waiting, the opened file checked) or is larger than the limit
+// (at most, and by default, 4 GiB - 1). An empty file gives an array (of
+// one byte, not counted) and size 0.
+inline constexpr std::uint64_t kBufferLimit = 0xFFFFFFFFu;
+unsigned char* ReadBuffer(const char* path, unsigned& size, std::uint64_t limit = kBufferLimit);
 // The same for a path of the local file system, taken as it stands (never
 // mapped): for a file whose name was listed from a folder, where a '\' is
-// part of the name.
-unsigned char* ReadLocalBuffer(const std::string& localPath, unsigned& size);
+// part of the name, or a file the operator picked.
+unsigned char* ReadLocalBuffer(const std::string& localPath, unsigned& size, std::uint64_t limit = kBufferLimit);
 
 // The variable's value in the process environment; empty when not set.
 CString FindEnvironmentVariable(const char* name);

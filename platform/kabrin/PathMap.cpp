@@ -78,4 +78,8 @@ std::string MapPath(std::string_view path) {
   return WithForwardSlashes(path);
 }
 
+std::string LocalPath(std::string_view path, PathForm form) {
+  return form == PathForm::kSystem ? MapPath(path) : std::string(path);
+}
+
 }  // namespace kabrin

@@ -18,6 +18,12 @@
 //
 // The data root is $ZV_DATA_ROOT when that is set and not empty, else
 // "$HOME/.zoruvavu". Nothing is created here; CreateDirectoryPath does that.
+//
+// Only the system's own paths are mapped: those of the stored settings, the
+// saved batches and the fixed folders. A path that came from a file
+// dialog, a drop or the command line is a path of this machine and is used
+// as it stands ("drop/..\x.nc" names the file "..\x.nc" in "drop"). A
+// caller that may hold either says which it has (PathForm).
 
 #include <string>
 #include <string_view>
@@ -26,7 +32,16 @@ namespace kabrin {
 
 inline constexpr const char* kDataRootVariable = "ZV_DATA_ROOT";
 
+// Where a path comes from.
+enum class PathForm {
+  kSystem,  // the system's own path, Windows form: mapped
+  kLocal,   // from a file dialog, a drop or the command line: as it stands
+};
+
 std::string DataRoot();
 std::string MapPath(std::string_view path);
+// The local path of a path of that form: MapPath for kSystem, the path
+// itself for kLocal.
+std::string LocalPath(std::string_view path, PathForm form);
 
 }  // namespace kabrin

@@ -1,9 +1,10 @@
 #pragma once
 // Reading a small settings text file whole (installation settings, the site
-// prefix list). Only a regular file is read, and only up to a size far above
-// any real one: a FIFO, a device, a folder or a link to one of them is
-// refused before a byte is read, and opening never waits for a writer. A
-// link to a regular file is followed.
+// prefix list) through the reader of files from outside (RegularFile.h):
+// only a regular file is read, and only up to a size far above any real
+// one: a FIFO, a device, a folder or a link to one of them is refused
+// before a byte is read, and opening never waits for a writer. A link to a
+// regular file is followed.
 //
 // Outcomes: kRead (the text holds the whole file), kMissing (no such file),
 // kNotRegular, kTooLarge (more than the limit, also when the file grows
@@ -11,11 +12,12 @@
 
 #include <cstddef>
 
+#include "kabrin/RegularFile.h"
 #include "mfc/MfcTypes.h"
 
 namespace kabrin {
 
-enum class SettingsTextRead { kRead, kMissing, kNotRegular, kTooLarge, kUnreadable };
+using SettingsTextRead = FileRead;
 
 // The limit of a settings text file: 1 MB.
 inline constexpr std::size_t kSettingsTextLimit = 1u << 20;

@@ -97,7 +97,7 @@ bool WriteTextFile(const CString& path, const CString& text, QWidget* parent) {
     bytes += c;
   }
   bool written = false;
-  if (std::FILE* file = std::fopen(kabrin::MapPath(path).c_str(), "wb")) {
+  if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
     written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = std::fflush(file) == 0 && written;
     written = std::fclose(file) == 0 && written;

@@ -4,13 +4,15 @@
 // writing and loading of text files.
 //
 // The save dialog goes through a seam: while an answerer is installed it is
-// asked instead of showing a window (tests answer it). Paths in the system's
-// form ("C:\GCODE\PIM\") are mapped with kabrin::MapPath before the file
-// system sees them.
+// asked instead of showing a window (tests answer it). The folder it opens
+// in is in the system's form ("C:\GCODE\PIM\") and is mapped with
+// kabrin::MapPath; the paths it answers, like dropped paths, are local
+// paths and are used as they stand (a '\' is part of a name).
 //
 // Text files: loading drops every CR, so a line holds no line-end
-// character; writing drops every CR of the text and writes each line end as
-// CR LF, checking every write and the close. A file that cannot be opened or
+// character (only a regular file is loaded, as ReadTextLines says);
+// writing drops every CR of the text and writes each line end as CR LF,
+// checking every write and the close. A file that cannot be opened or
 // written completely gives the message "<path> would not open for writing"
 // (caption "error", error icon) on the parent.
 

@@ -55,10 +55,12 @@ TEST(FileRoads, WritesCRLFLineEndsWithEveryWriteChecked) {
   // Lines ended by CR LF, LF, stray CR: each line end becomes one CR LF.
   EXPECT_TRUE(WriteTextFile(path, "N1 G21\r\nN2 X1\nN3 Y2\r", nullptr));
   EXPECT_EQ(ReadBytes(path), "N1 G21\r\nN2 X1\r\nN3 Y2");
-  // A Windows-form path lands below the data root.
-  std::filesystem::create_directories(root.Path() + "/c/out");
-  EXPECT_TRUE(WriteTextFile("C:\\out\\saved.nc", "A\nB\n", nullptr));
-  EXPECT_EQ(ReadBytes(root.Path() + "/c/out/saved.nc"), "A\r\nB\r\n");
+  // The path the dialog answers is used as it stands: "out/..\saved.nc"
+  // is the file "..\saved.nc" in "out".
+  std::filesystem::create_directories(root.Path() + "/out");
+  EXPECT_TRUE(WriteTextFile(root.Path() + "/out/..\\saved.nc", "A\nB\n", nullptr));
+  EXPECT_EQ(ReadBytes(root.Path() + "/out/..\\saved.nc"), "A\r\nB\r\n");
+  EXPECT_EQ(ReadBytes(path), "N1 G21\r\nN2 X1\r\nN3 Y2") << "not the file one folder up";
   EXPECT_TRUE(boxes.Shown().empty());
 
   // A folder that does not exist, and a device that is full: the write

@@ -27,10 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/nctext/BlockTextArray.h"
 #include "engine/nctext/PimConversion.h"
 #include "foldane/BitmapButtonAuto.h"
 #include "kabrin/PathMap.h"
 #include "testsupport/MessageBoxScript.h"
+#include "testsupport/SpecialFiles.h"
 #include "testsupport/TempDataRoot.h"
 #include "testsupport/TextFit.h"
 #include "testsupport/WidgetImages.h"
@@ -321,6 +323,78 @@ TEST_F(ViewerWindowTest, WrongTypesAndUnreadableFilesChangeNothing) {
   EXPECT_EQ(Title(), first);
   EXPECT_EQ(Points(), 2);
   EXPECT_EQ(boxes_.Shown().size(), 3u);
+}
+
+// The command line's road: a second application given the path as its
+// first argument, as the program passes it; its load runs to the end.
+std::string TitleGivenOnTheCommandLine(const std::string& path) {
+  glimrow::CGlimrowApp given;
+  char name[] = "glimrow";
+  std::string argument = path;
+  char* argv[] = {name, argument.data(), nullptr};
+  if (!given.InitInstance(2, argv)) return "no window";
+  while (given.MainFrame()->Splitter()->IsLoading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return given.MainFrame()->windowTitle().toStdString();
+}
+
+TEST_F(ViewerWindowTest, DroppedGivenAndSavedPathsAreUsedAsTheyStand) {
+  // "drop/..\secret.nc" names the file "..\secret.nc" in "drop"; the file
+  // "secret.nc" one folder up is another one.
+  File("secret.nc", Joined({"N1 G1 X7"}));
+  std::filesystem::create_directories(root_.Path() + "/in/drop");
+  const std::string named = root_.Path() + "/in/drop/..\\secret.nc";
+  Drop(named);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text, named + " file error");
+  EXPECT_EQ(Points(), 0);
+  EXPECT_EQ(TitleGivenOnTheCommandLine(named), "GCode Viewer") << "nothing loaded";
+
+  WriteBytes(named, Joined({"N1 G1 X2", "N2 G1 X3"}));
+  Drop(named);
+  EXPECT_EQ(Title(), named);
+  EXPECT_EQ(Points(), 2);
+  EXPECT_EQ(TitleGivenOnTheCommandLine(named), named);
+  ASSERT_EQ(boxes_.Shown().size(), 2u) << "the second window's refusal";
+
+  // Saving: the path the dialog answers.
+  std::filesystem::create_directories(root_.Path() + "/out");
+  const std::string saved = root_.Path() + "/out/..\\saved.nc";
+  glimrow::CScopedSaveFileAnswerer dialogs([&](const glimrow::SaveFileRequest&) { return CString(saved); });
+  NC()->Edit()->setPlainText("N1 G20\nN2 G1 X1.000");
+  NC()->SaveButton()->click();
+  EXPECT_EQ(ReadBytes(saved), "N1 G20\r\nN2 G1 X1.000");
+  EXPECT_FALSE(std::filesystem::exists(root_.Path() + "/saved.nc"));
+  EXPECT_EQ(boxes_.Shown().size(), 2u);
+}
+
+TEST_F(ViewerWindowTest, OnlyARegularProgramFileLoadsAndTheWindowClosesWithoutWaiting) {
+  const std::string part = File("PART.nc", Joined({"N1 G1 X1", "N2 G1 X2"}));
+  Drop(part);
+  const QString nc = NCText();
+  const std::string folder = root_.Path() + "/in/";
+  const std::vector<std::string> names = testsupport::MakeSpecialFiles(folder, ".nc", kProgramFileLimit + 1);
+  ASSERT_FALSE(names.empty());
+  const testsupport::ScopedFifoRelease release(folder + "fifo.nc");
+  for (const std::string& name : names) {
+    const std::size_t before = boxes_.Shown().size();
+    Drop(folder + name);
+    ASSERT_EQ(boxes_.Shown().size(), before + 1) << name;
+    EXPECT_EQ(boxes_.Shown().back().text, folder + name + " file error");
+    EXPECT_EQ(boxes_.Shown().back().caption, "error");
+    EXPECT_EQ(Title(), part);
+    EXPECT_EQ(NCText(), nc);
+    EXPECT_EQ(Points(), 2);
+  }
+  // A window given a FIFO on the command line and closed at once: its load
+  // ends without a writer.
+  {
+    glimrow::CGlimrowApp given;
+    char programName[] = "glimrow";
+    std::string argument = folder + "fifo.nc";
+    char* argv[] = {programName, argument.data(), nullptr};
+    ASSERT_TRUE(given.InitInstance(2, argv));
+  }
+  EXPECT_FALSE(release.Released()) << "a load waited for a writer";
 }
 
 // The caption of a picture button with text, right of its picture.

@@ -1,14 +1,11 @@
 #include "viewer/nc/ProgramRead.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
 
-#include "kabrin/PathMap.h"
+#include "kabrin/RegularFile.h"
 #include "viewer/nc/ViewerConversion.h"
 
 namespace glimrow {
@@ -20,11 +17,6 @@ constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 // The shares of a read's passes in its progress, from what each costs.
 constexpr double kNCLinesDone = 0.25, kNCPointsDone = 0.4, kNCInchesDone = 0.7;
 constexpr double kPIMLinesDone = 0.6;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // The line as the text block keeps it after the CRs are dropped: up to its
 // first NUL.
@@ -45,18 +37,16 @@ bool Report(const ReadSteps& steps, double done) { return !steps || steps(done);
 }  // namespace
 
 bool ReadTextLines(const CString& path, CBlockTextArray& lines, const ReadSteps& steps) {
-  FilePtr file(std::fopen(kabrin::MapPath(path).c_str(), "rb"));
-  if (!file) return false;
-  struct stat info {};
-  const double size = fstat(fileno(file.get()), &info) == 0 && info.st_size > 0 ? static_cast<double>(info.st_size) : 0;
+  kabrin::CRegularFileReader file(path, kProgramFileLimit);
+  if (file.Status() != kabrin::FileRead::kRead) return false;
+  const auto size = static_cast<double>(file.Size());
 
   CBlockTextArray read;
   std::string pending;  // the start of a line the last block did not end
   std::string scratch;
   auto block = std::make_unique<char[]>(kReadBlock);
   double total = 0;
-  std::size_t got;
-  while ((got = std::fread(block.get(), 1, kReadBlock, file.get())) > 0) {
+  while (const std::size_t got = file.Read(block.get(), kReadBlock)) {
     total += static_cast<double>(got);
     const char* p = block.get();
     const char* const end = p + got;
@@ -73,7 +63,7 @@ bool ReadTextLines(const CString& path, CBlockTextArray& lines, const ReadSteps&
     pending.append(p, end);
     if (!Report(steps, size > 0 ? std::min(1.0, total / size) : 0.0)) return false;
   }
-  if (std::ferror(file.get())) return false;
+  if (file.Status() != kabrin::FileRead::kRead) return false;
   if (!pending.empty()) AppendLine(read, pending.data(), pending.data() + pending.size(), scratch);
   lines.TakeLinesOf(read);
   return true;

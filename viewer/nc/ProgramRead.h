@@ -27,9 +27,12 @@ namespace glimrow {
 // Told how far a read has come (0 to 1); answers false to stop it.
 using ReadSteps = std::function<bool(double done)>;
 
-// Appends the lines of the file (path in the system's form, mapped) with
-// every CR dropped, reporting the share of its bytes read after each block.
-// Unreadable: false, with the block unchanged; stopped: false as well.
+// Appends the lines of the file with every CR dropped, reporting the share
+// of its bytes read after each block. The path is a local path (dropped or
+// given on the command line) and is used as it stands: a '\' is part of a
+// name. Only a regular file of at most kProgramFileLimit bytes is read,
+// opened without waiting (kabrin/RegularFile.h). Unreadable, refused or
+// stopped: false, with the block unchanged.
 bool ReadTextLines(const CString& path, CBlockTextArray& lines, const ReadSteps& steps = ReadSteps());
 
 class CProgramRead {

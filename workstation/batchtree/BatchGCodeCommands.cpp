@@ -7,7 +7,6 @@
 // A job that ends without being done shows nothing of its results: a
 // cancelled job ends silently, a job whose work failed shows its error text.
 
-#include <cstdio>
 #include <memory>
 
 #include "engine/CNCConfig.h"
@@ -17,7 +16,7 @@
 #include "kabrin/PathMap.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/StringTable.h"
-#include "output/gcodepoints/GCodePoints.h"
+#include "output/gcodepoints/GCodeFile.h"
 #include "workstation/batchtree/BatchCommands.h"
 #include "workstation/batchtree/BatchTreeStrings.h"
 #include "workstation/batchtree/FrameViews.h"
@@ -154,12 +153,10 @@ void CWorkOrderView::OnVisualizeSheetGCode() {
 void CWorkOrderView::ShowSavedSheet(CBasePackedSheet& sheet) {
   const CWaitCursor wait;
   auto points = std::make_unique<CSmartPOINT3DList>();
+  // Each file that can be read as a program; one that cannot, or that is
+  // no regular file of a program's size, is left out as a missing one is.
   for (const CString& name : {sheet.GetContourFileName(), sheet.GetTrimFileName()}) {
-    if (name.empty()) continue;
-    std::FILE* file = std::fopen(kabrin::MapPath(name).c_str(), "r");
-    if (file == nullptr) continue;
-    ReadGCodePoints(*points, file, kSavedProgramScale);
-    std::fclose(file);
+    if (!name.empty()) ReadGCodeFilePoints(*points, kabrin::MapPath(name), kSavedProgramScale);
   }
   const CString title = mfc::FormatString(kTextSavedSheetTitle, static_cast<int>(sheet.GetBatchNumber()),
                                           static_cast<unsigned long>(sheet.GetSheetId()));

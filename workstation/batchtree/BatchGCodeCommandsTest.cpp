@@ -12,14 +12,17 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/CNCConfig.h"
+#include "engine/nctext/BlockTextArray.h"
 #include "kabrin/PathMap.h"
 #include "mfc/StringFormat.h"
 #include "output/gcodepoints/GCodePoints.h"
+#include "testsupport/SpecialFiles.h"
 #include "workstation/batchtree/BatchCommands.h"
 #include "workstation/batchtree/BatchTreeTestFixture.h"
 #include "workstation/batchtree/RecordingFrameFixture.h"
@@ -64,6 +67,16 @@ class BatchGCodeCommandsTest : public BatchTreeTest {
     ReadGCodePoints(points, file, 1.0f);
     std::fclose(file);
     return points.Count();
+  }
+
+  // Three feet on two sheets, saved: the batch (its number before the save)
+  // is locked.
+  void SaveBatchOfThreeFeet(int& batch) {
+    AddFeet(3);
+    batch = controller_->GetBatchNumber();
+    testsupport::MessageBoxScript script;
+    Run(ID_SAVE_BATCH);
+    ASSERT_TRUE(controller_->IsLocked());
   }
 
   RecordingFrame frame_;
@@ -299,14 +312,41 @@ TEST_F(BatchGCodeCommandsTest, VisualizeSheetShowsTheSheetsProgramOrOnASavedBatc
   }
 }
 
-TEST_F(BatchGCodeCommandsTest, VisualizeBatchOfASavedBatchShowsItsFilesAndKeepsTheirNames) {
-  AddFeet(3);
-  const int batch = controller_->GetBatchNumber();
-  {
-    testsupport::MessageBoxScript script;
-    Run(ID_SAVE_BATCH);
-    ASSERT_TRUE(controller_->IsLocked());
+TEST_F(BatchGCodeCommandsTest, ASavedSheetLeavesOutAFileThatIsNoRegularProgramFile) {
+  int batch = 0;
+  ASSERT_NO_FATAL_FAILURE(SaveBatchOfThreeFeet(batch));
+  const CString contour = SheetFolder(batch, 1) + "Contour.NC";
+  CSmartPOINT3DList trim;
+  const int trimPoints = FilePoints(SheetFolder(batch, 1) + "Trim.NC", trim);
+  ASSERT_GT(trimPoints, 0);
+  // The contour file replaced by a FIFO, a link to an endless device, a
+  // folder and a sparse file past a program's size: the view shows the trim
+  // file's points alone, as for a missing contour file.
+  const std::string local = kabrin::MapPath(contour);
+  const testsupport::ScopedFifoRelease release(local);
+  const std::function<bool()> replacements[] = {
+      [&] { return testsupport::MakeFifo(local); },
+      [&] { return testsupport::MakeLink(local, "/dev/zero"); },
+      [&] {
+        std::filesystem::remove(local);
+        return std::filesystem::create_directory(local);
+      },
+      [&] { return testsupport::MakeSparseFile(local, kProgramFileLimit + 1); },
+  };
+  for (const auto& replace : replacements) {
+    ASSERT_TRUE(replace());
+    frame_.paths.clear();
+    Tree().SelectItem(SheetNode(1));
+    Run(ID_VISUALIZE_SHEET_GCODE);
+    ASSERT_FALSE(release.Released()) << "the FIFO was waited on";
+    ASSERT_EQ(frame_.paths.size(), 1u);
+    EXPECT_EQ(frame_.paths[0]->Count(), trimPoints);
   }
+}
+
+TEST_F(BatchGCodeCommandsTest, VisualizeBatchOfASavedBatchShowsItsFilesAndKeepsTheirNames) {
+  int batch = 0;
+  ASSERT_NO_FATAL_FAILURE(SaveBatchOfThreeFeet(batch));
   testsupport::MessageBoxScript script;
   Run(ID_VISUALIZE_BATCH_GCODE);
   EXPECT_TRUE(script.Shown().empty()) << "nothing to process, nothing to ask";

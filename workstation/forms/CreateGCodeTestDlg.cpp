@@ -9,7 +9,6 @@
 
 #include "engine/GCodeTestProgram.h"
 #include "engine/save/SaveTexts.h"
-#include "kabrin/PathMap.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/MessageBox.h"
 #include "mfcgui/QtText.h"
@@ -203,7 +202,7 @@ void CCreateGCodeTestDlg::OnSave() {
     OnSaveAs();
     return;
   }
-  CStdioFile file(std::fopen(kabrin::MapPath(m_sFilePath).c_str(), "wb"));
+  CStdioFile file(std::fopen(m_sFilePath.c_str(), "wb"));
   if (!file) {
     ShowMessageBox(this, forms::FillText(forms::LoadFormString(forms::IDS_ERROR_OPENING), {m_sFilePath}),
                    forms::IDS_FILE_ERROR, MB_ICONSTOP);

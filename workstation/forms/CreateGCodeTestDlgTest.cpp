@@ -189,6 +189,22 @@ TEST_F(GCodeTestDlgTest, UnitsReplaceOnlyTheHeader) {
   EXPECT_EQ(Lines(), (std::vector<QString>{"N0 G21 G40 G49", "N1 G50 G80", "N2 G90 G94"}));
 }
 
+TEST_F(GCodeTestDlgTest, SaveAsAndSaveWriteThePickedPathAsItStands) {
+  // The dialog answers "out/..\saved.nc": the file "..\saved.nc" in "out",
+  // never "saved.nc" one folder up.
+  std::filesystem::create_directories(root_.Path() + "/out");
+  const std::string picked = root_.Path() + "/out/..\\saved.nc";
+  CScopedPromptAnswerer answerer([&](const PromptRequest&) { return std::optional<CString>(picked); });
+  Click(dlg_, Dlg::IDC_SAVE_AS);
+  EXPECT_EQ(dlg_.GetFilePath(), picked);
+  EXPECT_EQ(formstest::ReadBytes(picked), "N0 G21 G40 G49\r\nN1 G50 G80\r\nN2 G90 G94\r\n");
+  Move("1", "", "", "");
+  Click(dlg_, Dlg::IDC_INSERT);
+  Click(dlg_, Dlg::IDC_SAVE);
+  EXPECT_EQ(formstest::ReadBytes(picked), "N0 G21 G40 G49\r\nN1 G50 G80\r\nN2 G90 G94\r\nN3  G1  X1.000\r\n");
+  EXPECT_FALSE(std::filesystem::exists(root_.Path() + "/saved.nc"));
+}
+
 TEST_F(GCodeTestDlgTest, CoordinateEditsKeepOnlyDigitsAndDots) {
   testsupport::ShowAndExpose(dlg_);
   auto* x = formstest::Edit(dlg_, Dlg::IDC_X);

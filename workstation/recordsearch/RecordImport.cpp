@@ -2,6 +2,7 @@
 // database, the converter's messages and the import settings.
 
 #include "engine/CNCConfig.h"
+#include "kabrin/PathMap.h"
 #include "mfcgui/MessageBox.h"
 #include "recorddb/ClientDatabase.h"
 #include "recorddb/SmartByteRecordList.h"
@@ -17,6 +18,17 @@
 #include "workstation/windowservices/Prompts.h"
 
 using namespace recordsearch;
+
+namespace {
+
+// The folder of a picked file with its separator: the text up to its last
+// '/' (a '\' in a local path is part of a name); empty for a bare name.
+CString PickedFolder(const CString& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == CString::npos ? CString() : path.substr(0, slash + 1);
+}
+
+}  // namespace
 
 void CRetrieveOrdersView::OnImport() {
   if (!MayRun()) return;
@@ -37,7 +49,7 @@ void CRetrieveOrdersView::ImportFile(const CString& path) {
   const CWaitCursor wait;
   ClearResults();
   CDbConverter converter;
-  std::unique_ptr<CSmartByteRecordList> records(converter.ReadTransferFile(path.c_str()));
+  std::unique_ptr<CSmartByteRecordList> records(converter.ReadTransferFile(path.c_str(), kabrin::PathForm::kLocal));
   if (!ReportConverterError(converter, path, false)) return;
   if (records != nullptr) {
     converter.InsertCustomers(*records, proxy_->GetLocalDatabase());
@@ -48,12 +60,12 @@ void CRetrieveOrdersView::ImportFile(const CString& path) {
   RebuildTree();
 
   CCNCConfig& record = CCNCConfig::GetReference();
-  record.SetImportFolder(GetFolderOfPath(path).c_str());
+  record.SetImportFolder(PickedFolder(path).c_str());
   if (record.GetArchiveImports() == 0) {
     CMsgBoxDlg question(this, IDS_ARCHIVE_THE_FILE, path, IDI_QUESTION);
     if (question.DoModal() == IDNO) return;
   }
-  converter.MoveToArchive(path.c_str(), record.GetArchiveFolder());
+  converter.MoveToArchive(path.c_str(), record.GetArchiveFolder(), kabrin::PathForm::kLocal);
 }
 
 bool CRetrieveOrdersView::ReportConverterError(const CDbConverter& converter, const CString& path,

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <fstream>
+#include <iterator>
 
 #include "kabrin/PathMap.h"
 #include "recorddb/ClientSearches.h"
@@ -31,6 +32,9 @@ void WriteFile(const CString& path, const std::vector<unsigned char>& bytes) {
 }
 
 bool Exists(const CString& path) { return fs::exists(kabrin::MapPath(path)); }
+
+// The local path of a file the operator picks, as the file dialog answers it.
+CString Picked(const CString& systemPath) { return kabrin::MapPath(systemPath); }
 
 // The plain transfer-file form of a list of records.
 std::vector<unsigned char> PlainFile(CSmartByteRecordList& records) {
@@ -70,7 +74,7 @@ TEST_F(ImportTest, ASampleFileImportsUnderNewIdsAndNoKeepsTheFileWhereItIs) {
   MakeView();
   testsupport::MessageBoxScript script({IDNO});
   {
-    const auto answerer = AnswerPrompt(path);
+    const auto answerer = AnswerPrompt(Picked(path));
     qobject_cast<QAbstractButton*>(FindControl(*view_, View::IDC_IMPORT))->click();
   }
   ASSERT_EQ(prompts_.size(), 1u);
@@ -113,11 +117,11 @@ TEST_F(ImportTest, ASampleFileImportsUnderNewIdsAndNoKeepsTheFileWhereItIs) {
   // The question, answered No: the file stays; the import folder follows it.
   ASSERT_EQ(script.Shown().size(), 1u);
   EXPECT_EQ(script.Shown()[0].text, "Archive the file?");
-  EXPECT_EQ(script.Shown()[0].caption, path);
+  EXPECT_EQ(script.Shown()[0].caption, Picked(path));
   EXPECT_EQ(script.Shown()[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
   EXPECT_TRUE(Exists(path));
-  EXPECT_EQ(CCNCConfig::GetReference().GetImportFolder(), "c:\\scans\\incoming\\");
-  EXPECT_EQ(StoredConfig().GetImportFolder(), "c:\\scans\\incoming\\");
+  EXPECT_EQ(CCNCConfig::GetReference().GetImportFolder(), Picked("c:\\scans\\incoming\\"));
+  EXPECT_EQ(StoredConfig().GetImportFolder(), Picked("c:\\scans\\incoming\\"));
 
   // The imported feet are in the database: they go to the batch.
   Run(View::ID_ALL_RECORDS);
@@ -132,20 +136,20 @@ TEST_F(ImportTest, YesOrAlwaysArchiveMovesTheFileAndARememberedAnswerIsNotAskedA
   testsupport::MessageBoxScript script;
   script.Then(IDYES, true);  // and remembered
   WriteFile("c:\\in\\one.sft", samples::SampleTransferFile());
-  view_->ImportFile("c:\\in\\one.sft");
+  view_->ImportFile(Picked("c:\\in\\one.sft"));
   EXPECT_FALSE(Exists("c:\\in\\one.sft"));
   EXPECT_TRUE(Exists("c:\\done\\one.sft"));
   EXPECT_EQ(script.Shown().size(), 1u);
 
   WriteFile("c:\\in\\two.sft", samples::SampleTransferFile());
-  view_->ImportFile("c:\\in\\two.sft");
+  view_->ImportFile(Picked("c:\\in\\two.sft"));
   EXPECT_TRUE(Exists("c:\\done\\two.sft"));
   EXPECT_EQ(script.Shown().size(), 1u) << "the remembered Yes answers";
 
   config.ClearDoNotShowList();
   ASSERT_TRUE(config.SetImportSettings("c:\\in\\", "c:\\done\\", 1));
   WriteFile("c:\\in\\three.sft", samples::SampleTransferFile());
-  view_->ImportFile("c:\\in\\three.sft");
+  view_->ImportFile(Picked("c:\\in\\three.sft"));
   EXPECT_TRUE(Exists("c:\\done\\three.sft"));
   EXPECT_EQ(script.Shown().size(), 1u) << "always archive: no question";
 }
@@ -156,7 +160,7 @@ TEST_F(ImportTest, ConverterErrorsShowBeforeInsertionAsErrorsAndAfterItAsInforma
     // Not a transfer file: nothing is inserted, the file stays, no question.
     WriteFile("c:\\in\\broken.abt", {1, 2, 3, 4, 5, 6, 7, 8, 9});
     testsupport::MessageBoxScript script;
-    view_->ImportFile("c:\\in\\broken.abt");
+    view_->ImportFile(Picked("c:\\in\\broken.abt"));
     ASSERT_EQ(script.Shown().size(), 1u);
     EXPECT_EQ(script.Shown()[0].text, "Converter Error\n\nNo Records were converted");
     EXPECT_EQ(script.Shown()[0].caption, "Convert Old Database");
@@ -173,7 +177,7 @@ TEST_F(ImportTest, ConverterErrorsShowBeforeInsertionAsErrorsAndAfterItAsInforma
     records->AddTail(fixtures::CustomerWithFeet("Fox", "Fay", "FOX0005", 1).release());
     WriteFile("c:\\in\\mixed.abt", PlainFile(*records));
     testsupport::MessageBoxScript script({IDOK, IDNO});
-    view_->ImportFile("c:\\in\\mixed.abt");
+    view_->ImportFile(Picked("c:\\in\\mixed.abt"));
     ASSERT_EQ(script.Shown().size(), 2u);
     EXPECT_EQ(script.Shown()[0].text, "Converter Error\n\nRecord insertion error");
     EXPECT_EQ(script.Shown()[0].caption, "Database Error");
@@ -220,11 +224,11 @@ TEST_F(ImportTest, ANameThatLeavesItsFolderAndAFileCutInsideARecordAreRefusedAnd
     scrambler.Scramble(cut.data());
     WriteFile("c:\\in\\cut.sft", cut);
     testsupport::MessageBoxScript script;
-    view_->ImportFile("c:\\in\\cut.sft");
+    view_->ImportFile(Picked("c:\\in\\cut.sft"));
     ASSERT_EQ(script.Shown().size(), 1u) << "no archive question";
     EXPECT_EQ(script.Shown()[0].text,
-              "Converter Error\n\nFile c:\\in\\cut.sft ends inside a record: it is damaged and nothing of it was "
-              "imported");
+              "Converter Error\n\nFile " + Picked("c:\\in\\cut.sft") +
+                  " ends inside a record: it is damaged and nothing of it was imported");
     EXPECT_EQ(script.Shown()[0].caption, "Convert Old Database");
     EXPECT_EQ(script.Shown()[0].style, MB_ICONERROR);
     EXPECT_TRUE(Exists("c:\\in\\cut.sft"));
@@ -233,6 +237,37 @@ TEST_F(ImportTest, ANameThatLeavesItsFolderAndAFileCutInsideARecordAreRefusedAnd
   }
   CClientDatabase db(kLocalFolder, "Zerud", new CBaseBufferer());
   EXPECT_EQ(db.GetNumberOfCustomerRecords(), customersBefore) << "nothing of either file is stored";
+}
+
+TEST_F(ImportTest, APickedFileIsImportedAndArchivedFromTheFolderPicked) {
+  // The file dialog answers a file in a folder named "x\..\..\outside"; two
+  // folders up, "outside" holds a file of the same name with other records.
+  ASSERT_TRUE(CCNCConfig::GetReference().SetImportSettings("c:\\scans\\incoming\\", "c:\\done\\", 1));
+  MakeView();
+  const std::string scans = kabrin::MapPath("c:\\scans\\");
+  fs::create_directories(scans + "x");
+  const std::string folder = scans + "x\\..\\..\\outside/";
+  fs::create_directories(folder);
+  const std::vector<unsigned char> sample = samples::SampleTransferFile();
+  std::ofstream(folder + "lab.sft", std::ios::binary)
+      .write(reinterpret_cast<const char*>(sample.data()), static_cast<std::streamsize>(sample.size()));
+  CSmartByteRecordList other;
+  other.AddTail(fixtures::CustomerWithFeet("Out", "Otto", "OUT0001", 1).release());
+  const std::vector<unsigned char> outside = PlainFile(other);
+  WriteFile("c:\\outside\\lab.sft", outside);
+
+  testsupport::MessageBoxScript script;
+  {
+    const auto answerer = AnswerPrompt(folder + "lab.sft");
+    view_->OnImport();
+  }
+  EXPECT_TRUE(script.Shown().empty()) << "always archive: no question, no error";
+  EXPECT_EQ(view_->GetResultLine(), "Records found:  4");
+  EXPECT_FALSE(fs::exists(folder + "lab.sft"));
+  EXPECT_TRUE(Exists("c:\\done\\lab.sft"));
+  std::ifstream in(kabrin::MapPath("c:\\outside\\lab.sft"), std::ios::binary);
+  EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), outside) << "left alone";
+  EXPECT_EQ(CCNCConfig::GetReference().GetImportFolder(), folder);
 }
 
 TEST_F(ImportTest, TheSettingsIconOpensTheDialogAndAChangedFolderReplacesTheStore) {

@@ -175,6 +175,8 @@ class CRetrieveOrdersView : public CBaseTabFormView, public CCmdTarget, public C
   // ---- import ------------------------------------------------------------------------
   void OnImport();
   // Imports one transfer file into the local database and shows its records.
+  // The path is a local path, as the file dialog answers it, used as it
+  // stands (nothing of it is mapped); the archive folder is the setting's.
   void ImportFile(const CString& path);
   // Shows the converter's error: false before insertion (an error), true
   // after it (as information) and when there is none.

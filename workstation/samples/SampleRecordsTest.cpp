@@ -30,7 +30,7 @@ TEST(SampleTransferFile, ImportsFourCustomersWithTwoFeetEachIntoAnEmptyDatabase)
   CClientDatabase database(root.Folder("db").c_str(), "Zerud", new CBaseBufferer());
   ASSERT_EQ(database.GetError(), 0);
   CDbConverter converter;
-  const std::unique_ptr<CSmartByteRecordList> records(converter.ReadTransferFile(ZV_SAMPLE_FILE));
+  const std::unique_ptr<CSmartByteRecordList> records(converter.ReadTransferFile(ZV_SAMPLE_FILE, kabrin::PathForm::kLocal));
   ASSERT_NE(records, nullptr) << converter.GetError();
   EXPECT_EQ(converter.InsertCustomers(*records, &database), 4);
   EXPECT_EQ(converter.GetError(), 0);

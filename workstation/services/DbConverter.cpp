@@ -55,21 +55,27 @@ std::size_t NameStart(const CString& path) {
   return drive ? 2 : 0;
 }
 
-// The local file a path names: its folder mapped, its file name joined as
-// it stands, so that the name is never read as a path. None for a name that
-// leaves its folder.
-std::optional<fs::path> LocalFileOf(const CString& path) {
-  const std::size_t start = NameStart(path);
+// The local file a path names: its folder mapped (a path of the system's
+// form) or as it stands (a local path), its file name joined as it stands,
+// so that the name is never read as a path. None for a name that leaves its
+// folder.
+std::optional<fs::path> LocalFileOf(const CString& path, kabrin::PathForm form) {
+  std::size_t start = 0;
+  if (form == kabrin::PathForm::kSystem) {
+    start = NameStart(path);
+  } else if (const std::size_t slash = path.rfind('/'); slash != CString::npos) {
+    start = slash + 1;
+  }
   const CString name = path.substr(start);
   if (LeavesItsFolder(name)) return std::nullopt;
-  return fs::path(kabrin::MapPath(path.substr(0, start))) / name;
+  return fs::path(kabrin::LocalPath(path.substr(0, start), form)) / name;
 }
 
 }  // namespace
 
-CSmartByteRecordList* CDbConverter::ReadTransferFile(const char* path) {
+CSmartByteRecordList* CDbConverter::ReadTransferFile(const char* path, kabrin::PathForm form) {
   const CString given = path == nullptr ? CString() : CString(path);
-  const std::optional<fs::path> file = LocalFileOf(given);
+  const std::optional<fs::path> file = LocalFileOf(given, form);
   if (!file.has_value()) {
     Refuse(kNameLeavesFolder, given);
     return nullptr;
@@ -79,7 +85,7 @@ CSmartByteRecordList* CDbConverter::ReadTransferFile(const char* path) {
 
 CSmartByteRecordList* CDbConverter::ReadLocalFile(const fs::path& file, const CString& shownPath) {
   unsigned size = 0;
-  CSmartByteBuffer buffer(ReadLocalBuffer(file.string(), size));
+  CSmartByteBuffer buffer(ReadLocalBuffer(file.string(), size, kTransferFileLimit));
   TransferFileContents contents =
       DecodeTransferFile(buffer.GetBuffer(), size, TransferFileFormOf(file.filename().string()));
   switch (contents.fault) {
@@ -252,8 +258,8 @@ void CDbConverter::GetErrorStrings(CString& message, CString& caption, const cha
   }
 }
 
-int CDbConverter::MoveToArchive(const char* path, CString archiveFolder) {
-  const std::optional<fs::path> source = LocalFileOf(path == nullptr ? CString() : CString(path));
+int CDbConverter::MoveToArchive(const char* path, CString archiveFolder, kabrin::PathForm form) {
+  const std::optional<fs::path> source = LocalFileOf(path == nullptr ? CString() : CString(path), form);
   if (!source.has_value()) return kNameLeavesFolder;
   return Archive(*source, archiveFolder);
 }

@@ -7,9 +7,17 @@
 // A file's name is a name, never a path: of a path given, only the folder is
 // mapped (kabrin::MapPath) and the name is joined to it as it stands; a name
 // listed from a folder is joined to the mapped folder the same way. In a
-// local path (one with a '/', neither a drive nor a "\\server" path, as the
-// file dialogs answer) a '\' is part of the name. A name that holds a '\' or
-// is "." or ".." would leave its folder: such a file is not touched (-110).
+// path of the system's form that holds a '/' (neither a drive nor a
+// "\\server" path) a '\' is part of the name. A path the operator picked is
+// a local path (kabrin::PathForm::kLocal): nothing of it is mapped, its
+// folder is used as it stands and its name is the text after the last '/'.
+// A name that holds a '\' or is "." or ".." would leave its folder: such a
+// file is not touched (-110).
+//
+// A transfer file is read only when it is a regular file of at most
+// kTransferFileLimit bytes (TransferFile.h), opened without waiting
+// (kabrin/RegularFile.h); a FIFO, a device, a folder or a larger file is
+// -103 like any file that cannot be read.
 //
 // Every imported customer gets an identifier not yet used in the database
 // (made from its own); customers already there are never touched. One
@@ -29,6 +37,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "kabrin/PathMap.h"
 #include "mfc/MfcTypes.h"
 
 class CClientDatabase;
@@ -57,8 +66,9 @@ class CDbConverter {
   CDbConverter& operator=(const CDbConverter&) = delete;
 
   // The file's records (new; the caller owns the list), or none with -103,
-  // -109 or -110.
-  CSmartByteRecordList* ReadTransferFile(const char* path);
+  // -109 or -110. The path is of the form given: the system's (mapped) or
+  // a local one, as a file dialog answers it.
+  CSmartByteRecordList* ReadTransferFile(const char* path, kabrin::PathForm form = kabrin::PathForm::kSystem);
   // Gives every customer of the list a new identifier and inserts it with
   // its feet; answers the number of customers inserted. Records that are
   // not customers are skipped. A customer that gets no identifier or cannot
@@ -82,8 +92,9 @@ class CDbConverter {
   // the same name there: 0, or -105 (no such file), -104 (no folder), -106
   // (not moved), -110 (a name that leaves its folder). A file already in
   // that folder stays where it is (0). The converter's error is left as it
-  // was.
-  int MoveToArchive(const char* path, CString archiveFolder);
+  // was. The path is of the form given, the archive folder a setting of
+  // the system's form.
+  int MoveToArchive(const char* path, CString archiveFolder, kabrin::PathForm form = kabrin::PathForm::kSystem);
 
   // Reads every transfer file of the folder (".abt", then ".sft", then
   // ".mft"; each kind in name order, extensions in any case) and appends

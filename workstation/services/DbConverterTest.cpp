@@ -21,6 +21,7 @@
 #include "recorddb/Customer.h"
 #include "recorddb/Foot.h"
 #include "recorddb/RecordFixtures.h"
+#include "testsupport/SpecialFiles.h"
 #include "testsupport/TempDataRoot.h"
 #include "workstation/scramblers/BaseBufferer.h"
 #include "workstation/scramblers/FileBufferer.h"
@@ -180,6 +181,64 @@ TEST_F(Converter, ShortCorruptAndMisscrambledFilesReadNothing) {
   EXPECT_EQ(converter.ReadTransferFile("c:\\bad\\missing.abt"), nullptr);
   EXPECT_EQ(converter.GetError(), CDbConverter::kReadError);
   EXPECT_EQ(db_->GetNumberOfCustomerRecords(), 1);
+}
+
+TEST_F(Converter, OnlyARegularFileWithinTheLimitIsRead) {
+  // A FIFO, a link to an endless device, a folder and a sparse file far past
+  // the limit are refused as unreadable files, at once and without waiting
+  // for a writer; a folder import leaves the oversized file where it is.
+  const std::string folder = kabrin::MapPath("c:\\special\\");
+  const std::vector<std::string> names = testsupport::MakeSpecialFiles(folder, ".sft", (std::uintmax_t{4} << 30) - 1);
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    for (const bool picked : {true, false}) {
+      const CString path = picked ? folder + name : "c:\\special\\" + name;
+      CDbConverter converter;
+      bool ended = false;
+      CSmartByteRecordList* read = testsupport::WithFifoReleased(
+          folder + "fifo.sft",
+          [&] {
+            return converter.ReadTransferFile(path.c_str(),
+                                              picked ? kabrin::PathForm::kLocal : kabrin::PathForm::kSystem);
+          },
+          ended);
+      const std::unique_ptr<CSmartByteRecordList> owned(read);
+      EXPECT_TRUE(ended) << path;
+      EXPECT_EQ(read, nullptr) << path;
+      EXPECT_EQ(converter.GetError(), CDbConverter::kReadError) << path;
+    }
+  }
+  CDbConverter converter;
+  CSmartByteRecordList records;
+  EXPECT_EQ(converter.ImportFolder("c:\\special\\", records, "c:\\done\\"), 0);
+  EXPECT_EQ(converter.GetError(), CDbConverter::kReadError);
+  EXPECT_TRUE(fs::is_regular_file(folder + "huge.sft"));
+  EXPECT_FALSE(Exists("c:\\done\\huge.sft"));
+}
+
+TEST_F(Converter, APickedPathIsReadAndArchivedAsItStands) {
+  // A file picked in a folder named "x\..\..\outside": the folder is the
+  // picked one, not "outside" two folders up, where a file of the same name
+  // holds other records.
+  const std::string base = root_.Folder("pick");
+  fs::create_directories(base + "x");
+  const std::string picked = base + "x\\..\\..\\outside/lab.sft";
+  WriteLocal(picked, Encode(*TwoCustomers(), Form::kSft));
+  auto other = std::make_unique<CSmartByteRecordList>();
+  other->AddTail(fixtures::CustomerWithFeet("Out", "Otto", "OUT0001", 1).release());
+  const std::vector<unsigned char> outside = Encode(*other, Form::kSft);
+  WriteLocal(root_.Path() + "/outside/lab.sft", outside);
+
+  CDbConverter converter;
+  std::unique_ptr<CSmartByteRecordList> records(converter.ReadTransferFile(picked.c_str(), kabrin::PathForm::kLocal));
+  ASSERT_NE(records, nullptr);
+  EXPECT_EQ(records->GetCount(), 2);
+  EXPECT_EQ(records->GetHead()->GetIDString(), "LAB0001");
+  EXPECT_EQ(converter.MoveToArchive(picked.c_str(), "c:\\done\\", kabrin::PathForm::kLocal), 0);
+  EXPECT_FALSE(fs::exists(picked));
+  EXPECT_TRUE(Exists("c:\\done\\lab.sft"));
+  std::ifstream in(root_.Path() + "/outside/lab.sft", std::ios::binary);
+  EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), outside) << "left alone";
 }
 
 // Sets the codes that no road of the system sets.

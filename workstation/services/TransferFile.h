@@ -18,11 +18,20 @@
 // record. Files that end after a record, or with a 13 and at most one byte
 // more, read as good files.
 
+#include <cstdint>
 #include <memory>
 
 #include "mfc/MfcTypes.h"
 #include "recorddb/SmartByteRecordList.h"
 #include "workstation/scramblers/FileBufferer.h"
+
+// The largest transfer file the converter reads: 256 MB. A foot's stored
+// form is at most 1,262 + 65,535 bytes and a customer's 323, so the limit
+// holds some 4,000 feet of the largest form, and about 95,000 customers
+// with two feet of the size a lab writes (the sample file: four customers
+// with eight feet in 11 KB). The whole file and its records are held in
+// memory (docs/architecture.md, "Workstation services").
+inline constexpr std::uint64_t kTransferFileLimit = std::uint64_t{256} << 20;
 
 enum class TransferFileForm { kPlain, kSft, kMft };
 

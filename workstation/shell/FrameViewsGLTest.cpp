@@ -12,16 +12,20 @@
 #include <QScreen>
 #include <QTest>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
 #include "engine/CNCConfig.h"
 #include "engine/batch/BatchedSheetsController.h"
+#include "engine/nctext/BlockTextArray.h"
 #include "mfcgui/Window.h"
 #include "output/gcodepoints/GCodePoints.h"
 #include "output/glscene/MillEndMatrixList.h"
 #include "output/glview/MultiMatrixDisplayList.h"
 #include "testsupport/MessageBoxScript.h"
+#include "testsupport/SpecialFiles.h"
 #include "testsupport/TempDataRoot.h"
 #include "testsupport/WidgetImages.h"
 #include "testsupport/gl/MesaLibraries.h"
@@ -165,6 +169,53 @@ TEST_F(FrameViewsGLTest, AGCodeFileOfAnyCaseOpensByItsExactNameAndOtherFilesAreR
   EXPECT_EQ(requests[0].filters, QStringList{QStringLiteral("GCode (*.nc)")});
   EXPECT_EQ(requests[2].initialFolder, requests[0].initialFolder) << "a refused file is no folder to remember";
   EXPECT_EQ(QDir(requests[3].initialFolder).canonicalPath(), QDir(folder).canonicalPath());
+}
+
+TEST_F(FrameViewsGLTest, OpenGCodeFileReadsOnlyARegularProgramFileFromThePathAsItStands) {
+  testsupport::TempDataRoot root;
+  // A folder whose name holds a '\': the path is the dialog's, never mapped.
+  const std::string folder = root.Path() + "/in\\sub/";
+  ASSERT_FALSE(testsupport::MakeSpecialFiles(folder, ".nc", kProgramFileLimit + 1).empty());
+  std::ofstream(folder + "part.nc", std::ios::binary) << "N1 G1 X1 Y1\r\nN2 G1 X2\r\n";
+  const testsupport::ScopedFifoRelease release(folder + "fifo.nc");
+
+  std::vector<PromptRequest> requests;
+  CString answer;
+  const CScopedPromptAnswerer answerer([&](const PromptRequest& request) {
+    requests.push_back(request);
+    return std::optional<CString>(answer);
+  });
+  const struct {
+    const char* name;
+    const char* refusal;
+  } cases[] = {
+      {"fifo.nc", " is not a regular file"},
+      {"zero.nc", " is not a regular file"},
+      {"folder.nc", " is not a regular file"},
+      {"huge.nc", " is larger than 256 MB"},
+  };
+  for (const auto& c : cases) {
+    testsupport::MessageBoxScript script;
+    answer = folder + c.name;
+    frame_->ExecuteCommand(ID_OPEN_GCODE_FILE);
+    ASSERT_EQ(script.Shown().size(), 1u) << c.name;
+    EXPECT_EQ(script.Shown()[0].text, answer + c.refusal);
+    EXPECT_EQ(script.Shown()[0].caption, "Error");
+    EXPECT_EQ(script.Shown()[0].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(frame_->GetChildCount(), 0) << c.name;
+  }
+  EXPECT_FALSE(release.Released()) << "the FIFO was waited on";
+
+  answer = folder + "part.nc";
+  frame_->ExecuteCommand(ID_OPEN_GCODE_FILE);
+  CGLRenderObjectChildView* view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(TitleOf(*view), QString::fromStdString(answer));
+  ASSERT_NE(SceneOf(*view), nullptr);
+  EXPECT_EQ(SceneOf(*view)->GetPaths().RetrieveHead()->Count(), 2);
+  // The next prompt opens in the folder of that file, as it stands.
+  frame_->ExecuteCommand(ID_OPEN_GCODE_FILE);
+  EXPECT_EQ(requests.back().initialFolder, QString::fromStdString(folder));
 }
 
 }  // namespace

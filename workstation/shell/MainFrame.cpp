@@ -19,6 +19,8 @@
 #include "engine/batch/PackedSheet.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/MessageBox.h"
+#include "engine/nctext/BlockTextArray.h"
+#include "output/gcodepoints/GCodeFile.h"
 #include "output/gcodepoints/GCodePoints.h"
 #include "output/glscene/MillEndMatrixList.h"
 #include "output/glview/MultiMatrixDisplayList.h"
@@ -261,19 +263,31 @@ void CMainFrame::OnPrintingOptions() {
 }
 
 void CMainFrame::OnOpenGCodeFile() {
-  const CString path = GetPathName(kGCodeFilter, kTextOpen, gcodeFolder_.c_str(), false);
+  const CString path = GetPathName(kGCodeFilter, kTextOpen, gcodeFolder_.c_str(), false, kabrin::PathForm::kLocal);
   if (path.empty()) return;
   // The extension in any case; the file by its name as chosen.
   if (ToQString(path).toLower().indexOf(QLatin1String(kGCodeExtension)) < 0) {
     MessageBox(this, path + kTextNotGCodeFile, kTextError, MB_OK | MB_ICONERROR);
     return;
   }
-  std::FILE* file = std::fopen(path.c_str(), "r");
-  if (file == nullptr) return;
-  gcodeFolder_ = QFileInfo(ToQString(path)).absolutePath().toStdString() + "/";
+  // The chosen path is a local path, read as it stands; only a regular file
+  // of a program's size is read.
   auto points = std::make_unique<CSmartPOINT3DList>();
-  ReadGCodePoints(*points, file, 1.0f);
-  std::fclose(file);
+  switch (ReadGCodeFilePoints(*points, path, 1.0f)) {
+    case kabrin::FileRead::kRead:
+      break;
+    case kabrin::FileRead::kNotRegular:
+      MessageBox(this, path + kTextNotRegularFile, kTextError, MB_OK | MB_ICONERROR);
+      return;
+    case kabrin::FileRead::kTooLarge:
+      MessageBox(this, path + mfc::FormatString(kTextFileTooLarge, static_cast<int>(kProgramFileLimit >> 20)),
+                 kTextError, MB_OK | MB_ICONERROR);
+      return;
+    case kabrin::FileRead::kMissing:
+    case kabrin::FileRead::kUnreadable:
+      return;  // a file that cannot be opened opens nothing
+  }
+  gcodeFolder_ = QFileInfo(ToQString(path)).absolutePath().toStdString() + "/";
   OpenPathView(std::move(points), path);
 }
 

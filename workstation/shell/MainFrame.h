@@ -143,6 +143,6 @@ class CMainFrame : public QMainWindow, public CCmdTarget, public CBatchSheetObse
   QMdiArea* mdiClient_;         // owned by the frame's window
   CWorkspacePane* pane_ = nullptr;  // owned by its dock window
   CString title_;
-  CString gcodeFolder_;  // of the last G-code file opened
+  CString gcodeFolder_;  // of the last G-code file opened: a local path
   bool toolBarUpdatePending_ = false;
 };

@@ -9,7 +9,6 @@
 #include "mfcgui/MessageBox.h"
 #include "mfcgui/QtText.h"
 #include "mfcgui/Window.h"
-#include "workstation/services/PathHelpers.h"
 #include "workstation/windowservices/Prompts.h"
 
 void ExploreFolder(const CString& folder) {
@@ -20,8 +19,11 @@ void ExploreFolder(const CString& folder) {
 CString AskSaveGCodeFile(CStdioFile& file) {
   CString path = GetPathName("CNC text file (*.nc)|*.nc|", "G-Code", nullptr, true);
   if (path.empty()) return CString();
-  if (GetFileNameOfPath(path).find('.') == CString::npos) path += ".nc";
-  file.reset(std::fopen(kabrin::MapPath(path).c_str(), "wb"));
+  // A local path, used as it stands: its name is the text after the last '/'.
+  const std::size_t slash = path.rfind('/');
+  const CString name = slash == CString::npos ? path : path.substr(slash + 1);
+  if (name.find('.') == CString::npos) path += ".nc";
+  file.reset(std::fopen(path.c_str(), "wb"));
   if (!file) {
     MessageBox(GetMainWindow(), "error opening file " + path, "File Error", MB_OK | MB_ICONERROR);
     return CString();

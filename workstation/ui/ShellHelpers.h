@@ -18,7 +18,8 @@ struct FileCloser {
 using CStdioFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Asks for a file to save ("CNC text file (*.nc)", title "G-Code"); a file
-// name without any "." gets ".nc". Opens it for writing (created or
+// name without any "." gets ".nc". The path chosen is a local path and is
+// used as it stands (a '\' is part of a name). Opens it for writing (created or
 // emptied; binary, so the writer's CR LF line ends stay as written) into
 // file and answers the path. Cancelled: empty, nothing opened. A file that
 // cannot be opened: the message "error opening file <path>" under "File

@@ -14,9 +14,9 @@ PromptAnswerer& Answerer() {
   return answerer;
 }
 
-QString InitialFolder(const char* folder) {
+QString InitialFolder(const char* folder, kabrin::PathForm form = kabrin::PathForm::kSystem) {
   if (folder == nullptr || *folder == '\0') return QString();
-  return QString::fromStdString(kabrin::MapPath(folder));
+  return QString::fromStdString(kabrin::LocalPath(folder, form));
 }
 
 CString Answer(const PromptRequest& request, const std::function<QString()>& showDialog) {
@@ -49,11 +49,12 @@ QStringList ToQtFilters(const char* filter) {
   return filters;
 }
 
-CString GetPathName(const char* filter, const char* title, const char* initialFolder, bool save) {
+CString GetPathName(const char* filter, const char* title, const char* initialFolder, bool save,
+                    kabrin::PathForm folderForm) {
   PromptRequest request;
   request.kind = save ? PromptRequest::Kind::kSaveFile : PromptRequest::Kind::kOpenFile;
   request.title = ToQString(title);
-  request.initialFolder = InitialFolder(initialFolder);
+  request.initialFolder = InitialFolder(initialFolder, folderForm);
   request.filters = ToQtFilters(filter);
   return Answer(request, [&request, save] {
     const QString filters = request.filters.join(QStringLiteral(";;"));

@@ -1,9 +1,10 @@
 #pragma once
 // File and folder prompts. Filters come in the system's form, description
 // and pattern pairs separated by '|' ("CNC text file (*.nc)|*.nc|");
-// initial folders in the system's form are mapped to the local file system.
-// The answer is the local path chosen (a POSIX path), empty when the
-// operator cancels.
+// initial folders in the system's form are mapped to the local file system,
+// a local one (the folder of a file picked before) is used as it stands.
+// The answer is the local path chosen (a POSIX path, to be used as it
+// stands), empty when the operator cancels.
 //
 // Tests answer the prompts through a hook instead of showing a dialog: with
 // an answerer installed, every prompt hands its request to it and returns
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+#include "kabrin/PathMap.h"
 #include "mfc/MfcTypes.h"
 
 struct PromptRequest {
@@ -39,7 +41,8 @@ class CScopedPromptAnswerer {
 };
 
 // A file dialog, open or (save true) save, owned by the main window.
-CString GetPathName(const char* filter, const char* title, const char* initialFolder, bool save);
+CString GetPathName(const char* filter, const char* title, const char* initialFolder, bool save,
+                    kabrin::PathForm folderForm = kabrin::PathForm::kSystem);
 // A folder dialog.
 CString SelectDirectory(const char* initialFolder, QWidget* owner, const char* title);
 
