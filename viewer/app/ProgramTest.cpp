@@ -211,6 +211,48 @@ TEST(GlimrowProgram, AFileArgumentShowsItsPath) {
   EXPECT_GT(BluePixels(screen), 50) << Read(output);
 }
 
+// Where no GL context can be made (an X server without GLX or EGL, the
+// offscreen and minimal platforms) Qt ended the viewer with a crash at its
+// first paint. Now the window shows its texts with a note in the picture's
+// place: on X it opens with a program and closes through its title bar
+// with 0 (Qt says on standard error that it made no context); on the other
+// platforms it keeps running until it is ended.
+TEST(GlimrowProgram, WithoutOpenGLItRunsWithoutThePicture) {
+  testsupport::TempDataRoot root;
+  const std::string file = root.Path() + "/Contour.NC";
+  WriteRasterProgram(file);
+  {
+    std::vector<std::string> environment = WithDisplay(BaseEnvironment(root));
+    environment.push_back("QT_XCB_GL_INTEGRATION=none");
+    const std::string output = root.Path() + "/no-glx.txt";
+    const pid_t pid = Start({file}, environment, output);
+    ASSERT_GT(pid, 0);
+    // The note is up once the window is: a picture of the screen then.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    testsupport::SaveImage(
+        QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32),
+        "glimrow_program_without_gl");
+    EXPECT_GT(testsupport::CloseWindowsUntilEnd(pid, std::chrono::seconds(120)), 0) << "no window shown";
+    EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 0) << Read(output);
+    EXPECT_EQ(Read(output).find("Sanitizer"), std::string::npos) << Read(output);
+  }
+  for (const char* platform : {"offscreen", "minimal"}) {
+    std::vector<std::string> environment = BaseEnvironment(root);
+    environment.push_back(std::string("QT_QPA_PLATFORM=") + platform);
+    const std::string output = root.Path() + "/" + platform + ".txt";
+    const pid_t pid = Start({file}, environment, output);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << platform << ": the viewer ended: " << Read(output);
+    kill(pid, SIGTERM);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << platform << ": " << Read(output);
+  }
+}
+
 // The environment of this test without any display, for the run command:
 // its tools and their settings as this test has them, the data root of the
 // test, the build this test runs from.
