@@ -27,6 +27,8 @@ void ShowContextFailure(QWidget* owner, const QString& message) {
   MessageBox(owner, FromQString(message), FromQString(QGuiApplication::applicationDisplayName()), MB_OK);
 }
 
+CString NoContextErrorText() { return mfc::FormatString("OpenGL system error %d", 0); }
+
 CGLHostWidget::CGLHostWidget(QWidget* parent) : QOpenGLWidget(parent) {
   setFormat(GLViewSurfaceFormat());
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -103,5 +105,5 @@ void CGLHostWidget::paintEvent(QPaintEvent* event) {
   QOpenGLWidget::paintEvent(event);
   // Qt paints only once it has a context: a widget on the screen without
   // one never will.
-  if (!isValid()) ReportFailure(mfc::FormatString("OpenGL system error %d", 0));
+  if (!isValid()) ReportFailure(NoContextErrorText());
 }

@@ -32,6 +32,10 @@ QSurfaceFormat GLViewSurfaceFormat();
 // under the application's name.
 void ShowContextFailure(QWidget* owner, const QString& message);
 
+// The failure text where Qt made no context at all ("OpenGL system error 0":
+// no GL error without a context).
+CString NoContextErrorText();
+
 class CGLHostWidget : public QOpenGLWidget {
   Q_OBJECT
 

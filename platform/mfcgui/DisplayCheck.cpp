@@ -2,9 +2,14 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <initializer_list>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -18,37 +23,145 @@ std::string Value(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// The platform Qt will use is X: none is named and there is no Wayland
-// display to choose instead, or the name is "xcb" (with options after a colon).
-bool UsesX() {
-  const std::string platform = Value("QT_QPA_PLATFORM");
-  if (platform.empty()) return Value("WAYLAND_DISPLAY").empty();
-  return platform.substr(0, platform.find(':')) == "xcb";
+bool IsSet(const char* name) { return std::getenv(name) != nullptr; }
+
+// An option as Qt compares it: "--name" counts as "-name".
+std::string_view OptionName(std::string_view argument) {
+  if (argument.size() > 1 && argument[0] == '-' && argument[1] == '-') argument.remove_prefix(1);
+  return argument;
+}
+
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// What Qt takes from the arguments before its X connection: the platform
+// list of "-platform" and the display of "-display" (empty when not given).
+// Three passes, as Qt makes them: the application's own options, the
+// platform options, the X options; each takes the arguments it knows (an
+// option with a value together with the argument after it) and leaves the
+// rest to the next.
+struct QtArguments {
+  std::string platform;
+  bool platformGiven = false;
+  std::string display;
+  bool displayGiven = false;
+};
+
+QtArguments ReadQtArguments(int argc, const char* const* argv, const std::string& platformBefore) {
+  std::vector<std::string_view> rest;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] != nullptr) rest.emplace_back(argv[i]);
+  }
+  // One pass: takesValue(name) says whether the option takes the next
+  // argument; seen(name, value) hears each one taken.
+  const auto pass = [&rest](auto takesValue, auto seen) {
+    std::vector<std::string_view> kept;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      const std::string_view name = OptionName(rest[i]);
+      if (rest[i].empty() || rest[i][0] != '-' || !takesValue(name)) {
+        kept.push_back(rest[i]);
+      } else if (i + 1 < rest.size()) {
+        seen(name, rest[++i]);
+      }
+    }
+    rest = kept;
+  };
+  QtArguments result;
+  result.platform = platformBefore;
+  pass([](std::string_view name) { return IsOneOf(name, {"-plugin", "-session", "-style"}); },
+       [](std::string_view, std::string_view) {});
+  pass(
+      [&result](std::string_view name) {
+        // X's own names of the window options count while X is first.
+        const bool xFirst = result.platform.rfind("xcb", 0) == 0;
+        return IsOneOf(name, {"-platformpluginpath", "-platform", "-platformtheme", "-qwindowgeometry",
+                              "-qwindowtitle", "-qwindowicon"}) ||
+               (xFirst && IsOneOf(name, {"-geometry", "-title", "-icon"}));
+      },
+      [&result](std::string_view name, std::string_view value) {
+        if (name != "-platform") return;
+        result.platform = value;
+        result.platformGiven = true;
+      });
+  pass([](std::string_view name) { return IsOneOf(name, {"-display", "-name", "-visual"}); },
+       [&result](std::string_view name, std::string_view value) {
+         if (name != "-display") return;
+         result.display = value;
+         result.displayGiven = true;
+       });
+  return result;
+}
+
+// The platforms Qt tries without a platform named: Wayland first on a
+// Wayland session, then X.
+std::string DefaultPlatforms() {
+  const bool wayland = IsSet("WAYLAND_DISPLAY") || Value("XDG_SESSION_TYPE") == "wayland";
+  return wayland ? "wayland;xcb" : "xcb";
+}
+
+// The entries of a platform list, each its name in lower case (options
+// after a colon dropped), empty entries left out.
+std::vector<std::string> PlatformNames(const std::string& list) {
+  std::vector<std::string> names;
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find(';', start);
+    if (end == std::string::npos) end = list.size();
+    std::string name = list.substr(start, end - start);
+    name = name.substr(0, name.find(':'));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (!name.empty()) names.push_back(name);
+    start = end + 1;
+  }
+  return names;
 }
 
 // The handshake Qt would make; an unreachable server or a refused one
-// leaves the connection in error. Null when every attempt failed.
-xcb_connection_t* Connect(const std::string& display) {
+// leaves the connection in error, and so does a screen number the server
+// has no screen for (libxcb checks it). Null when every attempt failed,
+// with error the last one's error; screen gets the screen number of the
+// display name.
+xcb_connection_t* Connect(const std::string& display, int& screen, int& error) {
   for (int attempt = 1;; ++attempt) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    if (xcb_connection_has_error(connection) == 0) return connection;
+    xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
+    error = xcb_connection_has_error(connection);
+    if (error == 0) return connection;
     xcb_disconnect(connection);
-    if (attempt == kAttempts) return nullptr;
+    if (attempt == kAttempts || error == XCB_CONN_CLOSED_INVALID_SCREEN) return nullptr;
     std::this_thread::sleep_for(kPause);
   }
 }
 
 }  // namespace
 
-CDisplayCheck::CDisplayCheck() {
-  if (!UsesX()) return;
-  const std::string display = Value("DISPLAY");
-  if (display.empty()) {
-    missing_ = "DISPLAY is not set";
-    return;
+CDisplayCheck::CDisplayCheck(int argc, const char* const* argv) {
+  const std::string environmentPlatform = Value("QT_QPA_PLATFORM");
+  const QtArguments arguments =
+      ReadQtArguments(argc, argv, environmentPlatform.empty() ? DefaultPlatforms() : environmentPlatform);
+  const std::string display = arguments.displayGiven && !arguments.display.empty() ? arguments.display
+                                                                                   : Value("DISPLAY");
+  const std::string source = arguments.displayGiven && !arguments.display.empty() ? "-display" : "DISPLAY";
+  for (const std::string& platform : PlatformNames(arguments.platform)) {
+    if (platform != "xcb") {
+      missing_.clear();  // Qt's to check
+      return;
+    }
+    if (display.empty()) {
+      missing_ = "DISPLAY is not set";
+      continue;
+    }
+    int screen = 0;
+    int error = 0;
+    connection_ = Connect(display, screen, error);
+    if (connection_ != nullptr) {
+      missing_.clear();
+      return;
+    }
+    missing_ = error == XCB_CONN_CLOSED_INVALID_SCREEN
+                   ? "the X server at " + source + " \"" + display + "\" has no screen " + std::to_string(screen)
+                   : "no X server answers at " + source + " \"" + display + "\"";
   }
-  connection_ = Connect(display);
-  if (connection_ == nullptr) missing_ = "no X server answers at DISPLAY \"" + display + "\"";
 }
 
 CDisplayCheck::~CDisplayCheck() { Release(); }
@@ -58,4 +171,4 @@ void CDisplayCheck::Release() {
   connection_ = nullptr;
 }
 
-std::string MissingDisplay() { return CDisplayCheck().Missing(); }
+std::string MissingDisplay(int argc, const char* const* argv) { return CDisplayCheck(argc, argv).Missing(); }

@@ -4,6 +4,18 @@
 // server it is to use cannot be reached, so a program checks first and says
 // in its own words what is missing.
 //
+// The check looks where Qt will look. The platforms Qt tries, in order:
+// those of a "-platform" argument, else of QT_QPA_PLATFORM, else Wayland
+// (when WAYLAND_DISPLAY is set or XDG_SESSION_TYPE is "wayland") and then
+// X ("xcb"); a list separated by ';' is tried in turn, each entry a name
+// with options after a colon. For X, the display of a "-display" argument,
+// else DISPLAY; its screen number (":0.1") must name a screen the server
+// has. Arguments are read as Qt reads them: "--name" as "-name", the
+// options of Qt that take the next argument as their value skipped with it
+// (so "-qwindowtitle -display" names a title, not a display); there is no
+// "-display=..." form. When X cannot be reached the next platform of the
+// list is Qt's to try; any other platform Qt checks itself.
+//
 // An X server that loses its last client resets itself and drops the
 // connections that arrive meanwhile (a bare Xvfb does). The check therefore
 // tries a few times before it gives up, and a program holds the check's
@@ -18,16 +30,18 @@ struct xcb_connection_t;
 // the end of the object).
 class CDisplayCheck {
  public:
-  CDisplayCheck();
+  // For a program started with these arguments (argv[0] the program) in
+  // this process's environment.
+  CDisplayCheck(int argc, const char* const* argv);
   ~CDisplayCheck();
   CDisplayCheck(const CDisplayCheck&) = delete;
   CDisplayCheck& operator=(const CDisplayCheck&) = delete;
 
-  // Why no display can be reached, e.g. "DISPLAY is not set" or
-  // "no X server answers at DISPLAY \":99\""; empty when one answers, or
-  // when Qt is to use another platform than X (QT_QPA_PLATFORM names one,
-  // or WAYLAND_DISPLAY is set and no platform is named), which it checks
-  // itself.
+  // Why no display can be reached, e.g. "DISPLAY is not set",
+  // "no X server answers at DISPLAY \":99\"", "no X server answers at
+  // -display \":99\"" or "the X server at DISPLAY \":99.5\" has no screen 5";
+  // empty when one answers, or when Qt is to try another platform than X
+  // first or after it, which it checks itself.
   const std::string& Missing() const { return missing_; }
   // Closes the held connection (once the application object has its own).
   void Release();
@@ -38,4 +52,4 @@ class CDisplayCheck {
 };
 
 // The check on its own, its connection closed again.
-std::string MissingDisplay();
+std::string MissingDisplay(int argc = 0, const char* const* argv = nullptr);

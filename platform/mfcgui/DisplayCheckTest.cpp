@@ -37,7 +37,7 @@ class DisplayEnvironment {
     }
   }
 
-  static constexpr const char* kNames[] = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"};
+  static constexpr const char* kNames[] = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY"};
 
  private:
   std::vector<std::optional<std::string>> saved_;
@@ -61,17 +61,79 @@ TEST(DisplayCheck, NamesWhatIsMissingOnlyWhereQtWouldUseX) {
       {std::string("xcb"), none, none, "DISPLAY is not set"},
       {std::string("xcb"), std::string("wayland-0"), closed, noServer},
       {std::string("xcb:nomitshm"), none, closed, noServer},
+      {std::string("XCB"), none, closed, noServer},
       {std::string("offscreen"), none, closed, ""},
       {std::string("offscreen"), none, none, ""},
       {none, std::string("wayland-0"), none, ""},
+      // X first, then a platform Qt falls back on when X cannot be reached.
+      {std::string("xcb;offscreen"), none, closed, ""},
   };
   DisplayEnvironment environment;
+  DisplayEnvironment::Set("XDG_SESSION_TYPE", none);
   for (const auto& c : cases) {
     DisplayEnvironment::Set("QT_QPA_PLATFORM", c.platform);
     DisplayEnvironment::Set("WAYLAND_DISPLAY", c.wayland);
     DisplayEnvironment::Set("DISPLAY", c.display);
     EXPECT_EQ(MissingDisplay(), c.missing) << c.platform.value_or("-") << " " << c.wayland.value_or("-") << " "
                                            << c.display.value_or("-");
+  }
+}
+
+// The display Qt opens is that of a "-display" argument before DISPLAY, on
+// the platform of a "-platform" argument before QT_QPA_PLATFORM, and its
+// screen must exist: Qt cannot connect to ":N.5" of a server of one screen
+// and aborts. The arguments are read as Qt reads them.
+TEST(DisplayCheck, LooksAtTheDisplayAndPlatformQtTakesFromItsArguments) {
+  const char* live = std::getenv("DISPLAY");
+  ASSERT_NE(live, nullptr) << "the test runs under xvfb-run";
+  const std::string server = std::string(live).substr(0, std::string(live).find('.'));
+  const std::string closed = testsupport::ClosedDisplay();
+  const std::string noServer = "no X server answers at DISPLAY \"" + closed + "\"";
+  const std::optional<std::string> none;
+  const struct {
+    std::optional<std::string> platform, session, display;
+    std::vector<std::string> arguments;
+    std::string missing;
+  } cases[] = {
+      {none, none, server, {"-display", closed}, "no X server answers at -display \"" + closed + "\""},
+      {none, none, closed, {"-display", server}, ""},
+      {none, none, closed, {"--display", server}, ""},
+      {none, none, none, {"file.nc", "-display", server}, ""},
+      // No "-display=" form: Qt opens DISPLAY.
+      {none, none, closed, {"-display=" + server}, noServer},
+      // A "-display" without a value is no option.
+      {none, none, server, {"-display"}, ""},
+      // The title option takes "-display" as its value.
+      {none, none, closed, {"-qwindowtitle", "-display", server}, noServer},
+      {none, none, server + ".5", {}, "the X server at DISPLAY \"" + server + ".5\" has no screen 5"},
+      {none, none, closed, {"-display", server + ".3"}, "the X server at -display \"" + server + ".3\" has no screen 3"},
+      {none, none, server + ".0", {}, ""},
+      {std::string("offscreen"), none, closed, {"-platform", "xcb"}, noServer},
+      {std::string("offscreen"), none, server, {"-platform", "xcb", "-display", closed},
+       "no X server answers at -display \"" + closed + "\""},
+      {std::string("xcb"), none, closed, {"--platform", "offscreen"}, ""},
+      {std::string("xcb"), none, closed, {"-platform", "minimal"}, ""},
+      {none, std::string("wayland"), closed, {"-platform", "xcb:nomitshm"}, noServer},
+      // The style option takes "-platform" as its value.
+      {none, none, closed, {"-style", "-platform", "offscreen"}, noServer},
+      // A Wayland session: Wayland is tried first, and is Qt's to check.
+      {none, std::string("wayland"), closed, {}, ""},
+      {none, std::string("x11"), closed, {}, noServer},
+  };
+  DisplayEnvironment environment;
+  DisplayEnvironment::Set("WAYLAND_DISPLAY", none);
+  for (const auto& c : cases) {
+    DisplayEnvironment::Set("QT_QPA_PLATFORM", c.platform);
+    DisplayEnvironment::Set("XDG_SESSION_TYPE", c.session);
+    DisplayEnvironment::Set("DISPLAY", c.display);
+    std::vector<const char*> argv{"program"};
+    std::string shown;
+    for (const std::string& argument : c.arguments) {
+      argv.push_back(argument.c_str());
+      shown += " " + argument;
+    }
+    EXPECT_EQ(MissingDisplay(static_cast<int>(argv.size()), argv.data()), c.missing)
+        << c.platform.value_or("-") << " " << c.session.value_or("-") << " " << c.display.value_or("-") << shown;
   }
 }
 
@@ -99,7 +161,7 @@ TEST(DisplayCheck, AServerThatResetsIsFoundAndAHeldCheckKeepsItUp) {
   visitor.join();
   EXPECT_GT(visits.load(), 0);
 
-  CDisplayCheck held;
+  CDisplayCheck held(0, nullptr);
   ASSERT_EQ(held.Missing(), "");
   int refused = 0;
   for (int i = 0; i < 200; ++i) {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "foldane/BitmapButtonAuto.h"
+#include "mfcgui/GLWidgetSupport.h"
 #include "viewer/app/FileRoads.h"
 #include "viewer/app/SplitterWnd3Way.h"
 #include "viewer/app/ViewerTexts.h"
@@ -147,9 +148,22 @@ void CFagorEditFormView::ShowLines(const CBlockTextArray& lines) { ShowText(Join
 
 // --- CMainFormView ---
 
+namespace {
+
+// What stands in the GL static's place where no GL widget can be shown.
+QLabel* NoPictureNote(QWidget* parent) {
+  auto* note = new QLabel(QString::fromUtf8(kNoGLPicture), parent);
+  note->setAlignment(Qt::AlignCenter);
+  note->setWordWrap(true);
+  return note;
+}
+
+}  // namespace
+
 CMainFormView::CMainFormView(QWidget* parent)
     : CBaseFormView(IDD_MAIN_FORM, parent),
-      glStatic_(new COGLStatic(this)),
+      glStatic_(CanShowGLWidgets(COGLStatic::SurfaceFormat()) ? new COGLStatic(this) : nullptr),
+      picture_(glStatic_ != nullptr ? static_cast<QWidget*>(glStatic_) : NoPictureNote(this)),
       hint_(new QLabel(QString::fromUtf8(kDragHint), this)),
       close_(new foldane::CBitmapButtonAuto(this)),
       inches_(new QCheckBox(QString::fromUtf8(kConvertInches), this)),
@@ -157,7 +171,7 @@ CMainFormView::CMainFormView(QWidget* parent)
       zoomLabel_(new QLabel(QString::fromUtf8(kZoom), this)),
       zoom_(new QSpinBox(this)),
       toolPath_(nullptr) {
-  SetControlId(glStatic_, IDC_GL_STATIC);
+  SetControlId(picture_, IDC_GL_STATIC);
   SetControlId(hint_, 0);
   SetControlId(close_, IDC_CLOSE_FILE);
   SetControlId(inches_, IDC_CONVERT_INCHES);
@@ -176,7 +190,7 @@ CMainFormView::CMainFormView(QWidget* parent)
   close_->move(400, 2);
   slider_->setGeometry(5, 30, 300, 24);
   slider_->setTickPosition(QSlider::TicksBelow);
-  glStatic_->move(0, 58);
+  picture_->move(0, 58);
   toolPath_ = new CToolPathPane(this, glStatic_, slider_);
   connect(zoom_, &QSpinBox::valueChanged, this, [this](int value) {
     const int change = value - zoomValue_;
@@ -193,8 +207,8 @@ void CMainFormView::InitialUpdate() {
 }
 
 void CMainFormView::Resize(int width, int height) {
-  const QPoint glTopLeft = glStatic_->pos();
-  glStatic_->resize(std::max(0, width - glTopLeft.x()), std::max(0, height - glTopLeft.y()));
+  const QPoint glTopLeft = picture_->pos();
+  picture_->resize(std::max(0, width - glTopLeft.x()), std::max(0, height - glTopLeft.y()));
   close_->move(width - kCloseRightMargin - close_->width(), close_->y());
   slider_->resize(std::max(0, width - slider_->x() - kSliderRightMargin), slider_->height());
 }

@@ -134,7 +134,11 @@ class CMainFormView : public CBaseFormView {
   // Close file: an empty point array, then the frame's text panes emptied.
   void OnCloseFile();
 
+  // Null where no GL widget can be shown (mfcgui/GLWidgetSupport.h): the
+  // pane's picture control is then a note that the path cannot be drawn.
   COGLStatic* GLStatic() const { return glStatic_; }
+  // The control 1000: the GL static, or the note in its place.
+  QWidget* Picture() const { return picture_; }
   QSlider* Slider() const { return slider_; }
   QSpinBox* Zoom() const { return zoom_; }
   QCheckBox* InchBox() const { return inches_; }
@@ -146,6 +150,7 @@ class CMainFormView : public CBaseFormView {
 
  private:
   COGLStatic* glStatic_;
+  QWidget* picture_;
   QLabel* hint_;
   foldane::CBitmapButtonAuto* close_;
   QCheckBox* inches_;

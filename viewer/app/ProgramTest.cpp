@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,23 +91,38 @@ int BluePixels(const QImage& image) {
   return count;
 }
 
-// No display, or one no X server answers at (Qt would abort): the program
-// says so in its own words and ends with 1.
+// No display, one no X server answers at, a screen the server does not
+// have, or a display or platform named by Qt's own arguments that cannot
+// be reached (Qt would abort): the program says so in its own words and
+// ends with 1.
 TEST(GlimrowProgram, WithoutADisplayItSaysHowToGiveItOne) {
   testsupport::TempDataRoot root;
   const std::string closed = testsupport::ClosedDisplay();
+  const char* live = std::getenv("DISPLAY");
+  ASSERT_NE(live, nullptr) << "the test runs under xvfb-run";
+  const std::string server = std::string(live).substr(0, std::string(live).find('.'));
+  std::vector<std::string> authority;
+  if (const char* file = std::getenv("XAUTHORITY")) authority.push_back(std::string("XAUTHORITY=") + file);
+  const auto with = [&authority](std::vector<std::string> environment) {
+    environment.insert(environment.end(), authority.begin(), authority.end());
+    return environment;
+  };
   const struct {
     std::vector<std::string> environment;
+    std::vector<std::string> arguments;
     std::string reason;
   } cases[] = {
-      {{}, "(DISPLAY is not set)."},
-      {{"DISPLAY=" + closed}, "(no X server answers at DISPLAY \"" + closed + "\")."},
+      {{}, {}, "(DISPLAY is not set)."},
+      {{"DISPLAY=" + closed}, {}, "(no X server answers at DISPLAY \"" + closed + "\")."},
+      {with({"DISPLAY=" + server + ".5"}), {}, "(the X server at DISPLAY \"" + server + ".5\" has no screen 5)."},
+      {with({"DISPLAY=" + server}), {"-display", closed}, "(no X server answers at -display \"" + closed + "\")."},
+      {{"QT_QPA_PLATFORM=offscreen"}, {"-platform", "xcb"}, "(DISPLAY is not set)."},
   };
-  for (const auto& [environment, reason] : cases) {
+  for (const auto& [environment, arguments, reason] : cases) {
     std::vector<std::string> full = BaseEnvironment(root);
     full.insert(full.end(), environment.begin(), environment.end());
     const std::string errors = root.Path() + "/errors.txt";
-    const pid_t pid = Start({}, full, errors);
+    const pid_t pid = Start(arguments, full, errors);
     ASSERT_GT(pid, 0);
     EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 1) << reason;
     const std::string text = Read(errors);
@@ -147,15 +163,27 @@ QImage ScreenWithPath(pid_t pid, const std::string& output, std::chrono::seconds
 
 // Started on the X server and closed from its title bar: no word on either
 // stream, exit 0 (in the sanitizer build too, with its leak check at exit,
-// and without the options and suppressions of the test's environment).
+// and without the options and suppressions of the test's environment). As
+// from a plain root shell, without a runtime folder, the program makes its
+// own below the data root, owner-only.
 TEST(GlimrowProgram, StartsAndClosesWithoutAWord) {
-  testsupport::TempDataRoot root;
-  const std::string output = root.Path() + "/output.txt";
-  const pid_t pid = Start({}, WithDisplay(BaseEnvironment(root)), output);
-  ASSERT_GT(pid, 0);
-  EXPECT_GT(testsupport::CloseWindowsUntilEnd(pid, std::chrono::seconds(120)), 0) << "no window shown";
-  EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 0) << Read(output);
-  EXPECT_EQ(Read(output), "");
+  for (const bool runtimeFolderSet : {true, false}) {
+    testsupport::TempDataRoot root;
+    std::vector<std::string> environment = BaseEnvironment(root);
+    if (!runtimeFolderSet) std::erase(environment, "XDG_RUNTIME_DIR=" + root.Path());
+    const std::string output = root.Path() + "/output.txt";
+    const pid_t pid = Start({}, WithDisplay(environment), output);
+    ASSERT_GT(pid, 0);
+    EXPECT_GT(testsupport::CloseWindowsUntilEnd(pid, std::chrono::seconds(120)), 0) << "no window shown";
+    EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 0) << Read(output);
+    EXPECT_EQ(Read(output), "") << "runtime folder set: " << runtimeFolderSet;
+    struct stat folder {};
+    const bool made = lstat((root.Path() + "/runtime").c_str(), &folder) == 0;
+    EXPECT_EQ(made, !runtimeFolderSet);
+    if (made) {
+      EXPECT_EQ(folder.st_mode & 07777, 0700u);
+    }
+  }
 }
 
 // A sheet program in millimetres: a raster of 40 moves.
@@ -181,6 +209,48 @@ TEST(GlimrowProgram, AFileArgumentShowsItsPath) {
   const QImage screen = ScreenWithPath(pid, output, std::chrono::seconds(60));
   testsupport::SaveImage(screen, "glimrow_program_contour_nc");
   EXPECT_GT(BluePixels(screen), 50) << Read(output);
+}
+
+// Where no GL context can be made (an X server without GLX or EGL, the
+// offscreen and minimal platforms) Qt ended the viewer with a crash at its
+// first paint. Now the window shows its texts with a note in the picture's
+// place: on X it opens with a program and closes through its title bar
+// with 0 (Qt says on standard error that it made no context); on the other
+// platforms it keeps running until it is ended.
+TEST(GlimrowProgram, WithoutOpenGLItRunsWithoutThePicture) {
+  testsupport::TempDataRoot root;
+  const std::string file = root.Path() + "/Contour.NC";
+  WriteRasterProgram(file);
+  {
+    std::vector<std::string> environment = WithDisplay(BaseEnvironment(root));
+    environment.push_back("QT_XCB_GL_INTEGRATION=none");
+    const std::string output = root.Path() + "/no-glx.txt";
+    const pid_t pid = Start({file}, environment, output);
+    ASSERT_GT(pid, 0);
+    // The note is up once the window is: a picture of the screen then.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    testsupport::SaveImage(
+        QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32),
+        "glimrow_program_without_gl");
+    EXPECT_GT(testsupport::CloseWindowsUntilEnd(pid, std::chrono::seconds(120)), 0) << "no window shown";
+    EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 0) << Read(output);
+    EXPECT_EQ(Read(output).find("Sanitizer"), std::string::npos) << Read(output);
+  }
+  for (const char* platform : {"offscreen", "minimal"}) {
+    std::vector<std::string> environment = BaseEnvironment(root);
+    environment.push_back(std::string("QT_QPA_PLATFORM=") + platform);
+    const std::string output = root.Path() + "/" + platform + ".txt";
+    const pid_t pid = Start({file}, environment, output);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << platform << ": the viewer ended: " << Read(output);
+    kill(pid, SIGTERM);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << platform << ": " << Read(output);
+  }
 }
 
 // The environment of this test without any display, for the run command:

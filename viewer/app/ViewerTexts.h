@@ -38,6 +38,7 @@ inline constexpr const char* kWrongTypeCaption = "invalid";
 inline constexpr const char* kFileError = "%s file error";
 inline constexpr const char* kErrorCaption = "error";
 inline constexpr const char* kLoading = "Loading %s";
+inline constexpr const char* kNoGLPicture = "No OpenGL here: the tool path cannot be drawn.";
 
 // The string table of the program (title and tooltips).
 inline constexpr StringTableEntry kViewerStrings[] = {

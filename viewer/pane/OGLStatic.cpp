@@ -1,7 +1,6 @@
 #include "viewer/pane/OGLStatic.h"
 
 #include <QOpenGLContext>
-#include <QSurfaceFormat>
 
 #include <algorithm>
 #include <cmath>
@@ -17,13 +16,17 @@ constexpr float kWheelStep = 20.0f;  // 4 units after the division by 5
 
 }  // namespace
 
-COGLStatic::COGLStatic(QWidget* parent) : QOpenGLWidget(parent), m_impl(std::make_unique<COGImpl>()) {
+QSurfaceFormat COGLStatic::SurfaceFormat() {
   QSurfaceFormat format = QSurfaceFormat::defaultFormat();
   format.setRenderableType(QSurfaceFormat::OpenGL);
   format.setProfile(QSurfaceFormat::CompatibilityProfile);
   format.setDepthBufferSize(24);
   format.setStencilBufferSize(8);
-  setFormat(format);
+  return format;
+}
+
+COGLStatic::COGLStatic(QWidget* parent) : QOpenGLWidget(parent), m_impl(std::make_unique<COGImpl>()) {
+  setFormat(SurfaceFormat());
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::ClickFocus);
   CHeldKeys::Instance();  // follows the keys from now on, before the first wheel turn

@@ -19,6 +19,7 @@
 #include <QMetaObject>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QSurfaceFormat>
 
 #include <memory>
 
@@ -30,9 +31,14 @@ class COGLStatic : public QOpenGLWidget {
   Q_OBJECT
 
  public:
-  // A compatibility-profile surface with a depth buffer; a new COGImpl;
-  // both buttons up, last point (0, 0).
+  // A compatibility-profile surface with a depth buffer (SurfaceFormat); a
+  // new COGImpl; both buttons up, last point (0, 0). Only where GL widgets
+  // can be shown (mfcgui/GLWidgetSupport.h).
   explicit COGLStatic(QWidget* parent = nullptr);
+
+  // The format of the widget's context: the default format with a
+  // compatibility profile, depth 24 and stencil 8.
+  static QSurfaceFormat SurfaceFormat();
   // Deletes the COGImpl with the widget's context current.
   ~COGLStatic() override;
 

@@ -23,9 +23,11 @@ CToolPathPane::CToolPathPane(QWidget* form, COGLStatic* glStatic, QSlider* slide
 void CToolPathPane::ShowPoints(std::unique_ptr<CSmartPOINT3DArray> points) {
   auto object = std::make_unique<CGLVectorDisplayArray>(std::move(points));
   const int count = object->GetPoints().GetSize();
-  m_glStatic->Impl().SetDisplayObject(std::move(object));
-  m_glStatic->update();
-  m_glStatic->repaint();
+  if (m_glStatic != nullptr) {
+    m_glStatic->Impl().SetDisplayObject(std::move(object));
+    m_glStatic->update();
+    m_glStatic->repaint();
+  }
   m_slider->setRange(0, count);
   m_slider->setTickInterval(1);
   m_slider->setValue(count);
@@ -39,16 +41,17 @@ void CToolPathPane::ShowNCPoints(const CBlockTextArray& lines) {
 }
 
 void CToolPathPane::OnHScroll() {
+  if (m_glStatic == nullptr) return;
   if (SetDrawCountFromSlider(m_glStatic->Impl().GetDisplayObject(), m_slider->value())) m_glStatic->update();
 }
 
 bool CToolPathPane::OnZoomDeltaPos(int change) {
-  m_glStatic->OnMouseWheel(static_cast<short>(5 * change));
+  if (m_glStatic != nullptr) m_glStatic->OnMouseWheel(static_cast<short>(5 * change));
   return false;
 }
 
 bool CToolPathPane::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != m_form) return QObject::eventFilter(watched, event);
+  if (watched != m_form || m_glStatic == nullptr) return QObject::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {

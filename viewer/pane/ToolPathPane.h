@@ -12,6 +12,8 @@
 // From construction the pane shows an empty point array (the background
 // only); each new program replaces the display object with its points,
 // resets the camera to the object's start and sets the slider to show all.
+// Without a GL static (where no GL widget can be shown) nothing is drawn:
+// the slider still follows each program, the mouse and zoom do nothing.
 
 #include <QObject>
 
@@ -31,8 +33,8 @@ class CToolPathPane : public QObject {
   Q_OBJECT
 
  public:
-  // Neither the form, the GL static nor the slider is owned; the handlers
-  // live as a child of the form. Shows an empty point array.
+  // Neither the form, the GL static (may be null) nor the slider is owned;
+  // the handlers live as a child of the form. Shows an empty point array.
   CToolPathPane(QWidget* form, COGLStatic* glStatic, QSlider* slider);
 
   // A new point display owning the array (null counts as empty); the

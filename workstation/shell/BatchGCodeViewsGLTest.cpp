@@ -73,7 +73,7 @@ TEST_F(BatchGCodeViewsGLTest, VisualizeBatchOpensAnUnsavedViewOfEverySheet) {
   ASSERT_NE(SceneOf(*view), nullptr);
   ASSERT_EQ(SceneOf(*view)->GetPaths().Count(), 1);
   EXPECT_GT(SceneOf(*view)->GetPaths().RetrieveHead()->Count(), 0);
-  testsupport::SaveImage(view->GetGLWidget().grabFramebuffer(), "gl_batch_tree_unsaved_sheet");
+  testsupport::SaveImage(view->GetGLWidget()->grabFramebuffer(), "gl_batch_tree_unsaved_sheet");
 }
 
 TEST_F(BatchGCodeViewsGLTest, ASavedSheetIsShownFromItsFilesAtTheSizeOfItsUnsavedProgram) {
@@ -92,7 +92,7 @@ TEST_F(BatchGCodeViewsGLTest, ASavedSheetIsShownFromItsFilesAtTheSizeOfItsUnsave
   ASSERT_NE(SceneOf(*saved), nullptr);
   ASSERT_EQ(SceneOf(*saved)->GetPaths().Count(), 1);
   const CSmartPOINT3DList& fromFiles = *SceneOf(*saved)->GetPaths().RetrieveHead();
-  testsupport::SaveImage(saved->GetGLWidget().grabFramebuffer(), "gl_batch_tree_saved_sheet");
+  testsupport::SaveImage(saved->GetGLWidget()->grabFramebuffer(), "gl_batch_tree_saved_sheet");
 
   // The same sheet's program in memory, as the unsaved views show it.
   (*shown_)->ShowSheetGCode(sheet);
@@ -100,7 +100,7 @@ TEST_F(BatchGCodeViewsGLTest, ASavedSheetIsShownFromItsFilesAtTheSizeOfItsUnsave
   ASSERT_NE(unsaved, nullptr);
   ASSERT_NE(SceneOf(*unsaved), nullptr);
   const CSmartPOINT3DList& fromBlocks = *SceneOf(*unsaved)->GetPaths().RetrieveHead();
-  testsupport::SaveImage(unsaved->GetGLWidget().grabFramebuffer(), "gl_batch_tree_saved_sheet_in_memory");
+  testsupport::SaveImage(unsaved->GetGLWidget()->grabFramebuffer(), "gl_batch_tree_saved_sheet_in_memory");
   ASSERT_EQ(fromFiles.Count(), fromBlocks.Count());
   ASSERT_GT(fromFiles.Count(), 0);
   // One size: the first and the last point agree.

@@ -83,7 +83,7 @@ TEST_F(FrameViewsGLTest, ThreeDTableShowsTheEmptyTableUnlessAnObserverVetoes) {
   ASSERT_NE(SceneOf(*view), nullptr);
   EXPECT_EQ(SceneOf(*view)->GetScale(), 0.0f);
   EXPECT_EQ(SceneOf(*view)->GetPaths().Count(), 0);
-  testsupport::SaveImage(view->GetGLWidget().grabFramebuffer(), "gl_frame_3d_table");
+  testsupport::SaveImage(view->GetGLWidget()->grabFramebuffer(), "gl_frame_3d_table");
 }
 
 TEST_F(FrameViewsGLTest, ASheetsUnsavedProgramIsOnePathOfBothBlocks) {
@@ -104,7 +104,7 @@ TEST_F(FrameViewsGLTest, ASheetsUnsavedProgramIsOnePathOfBothBlocks) {
   EXPECT_EQ(scene->GetScale(), 50.0f);
   ASSERT_EQ(scene->GetPaths().Count(), 1);
   EXPECT_EQ(scene->GetPaths().RetrieveHead()->Count(), expected.Count());
-  testsupport::SaveImage(view->GetGLWidget().grabFramebuffer(), "gl_frame_unsaved_sheet");
+  testsupport::SaveImage(view->GetGLWidget()->grabFramebuffer(), "gl_frame_unsaved_sheet");
 
   // The end mill along the same path.
   frame_->ShowEndMillPath(&sheet);
@@ -159,7 +159,7 @@ TEST_F(FrameViewsGLTest, AGCodeFileOfAnyCaseOpensByItsExactNameAndOtherFilesAreR
   EXPECT_EQ(SceneOf(*view)->GetScale(), 35.0f);
   ASSERT_EQ(SceneOf(*view)->GetPaths().Count(), 1);
   EXPECT_EQ(SceneOf(*view)->GetPaths().RetrieveHead()->Count(), expected.Count());
-  testsupport::SaveImage(view->GetGLWidget().grabFramebuffer(), "gl_frame_opened_nc_file");
+  testsupport::SaveImage(view->GetGLWidget()->grabFramebuffer(), "gl_frame_opened_nc_file");
 
   // The prompts: "Open" on ".nc" files, from the folder of the last file opened.
   frame_->ExecuteCommand(ID_OPEN_GCODE_FILE);

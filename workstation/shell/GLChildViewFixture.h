@@ -23,7 +23,7 @@ inline CGLRenderObjectChildView* ActiveGLView(CMainFrame& frame) {
   auto* view = dynamic_cast<CGLRenderObjectChildView*>(child->widget());
   if (view == nullptr) return nullptr;
   EXPECT_TRUE(QTest::qWaitForWindowExposed(child));
-  EXPECT_TRUE(QTest::qWaitFor([view] { return view->GetGLWidget().IsContextReady(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([view] { return view->GetGLWidget()->IsContextReady(); }, 10000));
   gltest::HoldMesaLibraries();
   return view;
 }

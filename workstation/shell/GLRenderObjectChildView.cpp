@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "mfcgui/CmdTarget.h"
+#include "mfcgui/GLWidgetSupport.h"
 #include "mfcgui/QtText.h"
 #include "mfcgui/StringTable.h"
 #include "output/glview/MultiMatrixDisplayList.h"
@@ -58,6 +59,13 @@ CGLRenderObjectChildView::CGLRenderObjectChildView(std::unique_ptr<CGLRenderObje
 CGLRenderObjectChildView::CGLRenderObjectChildView(std::unique_ptr<COGImpl> impl) : m_impl(std::move(impl)) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(false);
+  if (!CanShowGLWidgets(GLViewSurfaceFormat())) {
+    // After the event that opens the view: its frame exists by then.
+    const QString message = ToQString(NoContextErrorText());
+    QMetaObject::invokeMethod(
+        this, [this, message] { CloseAfterContextFailure(message); }, Qt::QueuedConnection);
+    return;
+  }
   m_gl = new CGLHostWidget(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +89,9 @@ void CGLRenderObjectChildView::StepRotation(int step, float rotation[3]) {
   rotation[axis] = 30.0f * static_cast<float>(k);
 }
 
-void CGLRenderObjectChildView::Invalidate() { m_gl->update(); }
+void CGLRenderObjectChildView::Invalidate() {
+  if (m_gl != nullptr) m_gl->update();
+}
 
 void CGLRenderObjectChildView::CloseAfterContextFailure(const QString& message) {
   ShowContextFailure(this, message);
@@ -180,7 +190,7 @@ void CGLRenderObjectChildView::keyPressEvent(QKeyEvent* event) {
   } else {
     m_impl->Translate(-a, b, c);
   }
-  m_gl->repaint();
+  if (m_gl != nullptr) m_gl->repaint();
 }
 
 void CGLRenderObjectChildView::AddSystemMenuItems(QMenu* systemMenu) {

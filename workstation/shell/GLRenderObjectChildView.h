@@ -27,6 +27,9 @@
 //
 // A GL context that cannot serve the view shows "OpenGL system error %d"
 // and closes this view's frame; the workstation and its other views go on.
+// Where no GL widget can be shown at all (mfcgui/GLWidgetSupport.h: Qt
+// would end the program with a crash), the view makes none and does the
+// same with "OpenGL system error 0" once it is in its frame.
 
 #include <memory>
 
@@ -58,7 +61,8 @@ class CGLRenderObjectChildView : public CChildView {
   bool HandleSystemCommand(UINT id, LPARAM param, QMenu* systemMenu) override;
 
   COGImpl& GetOGImpl() const { return *m_impl; }
-  CGLHostWidget& GetGLWidget() const { return *m_gl; }
+  // The GL window; null where no GL widget can be shown.
+  CGLHostWidget* GetGLWidget() const { return m_gl; }
   // The turn of a row of the double-click table (degrees about X, Y, Z).
   static void StepRotation(int step, float rotation[3]);
 
@@ -76,7 +80,7 @@ class CGLRenderObjectChildView : public CChildView {
   void CloseAfterContextFailure(const QString& message);
 
   std::unique_ptr<COGImpl> m_impl;
-  CGLHostWidget* m_gl = nullptr;  // a child of the view, deleted before m_impl
+  CGLHostWidget* m_gl = nullptr;  // a child of the view, deleted before m_impl; may be null
   bool m_leftDown = false;
   bool m_rightDown = false;
   int m_lastX = 0;

@@ -85,7 +85,7 @@ class GLViewTest : public ::testing::Test {
     frame->setFocus();
     if (waitForGL) {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
-      EXPECT_TRUE(QTest::qWaitFor([view] { return view->GetGLWidget().IsContextReady(); }, 10000));
+      EXPECT_TRUE(QTest::qWaitFor([view] { return view->GetGLWidget()->IsContextReady(); }, 10000));
       gltest::HoldMesaLibraries();  // Mesa's memory kept until exit stays told apart
     }
     return view;
@@ -274,13 +274,13 @@ TEST_F(GLViewTest, TheSheetTopItemsSetTheModeAndCheckTheirItemAlone) {
   const QList<QAction*> all = frame.systemMenu()->actions();
   EXPECT_TRUE(all[all.indexOf(items[0]) - 1]->isSeparator());
 
-  const QImage transparent = view->GetGLWidget().grabFramebuffer();
+  const QImage transparent = view->GetGLWidget()->grabFramebuffer();
   items[2]->trigger();  // "Solid Sheet Top"
   EXPECT_EQ(scene->GetSheetTopMode(), 2);
   EXPECT_FALSE(items[0]->isChecked());
   EXPECT_FALSE(items[1]->isChecked());
   EXPECT_TRUE(items[2]->isChecked());
-  const QImage solid = view->GetGLWidget().grabFramebuffer();
+  const QImage solid = view->GetGLWidget()->grabFramebuffer();
   testsupport::SaveImage(solid, "gl_view_solid_sheet_top");
   EXPECT_GT(glviewtest::LargestDifference(transparent, solid), 0) << "the sheet top shows solid";
   EXPECT_EQ(scene->compiles, 1) << "without compiling the scene again";
@@ -323,7 +323,7 @@ TEST_F(GLViewTest, AContextThatFailsClosesThatViewOnly) {
   ASSERT_FALSE(goodFrame.isNull());
   EXPECT_TRUE(frame_->isVisible());
   EXPECT_EQ(frame_->GetMDIClient().subWindowList().size(), 1);
-  const QImage picture = good->GetGLWidget().grabFramebuffer();
+  const QImage picture = good->GetGLWidget()->grabFramebuffer();
   EXPECT_EQ(picture.pixel(2, 2), kBackground);
   EXPECT_TRUE(testsupport::InkBounds(picture, QColor(kBackground)).isValid());
 }
@@ -338,10 +338,10 @@ TEST_F(GLViewTest, TheThreeDSampleViewShowsTheEmptyTable) {
   EXPECT_EQ(scene->GetPaths().Count(), 0);
   EXPECT_EQ(scene->GetScale(), 0.0f);
 
-  const QImage picture = view->GetGLWidget().grabFramebuffer();
+  const QImage picture = view->GetGLWidget()->grabFramebuffer();
   testsupport::SaveImage(picture, "gl_view_3d_sample");
-  const qreal ratio = view->GetGLWidget().devicePixelRatioF();
-  EXPECT_EQ(picture.size(), view->GetGLWidget().size() * ratio);
+  const qreal ratio = view->GetGLWidget()->devicePixelRatioF();
+  EXPECT_EQ(picture.size(), view->GetGLWidget()->size() * ratio);
   EXPECT_EQ(picture.pixel(2, 2), kBackground);
   const QRect ink = testsupport::InkBounds(picture, QColor(kBackground));
   EXPECT_GT(ink.width(), picture.width() / 4) << "the table is drawn";
@@ -359,7 +359,7 @@ struct PathPixels {
 };
 
 PathPixels PathPixelsOnTheSheet(CGLRenderObjectChildView& view, const QImage& picture, const QImage& empty) {
-  CGLHostWidget& gl = view.GetGLWidget();
+  CGLHostWidget& gl = *view.GetGLWidget();
   const CCNCConfig& config = CCNCConfig::GetReference();
   QRect sheet;
   gl.makeCurrent();
@@ -391,7 +391,7 @@ TEST_F(GLViewTest, AnEngineSheetsProgramShowsItsPathsOnTheSheet) {
   sheet.ResetBlocks(true);
   shelltest::WriteSheetProgram(sheet);
   const QImage empty =
-      Open(std::make_unique<CGLRenderObjectChildView>(), "3d Sample")->GetGLWidget().grabFramebuffer();
+      Open(std::make_unique<CGLRenderObjectChildView>(), "3d Sample")->GetGLWidget()->grabFramebuffer();
 
   // Unsaved: the contour block, then the trim block, read into one path.
   auto points = std::make_unique<CSmartPOINT3DList>();
@@ -403,7 +403,7 @@ TEST_F(GLViewTest, AnEngineSheetsProgramShowsItsPathsOnTheSheet) {
   auto blocks = std::make_unique<CMultiMatrixDisplayList>(50.0f);
   blocks->AddPath(std::move(points));
   CGLRenderObjectChildView* unsaved = OpenScene(std::move(blocks));
-  const QImage fromBlocks = unsaved->GetGLWidget().grabFramebuffer();
+  const QImage fromBlocks = unsaved->GetGLWidget()->grabFramebuffer();
   testsupport::SaveImage(fromBlocks, "gl_view_unsaved_sheet");
   const PathPixels blockPixels = PathPixelsOnTheSheet(*unsaved, fromBlocks, empty);
   EXPECT_GT(blockPixels.count, 500);
@@ -425,7 +425,7 @@ TEST_F(GLViewTest, AnEngineSheetsProgramShowsItsPathsOnTheSheet) {
   auto saved = std::make_unique<CMultiMatrixDisplayList>(35.0f);
   saved->AddPath(std::move(filePoints));
   CGLRenderObjectChildView* fromFile = OpenScene(std::move(saved));
-  const QImage fromContour = fromFile->GetGLWidget().grabFramebuffer();
+  const QImage fromContour = fromFile->GetGLWidget()->grabFramebuffer();
   testsupport::SaveImage(fromContour, "gl_view_contour_nc");
   const PathPixels filePixels = PathPixelsOnTheSheet(*fromFile, fromContour, empty);
   EXPECT_GT(filePixels.count, 500);

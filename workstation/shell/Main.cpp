@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <string>
 
+#include "kabrin/RuntimeFolder.h"
 #include "mfcgui/DisplayCheck.h"
 #include "workstation/shell/TessaranApp.h"
 
 int main(int argc, char** argv) {
+  // A runtime folder of the program's own where none is set (a plain root
+  // shell has none): Qt would warn at every start.
+  const kabrin::CRuntimeFolder runtimeFolder;
   // Qt would end the program on its own without a display to connect to.
-  CDisplayCheck display;
+  CDisplayCheck display(argc, argv);
   if (const std::string& missing = display.Missing(); !missing.empty()) {
     std::fprintf(stderr,
                  "tessaran: there is no display to show the workstation on (%s).\n"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,22 +85,45 @@ std::map<std::string, std::string> BaseEnvironment(const testsupport::TempDataRo
           {"XDG_RUNTIME_DIR", root.Path()}};
 }
 
-// No display, or one no X server answers at (Qt would abort): the program
-// says so in its own words and ends with 1.
+// The test's X server (with its authority file) for a program's environment.
+void AddLiveDisplay(std::map<std::string, std::string>& environment) {
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_NE(display, nullptr) << "the test runs under xvfb-run";
+  environment["DISPLAY"] = display;
+  if (const char* authority = std::getenv("XAUTHORITY")) environment["XAUTHORITY"] = authority;
+}
+
+// No display, one no X server answers at, a screen the server does not
+// have, or a display or platform named by Qt's own arguments that cannot
+// be reached (Qt would abort): the program says so in its own words and
+// ends with 1.
 TEST(Program, WithoutADisplayItSaysHowToGiveItOne) {
   testsupport::TempDataRoot root;
   const std::string closed = testsupport::ClosedDisplay();
+  std::map<std::string, std::string> live;
+  AddLiveDisplay(live);
+  const std::string server = live["DISPLAY"].substr(0, live["DISPLAY"].find('.'));
+  const auto with = [&live](std::map<std::string, std::string> environment) {
+    if (live.count("XAUTHORITY") != 0) environment["XAUTHORITY"] = live["XAUTHORITY"];
+    return environment;
+  };
   const struct {
     std::map<std::string, std::string> environment;
+    std::vector<std::string> arguments;
     std::string reason;
   } cases[] = {
-      {{}, "(DISPLAY is not set)."},
-      {{{"DISPLAY", closed}}, "(no X server answers at DISPLAY \"" + closed + "\")."},
+      {{}, {}, "(DISPLAY is not set)."},
+      {{{"DISPLAY", closed}}, {}, "(no X server answers at DISPLAY \"" + closed + "\")."},
+      {with({{"DISPLAY", server + ".5"}}), {}, "(the X server at DISPLAY \"" + server + ".5\" has no screen 5)."},
+      {with({{"DISPLAY", server}}), {"-display", closed}, "(no X server answers at -display \"" + closed + "\")."},
+      {{{"QT_QPA_PLATFORM", "offscreen"}}, {"-platform", "xcb"}, "(DISPLAY is not set)."},
   };
-  for (const auto& [environment, reason] : cases) {
+  for (const auto& [environment, arguments, reason] : cases) {
     std::map<std::string, std::string> full = BaseEnvironment(root);
     full.insert(environment.begin(), environment.end());
-    const Program program = Start({"-localdb"}, full, root.Path() + "/errors.txt");
+    std::vector<std::string> all{"-localdb"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const Program program = Start(all, full, root.Path() + "/errors.txt");
     ASSERT_NE(program.pid, -1);
     EXPECT_EQ(WaitForExit(program.pid, std::chrono::seconds(60)), 1) << reason;
     const std::string errors = Read(program.errors);
@@ -113,19 +137,27 @@ TEST(Program, WithoutADisplayItSaysHowToGiveItOne) {
 // what it shows: no word on either stream, exit 0 (in the sanitizer build
 // too, with its leak check at exit, and without the options and
 // suppressions of the test's environment). A first start asks for a running
-// workstation before it listens itself: nobody answers, quietly.
+// workstation before it listens itself: nobody answers, quietly. As from a
+// plain root shell, without a runtime folder, the program makes its own
+// below the data root, owner-only.
 TEST(Program, StartsAndClosesWithoutAWord) {
-  testsupport::TempDataRoot root;
-  auto environment = BaseEnvironment(root);
-  const char* display = std::getenv("DISPLAY");
-  ASSERT_NE(display, nullptr) << "the test runs under xvfb-run";
-  environment["DISPLAY"] = display;
-  if (const char* authority = std::getenv("XAUTHORITY")) environment["XAUTHORITY"] = authority;
-  const Program program = Start({"-localdb"}, environment, root.Path() + "/output.txt");
-  ASSERT_NE(program.pid, -1);
-  EXPECT_GT(testsupport::CloseWindowsUntilEnd(program.pid, std::chrono::seconds(120)), 0) << "no window shown";
-  EXPECT_EQ(WaitForExit(program.pid, std::chrono::seconds(60)), 0) << Read(program.errors);
-  EXPECT_EQ(Read(program.errors), "");
+  for (const bool runtimeFolderSet : {true, false}) {
+    testsupport::TempDataRoot root;
+    auto environment = BaseEnvironment(root);
+    if (!runtimeFolderSet) environment.erase("XDG_RUNTIME_DIR");
+    AddLiveDisplay(environment);
+    const Program program = Start({"-localdb"}, environment, root.Path() + "/output.txt");
+    ASSERT_NE(program.pid, -1);
+    EXPECT_GT(testsupport::CloseWindowsUntilEnd(program.pid, std::chrono::seconds(120)), 0) << "no window shown";
+    EXPECT_EQ(WaitForExit(program.pid, std::chrono::seconds(60)), 0) << Read(program.errors);
+    EXPECT_EQ(Read(program.errors), "") << "runtime folder set: " << runtimeFolderSet;
+    struct stat folder {};
+    const bool made = lstat((root.Path() + "/runtime").c_str(), &folder) == 0;
+    EXPECT_EQ(made, !runtimeFolderSet);
+    if (made) {
+      EXPECT_EQ(folder.st_mode & 07777, 0700u);
+    }
+  }
 }
 
 TEST(Program, ASecondStartOnTheSameDataRootRaisesTheFirstAndEnds) {
