@@ -82,4 +82,13 @@ std::string LocalPath(std::string_view path, PathForm form) {
   return form == PathForm::kSystem ? MapPath(path) : std::string(path);
 }
 
+std::string LocalFolderOf(std::string_view localPath) {
+  const std::size_t slash = localPath.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(localPath.substr(0, slash + 1));
+}
+
+std::string LocalNameOf(std::string_view localPath) {
+  return std::string(localPath.substr(LocalFolderOf(localPath).size()));
+}
+
 }  // namespace kabrin

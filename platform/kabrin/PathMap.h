@@ -43,5 +43,10 @@ std::string MapPath(std::string_view path);
 // The local path of a path of that form: MapPath for kSystem, the path
 // itself for kLocal.
 std::string LocalPath(std::string_view path, PathForm form);
+// Of a local path: its folder, the text up to and with its last '/' (empty
+// for a bare name), and its name, the text after it (a '\' is part of a
+// name).
+std::string LocalFolderOf(std::string_view localPath);
+std::string LocalNameOf(std::string_view localPath);
 
 }  // namespace kabrin

@@ -79,3 +79,22 @@ TEST(PathMap, RootComesFromTheOverrideOrHome) {
 }
 
 }  // namespace
+
+// A local path splits at its last '/' only: a '\' is part of the name.
+TEST(PathMap, LocalPathsSplitAtTheirLastSlash) {
+  const struct {
+    const char* path;
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"/lab/drop/a.sft", "/lab/drop/", "a.sft"},
+      {"drop/..\\secret.nc", "drop/", "..\\secret.nc"},
+      {"x\\..\\..\\outside/lab.sft", "x\\..\\..\\outside/", "lab.sft"},
+      {"bare.nc", "", "bare.nc"},
+      {"/lab/", "/lab/", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(kabrin::LocalFolderOf(c.path), c.folder) << c.path;
+    EXPECT_EQ(kabrin::LocalNameOf(c.path), c.name) << c.path;
+  }
+}

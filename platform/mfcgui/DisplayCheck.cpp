@@ -139,9 +139,9 @@ CDisplayCheck::CDisplayCheck(int argc, const char* const* argv) {
   const std::string environmentPlatform = Value("QT_QPA_PLATFORM");
   const QtArguments arguments =
       ReadQtArguments(argc, argv, environmentPlatform.empty() ? DefaultPlatforms() : environmentPlatform);
-  const std::string display = arguments.displayGiven && !arguments.display.empty() ? arguments.display
-                                                                                   : Value("DISPLAY");
-  const std::string source = arguments.displayGiven && !arguments.display.empty() ? "-display" : "DISPLAY";
+  const bool fromArgument = arguments.displayGiven && !arguments.display.empty();
+  const std::string display = fromArgument ? arguments.display : Value("DISPLAY");
+  const std::string source = fromArgument ? "-display" : "DISPLAY";
   for (const std::string& platform : PlatformNames(arguments.platform)) {
     if (platform != "xcb") {
       missing_.clear();  // Qt's to check

@@ -19,17 +19,6 @@
 
 using namespace recordsearch;
 
-namespace {
-
-// The folder of a picked file with its separator: the text up to its last
-// '/' (a '\' in a local path is part of a name); empty for a bare name.
-CString PickedFolder(const CString& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == CString::npos ? CString() : path.substr(0, slash + 1);
-}
-
-}  // namespace
-
 void CRetrieveOrdersView::OnImport() {
   if (!MayRun()) return;
   const BusyScope busy(*this);
@@ -60,7 +49,7 @@ void CRetrieveOrdersView::ImportFile(const CString& path) {
   RebuildTree();
 
   CCNCConfig& record = CCNCConfig::GetReference();
-  record.SetImportFolder(PickedFolder(path).c_str());
+  record.SetImportFolder(kabrin::LocalFolderOf(path).c_str());
   if (record.GetArchiveImports() == 0) {
     CMsgBoxDlg question(this, IDS_ARCHIVE_THE_FILE, path, IDI_QUESTION);
     if (question.DoModal() == IDNO) return;

@@ -60,12 +60,7 @@ std::size_t NameStart(const CString& path) {
 // so that the name is never read as a path. None for a name that leaves its
 // folder.
 std::optional<fs::path> LocalFileOf(const CString& path, kabrin::PathForm form) {
-  std::size_t start = 0;
-  if (form == kabrin::PathForm::kSystem) {
-    start = NameStart(path);
-  } else if (const std::size_t slash = path.rfind('/'); slash != CString::npos) {
-    start = slash + 1;
-  }
+  const std::size_t start = form == kabrin::PathForm::kSystem ? NameStart(path) : kabrin::LocalFolderOf(path).size();
   const CString name = path.substr(start);
   if (LeavesItsFolder(name)) return std::nullopt;
   return fs::path(kabrin::LocalPath(path.substr(0, start), form)) / name;

@@ -13,13 +13,12 @@
 #include <QSettings>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/batch/BatchedSheetsController.h"
 #include "engine/batch/PackedSheet.h"
+#include "engine/nctext/BlockTextArray.h"
 #include "mfc/StringFormat.h"
 #include "mfcgui/MessageBox.h"
-#include "engine/nctext/BlockTextArray.h"
 #include "output/gcodepoints/GCodeFile.h"
 #include "output/gcodepoints/GCodePoints.h"
 #include "output/glscene/MillEndMatrixList.h"

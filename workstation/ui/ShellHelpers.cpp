@@ -19,10 +19,8 @@ void ExploreFolder(const CString& folder) {
 CString AskSaveGCodeFile(CStdioFile& file) {
   CString path = GetPathName("CNC text file (*.nc)|*.nc|", "G-Code", nullptr, true);
   if (path.empty()) return CString();
-  // A local path, used as it stands: its name is the text after the last '/'.
-  const std::size_t slash = path.rfind('/');
-  const CString name = slash == CString::npos ? path : path.substr(slash + 1);
-  if (name.find('.') == CString::npos) path += ".nc";
+  // A local path, used as it stands.
+  if (kabrin::LocalNameOf(path).find('.') == CString::npos) path += ".nc";
   file.reset(std::fopen(path.c_str(), "wb"));
   if (!file) {
     MessageBox(GetMainWindow(), "error opening file " + path, "File Error", MB_OK | MB_ICONERROR);
