@@ -37,8 +37,10 @@ bool CreateDirectoryPath(CString& path) {
   return fs::is_directory(local, error);
 }
 
-bool CreateOwnerOnlyDirectoryPath(const CString& folder) {
-  std::string path = kabrin::MapPath(folder);
+namespace {
+
+// Every missing folder of a local path, made owner-only.
+bool CreateOwnerOnlyLocalFolder(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   if (path.empty()) return false;
   for (std::string::size_type slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
@@ -49,6 +51,12 @@ bool CreateOwnerOnlyDirectoryPath(const CString& folder) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+}  // namespace
+
+bool CreateOwnerOnlyDirectoryPath(const CString& folder) { return CreateOwnerOnlyLocalFolder(kabrin::MapPath(folder)); }
+
+bool CreateDataRoot() { return CreateOwnerOnlyLocalFolder(kabrin::DataRoot()); }
 
 void EnsureBackslash(CString& path, int /*length*/) {
   if (path.empty()) return;

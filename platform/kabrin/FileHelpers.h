@@ -23,6 +23,13 @@ bool CreateDirectoryPath(CString& path);
 // that exist keep theirs. For folders of records, settings and backups.
 bool CreateOwnerOnlyDirectoryPath(const CString& path);
 
+// The data root (kabrin::DataRoot, a local path), made owner-only with every
+// missing folder above it; a root that exists keeps its rights. True when it
+// exists afterwards. Each program calls it first, before anything is made
+// below the root: CreateDirectoryPath would make a missing root open to
+// every local account, and what is kept below it names customers.
+bool CreateDataRoot();
+
 // Appends a separator unless the text already ends with one. The separator is
 // '/' when the text uses only forward slashes, else '\'. An empty text stays
 // empty. The length argument is kept for the callers' sake and not needed.

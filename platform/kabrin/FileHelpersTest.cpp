@@ -58,6 +58,32 @@ TEST(FileHelpers, CreateOwnerOnlyDirectoryPathKeepsExistingFolders) {
   EXPECT_FALSE(CreateOwnerOnlyDirectoryPath("c:\\lab\\file\\sub\\"));
 }
 
+// The data root is made owner-only with every missing folder above it; a
+// root that exists keeps its rights (the operator may have chosen them).
+TEST(FileHelpers, CreateDataRootMakesAMissingRootOwnerOnly) {
+  testsupport::TempDataRoot temporary;
+  const mode_t umaskBefore = ::umask(022);
+  struct stat info {};
+  setenv("ZV_DATA_ROOT", (temporary.Path() + "/above/root/").c_str(), 1);
+  EXPECT_TRUE(CreateDataRoot());
+  for (const std::string made : {"/above", "/above/root"}) {
+    ASSERT_EQ(::stat((temporary.Path() + made).c_str(), &info), 0) << made;
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << made;
+  }
+
+  fs::create_directory(temporary.Path() + "/shared");
+  ::chmod((temporary.Path() + "/shared").c_str(), 0755);
+  setenv("ZV_DATA_ROOT", (temporary.Path() + "/shared").c_str(), 1);
+  EXPECT_TRUE(CreateDataRoot());
+  ASSERT_EQ(::stat((temporary.Path() + "/shared").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0755u);
+
+  WriteFile(temporary.Path() + "/file", "x");
+  setenv("ZV_DATA_ROOT", (temporary.Path() + "/file").c_str(), 1);
+  EXPECT_FALSE(CreateDataRoot());
+  ::umask(umaskBefore);
+}
+
 TEST(FileHelpers, FileExistsIsCaseExact) {
   testsupport::TempDataRoot root;
   CString folder = "c:\\db\\";

@@ -7,8 +7,18 @@
 // this user: "<data root>/runtime", made when missing; when that name holds
 // anything else (another user's folder, one with rights for others, a link,
 // a file), a fresh folder made with mkdtemp in the temporary folder
-// ($TMPDIR, else /tmp), which is removed again when the object ends. A
-// runtime folder already set (not empty) is left as it is.
+// ($TMPDIR, else /tmp), named "zoruvavu-runtime-<pid>-XXXXXX" after the
+// process that made it. A runtime folder already set (not empty) is left as
+// it is, unless it is such a temporary folder: a process started by a
+// program (a restarted instance) inherits it, and its maker removes it on
+// its way out, so the started program makes its own.
+//
+// A temporary folder is removed when the object ends, but not while another
+// live process names it as its runtime folder (what the program started
+// inherits the variable: a restarted instance, the desktop's file manager).
+// Such folders, and those of runs that crashed, are removed at a later
+// start: each object removes the temporary folders of this user whose
+// maker has ended and that no live process names.
 
 #include <string>
 
@@ -16,10 +26,11 @@ namespace kabrin {
 
 class CRuntimeFolder {
  public:
-  // Sets XDG_RUNTIME_DIR, for this process and what it starts, when it is
-  // not set or empty.
+  // Removes what ended runs left in the temporary folder; sets
+  // XDG_RUNTIME_DIR, for this process and what it starts, when it is not
+  // set, empty or a temporary folder of another process.
   CRuntimeFolder();
-  // Removes a folder made with mkdtemp.
+  // Removes a folder made with mkdtemp unless another process uses it.
   ~CRuntimeFolder();
   CRuntimeFolder(const CRuntimeFolder&) = delete;
   CRuntimeFolder& operator=(const CRuntimeFolder&) = delete;

@@ -1,42 +1,30 @@
 #include "kabrin/RuntimeFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "testsupport/TempDataRoot.h"
+#include "testsupport/TemporaryRuntimeStart.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// XDG_RUNTIME_DIR of this process, put back at the end.
-class SavedRuntimeVariable {
- public:
-  SavedRuntimeVariable() {
-    if (const char* value = std::getenv("XDG_RUNTIME_DIR")) saved_ = value;
-  }
-  ~SavedRuntimeVariable() {
-    if (saved_) {
-      setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-    } else {
-      unsetenv("XDG_RUNTIME_DIR");
-    }
-  }
-  SavedRuntimeVariable(const SavedRuntimeVariable&) = delete;
-  SavedRuntimeVariable& operator=(const SavedRuntimeVariable&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
 
 std::string Variable() {
   const char* value = std::getenv("XDG_RUNTIME_DIR");
@@ -54,7 +42,7 @@ bool IsPrivate(const std::string& path) {
 // below the data root, made owner-only, and keeps it from start to start.
 TEST(RuntimeFolder, WithoutOneTheProgramGetsAPrivateFolderBelowTheDataRoot) {
   for (const char* before : {static_cast<const char*>(nullptr), ""}) {
-    SavedRuntimeVariable saved;
+    testsupport::SavedVariable saved("XDG_RUNTIME_DIR");
     testsupport::TempDataRoot root;
     const std::string expected = root.Path() + "/runtime";
     for (int start = 0; start < 2; ++start) {
@@ -77,7 +65,7 @@ TEST(RuntimeFolder, WithoutOneTheProgramGetsAPrivateFolderBelowTheDataRoot) {
 }
 
 TEST(RuntimeFolder, ASetRuntimeFolderIsLeftAsItIs) {
-  SavedRuntimeVariable saved;
+  testsupport::SavedVariable saved("XDG_RUNTIME_DIR");
   testsupport::TempDataRoot root;
   setenv("XDG_RUNTIME_DIR", "/run/user/4711", 1);
   kabrin::CRuntimeFolder folder;
@@ -114,7 +102,7 @@ TEST(RuntimeFolder, AFolderSomeoneElseCouldEnterIsNotTaken) {
   for (const auto& c : cases) {
     // Only root can give a folder away.
     if (std::string(c.what) == "another user's folder" && geteuid() != 0) continue;
-    SavedRuntimeVariable saved;
+    testsupport::SavedVariable saved("XDG_RUNTIME_DIR");
     testsupport::TempDataRoot root;
     unsetenv("XDG_RUNTIME_DIR");
     const std::string name = root.Path() + "/runtime";
@@ -130,6 +118,134 @@ TEST(RuntimeFolder, AFolderSomeoneElseCouldEnterIsNotTaken) {
       EXPECT_TRUE(IsPrivate(used)) << c.what;
     }
     EXPECT_FALSE(fs::exists(used)) << c.what;
+  }
+}
+
+// A process that reads its standard input until it is closed, started
+// with the environment given.
+class Reader {
+ public:
+  explicit Reader(char* const* environment) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    char* argv[] = {const_cast<char*>("/bin/cat"), nullptr};
+    if (posix_spawn(&pid_, "/bin/cat", &actions, nullptr, argv, environment) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[0]);
+    input_ = ends[1];
+  }
+  ~Reader() { End(); }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  bool Runs() const { return pid_ > 0; }
+  // Closes its input and waits until it has ended.
+  void End() {
+    if (input_ != -1) close(input_);
+    input_ = -1;
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+// What the program starts inherits its runtime folder (a restarted
+// instance, the desktop's file manager): a temporary one stays while such
+// a process runs, though the program that made it has ended.
+TEST(RuntimeFolder, ATemporaryFolderStaysWhileAProcessStartedWithItRuns) {
+  testsupport::TemporaryRuntimeStart start;
+  auto folder = std::make_unique<kabrin::CRuntimeFolder>();
+  const std::string used = folder->Path();
+  ASSERT_EQ(fs::path(used).parent_path(), start.Temporary());
+  Reader started(environ);
+  ASSERT_TRUE(started.Runs());
+  folder.reset();
+  EXPECT_TRUE(IsPrivate(used));
+}
+
+// A run that crashed leaves its temporary folder; one that ended while a
+// process it started still ran leaves it on purpose. A later start removes
+// the folders of that name whose maker has ended and that no live process
+// has as its runtime folder, and nothing else.
+TEST(RuntimeFolder, AStartRemovesTheTemporaryFoldersOfEndedRuns) {
+  testsupport::TemporaryRuntimeStart start;
+  // A run that crashes: its folder is made, its object never ends.
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t crashed = fork();
+  ASSERT_NE(crashed, -1);
+  if (crashed == 0) {
+    const kabrin::CRuntimeFolder folder;
+    const std::string& path = folder.Path();
+    const ssize_t written = write(report[1], path.data(), path.size());
+    _exit(written == static_cast<ssize_t>(path.size()) ? 0 : 1);
+  }
+  close(report[1]);
+  std::string crashedFolder;
+  char buffer[256];
+  for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) crashedFolder.append(buffer, got);
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(crashed, &status, 0), crashed);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(IsPrivate(crashedFolder)) << crashedFolder;
+
+  const std::string ended = start.Temporary() + "/zoruvavu-runtime-" + std::to_string(crashed);
+  const std::string inUse = ended + "-Used01";
+  const std::string elsewhere = start.Temporary() + "/elsewhere";
+  const auto privateFolder = [](const std::string& path) {
+    fs::create_directory(path);
+    chmod(path.c_str(), 0700);
+  };
+  privateFolder(elsewhere);
+  std::ofstream(elsewhere + "/socket") << "x";
+  const struct {
+    const char* what;
+    std::string path;
+    std::function<void(const std::string&)> make;
+    bool removed;
+  } cases[] = {
+      {"left by a run that crashed", crashedFolder, [](const std::string&) {}, true},
+      {"of a run that still runs", start.Temporary() + "/zoruvavu-runtime-" + std::to_string(getpid()) + "-Live01",
+       privateFolder, false},
+      {"a link of that name", ended + "-Link01",
+       [&elsewhere](const std::string& path) { fs::create_directory_symlink(elsewhere, path); }, false},
+      {"a file of that name", ended + "-File01", [](const std::string& path) { std::ofstream(path) << "x"; }, false},
+      {"another user's folder", ended + "-Else01",
+       [&privateFolder](const std::string& path) {
+         privateFolder(path);
+         EXPECT_EQ(chown(path.c_str(), 65534, 65534), 0);
+       },
+       false},
+  };
+  // Only root can give a folder away.
+  const auto applies = [](const auto& c) { return std::string(c.what) != "another user's folder" || geteuid() == 0; };
+  for (const auto& c : cases) {
+    if (applies(c)) c.make(c.path);
+  }
+  // A folder a live process was started with, whose maker has ended.
+  privateFolder(inUse);
+  const std::vector<std::string> texts{"XDG_RUNTIME_DIR=" + inUse};
+  std::vector<char*> environment{const_cast<char*>(texts[0].c_str()), nullptr};
+  Reader user(environment.data());
+  ASSERT_TRUE(user.Runs());
+
+  for (const bool used : {true, false}) {
+    if (!used) user.End();
+    { const kabrin::CRuntimeFolder next; }
+    for (const auto& c : cases) {
+      if (applies(c)) {
+        EXPECT_EQ(!fs::exists(fs::symlink_status(c.path)), c.removed) << c.what;
+      }
+    }
+    EXPECT_EQ(IsPrivate(inUse), used) << "a folder a live process has, in use: " << used;
+    EXPECT_TRUE(fs::exists(elsewhere + "/socket")) << "behind the link";
   }
 }
 

@@ -4,11 +4,16 @@
 #include <cstdio>
 #include <string>
 
+#include "kabrin/FileHelpers.h"
 #include "kabrin/RuntimeFolder.h"
 #include "mfcgui/DisplayCheck.h"
 #include "viewer/app/GlimrowApp.h"
 
 int main(int argc, char** argv) {
+  // The data root before anything is made below it, owner-only: what is
+  // kept there names customers. Where the root cannot be made, what writes
+  // below it reports the failure.
+  CreateDataRoot();
   // A runtime folder of the program's own where none is set (a plain root
   // shell has none): Qt would warn at every start.
   const kabrin::CRuntimeFolder runtimeFolder;

@@ -163,13 +163,18 @@ QImage ScreenWithPath(pid_t pid, const std::string& output, std::chrono::seconds
 
 // Started on the X server and closed from its title bar: no word on either
 // stream, exit 0 (in the sanitizer build too, with its leak check at exit,
-// and without the options and suppressions of the test's environment). As
-// from a plain root shell, without a runtime folder, the program makes its
-// own below the data root, owner-only.
+// and without the options and suppressions of the test's environment). The
+// data root, missing before, is made owner-only whatever the umask. As from
+// a plain root shell, without a runtime folder, the program makes its own
+// below the data root, owner-only.
 TEST(GlimrowProgram, StartsAndClosesWithoutAWord) {
+  const mode_t umaskBefore = umask(022);
   for (const bool runtimeFolderSet : {true, false}) {
     testsupport::TempDataRoot root;
     std::vector<std::string> environment = BaseEnvironment(root);
+    const std::string dataRoot = root.Path() + "/data";
+    std::erase(environment, "ZV_DATA_ROOT=" + root.Path());
+    environment.push_back("ZV_DATA_ROOT=" + dataRoot);
     if (!runtimeFolderSet) std::erase(environment, "XDG_RUNTIME_DIR=" + root.Path());
     const std::string output = root.Path() + "/output.txt";
     const pid_t pid = Start({}, WithDisplay(environment), output);
@@ -178,12 +183,15 @@ TEST(GlimrowProgram, StartsAndClosesWithoutAWord) {
     EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 0) << Read(output);
     EXPECT_EQ(Read(output), "") << "runtime folder set: " << runtimeFolderSet;
     struct stat folder {};
-    const bool made = lstat((root.Path() + "/runtime").c_str(), &folder) == 0;
+    EXPECT_EQ(lstat(dataRoot.c_str(), &folder), 0) << "runtime folder set: " << runtimeFolderSet;
+    EXPECT_EQ(folder.st_mode & 07777, 0700u) << "data root; runtime folder set: " << runtimeFolderSet;
+    const bool made = lstat((dataRoot + "/runtime").c_str(), &folder) == 0;
     EXPECT_EQ(made, !runtimeFolderSet);
     if (made) {
       EXPECT_EQ(folder.st_mode & 07777, 0700u);
     }
   }
+  umask(umaskBefore);
 }
 
 // A sheet program in millimetres: a raster of 40 moves.

@@ -12,10 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "kabrin/RuntimeFolder.h"
 #include "mfcgui/PrinterProvider.h"
 #include "mfcgui/QtText.h"
 #include "testsupport/MessageBoxScript.h"
 #include "testsupport/TempDataRoot.h"
+#include "testsupport/TemporaryRuntimeStart.h"
 #include "testsupport/WidgetImages.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/TessaranApp.h"
@@ -107,6 +109,47 @@ TEST(TessaranApp, StartsTheFrameAndRestartsWithTheWholeSwitchesButNotTheLogon) {
   while (waitpid(-1, nullptr, WNOHANG) > 0) {
   }
   unsetenv("ZV_PROBE_HANDOVER");
+}
+
+// A restarted workstation inherits the runtime folder. A temporary one is
+// this instance's to remove on its way out: the new instance makes its own,
+// and this one's stays while the new instance runs (it was started with
+// it). The new instance's goes when it ends.
+TEST(TessaranApp, ARestartedWorkstationMakesATemporaryRuntimeFolderOfItsOwn) {
+  testsupport::TemporaryRuntimeStart start;
+  auto folder = std::make_unique<kabrin::CRuntimeFolder>();  // as the program does first
+  const std::string own = folder->Path();
+  ASSERT_EQ(std::filesystem::path(own).parent_path(), start.Temporary());
+  const std::string out = start.Root().Path() + "/probe.txt";
+  const std::string waiting = start.Root().Path() + "/waiting";
+  const std::string runtime = start.Root().Path() + "/runtime.txt";
+  setenv("ZV_PROBE_OUT", out.c_str(), 1);
+  setenv("ZV_PROBE_HANDOVER", waiting.c_str(), 1);
+  setenv("ZV_PROBE_RUNTIME", runtime.c_str(), 1);
+
+  auto app = std::make_unique<CTessaranApp>();
+  app->SetProgramPath(ZV_RESTART_PROBE);
+  ASSERT_TRUE(app->Restart());
+  ASSERT_TRUE(WaitForFile(waiting));  // the new instance waits for this one to end
+  const std::vector<std::string> taken = Lines(runtime);
+  ASSERT_EQ(taken.size(), 1u);
+  const std::string& its = taken[0];
+  EXPECT_NE(its, own);
+  EXPECT_EQ(std::filesystem::path(its).parent_path(), start.Temporary());
+  EXPECT_TRUE(std::filesystem::is_directory(its));
+
+  folder.reset();
+  EXPECT_TRUE(std::filesystem::is_directory(own)) << "removed under the new instance";
+  app.reset();
+  while (waitpid(-1, nullptr, 0) > 0) {
+  }
+  const std::vector<std::string> lines = Lines(out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("tries ", 0), 0u) << lines.back();  // it went on once this one had ended
+  EXPECT_FALSE(std::filesystem::exists(its));
+  unsetenv("ZV_PROBE_OUT");
+  unsetenv("ZV_PROBE_HANDOVER");
+  unsetenv("ZV_PROBE_RUNTIME");
 }
 
 TEST(TessaranApp, MissingBoundaryMapFoldersAreReportedAndTheStartGoesOn) {

@@ -137,13 +137,17 @@ TEST(Program, WithoutADisplayItSaysHowToGiveItOne) {
 // what it shows: no word on either stream, exit 0 (in the sanitizer build
 // too, with its leak check at exit, and without the options and
 // suppressions of the test's environment). A first start asks for a running
-// workstation before it listens itself: nobody answers, quietly. As from a
+// workstation before it listens itself: nobody answers, quietly. The data
+// root, missing before, is made owner-only whatever the umask. As from a
 // plain root shell, without a runtime folder, the program makes its own
 // below the data root, owner-only.
 TEST(Program, StartsAndClosesWithoutAWord) {
+  const mode_t umaskBefore = umask(022);
   for (const bool runtimeFolderSet : {true, false}) {
     testsupport::TempDataRoot root;
     auto environment = BaseEnvironment(root);
+    const std::string dataRoot = root.Path() + "/data";
+    environment["ZV_DATA_ROOT"] = dataRoot;
     if (!runtimeFolderSet) environment.erase("XDG_RUNTIME_DIR");
     AddLiveDisplay(environment);
     const Program program = Start({"-localdb"}, environment, root.Path() + "/output.txt");
@@ -152,12 +156,15 @@ TEST(Program, StartsAndClosesWithoutAWord) {
     EXPECT_EQ(WaitForExit(program.pid, std::chrono::seconds(60)), 0) << Read(program.errors);
     EXPECT_EQ(Read(program.errors), "") << "runtime folder set: " << runtimeFolderSet;
     struct stat folder {};
-    const bool made = lstat((root.Path() + "/runtime").c_str(), &folder) == 0;
+    EXPECT_EQ(lstat(dataRoot.c_str(), &folder), 0) << "runtime folder set: " << runtimeFolderSet;
+    EXPECT_EQ(folder.st_mode & 07777, 0700u) << "data root; runtime folder set: " << runtimeFolderSet;
+    const bool made = lstat((dataRoot + "/runtime").c_str(), &folder) == 0;
     EXPECT_EQ(made, !runtimeFolderSet);
     if (made) {
       EXPECT_EQ(folder.st_mode & 07777, 0700u);
     }
   }
+  umask(umaskBefore);
 }
 
 TEST(Program, ASecondStartOnTheSameDataRootRaisesTheFirstAndEnds) {

@@ -4,15 +4,19 @@
 // given ("descriptors <n>"); with ZV_PROBE_HANDOVER set it then waits for the
 // hand-over lock as a starting workstation does, creating the file named by
 // ZV_PROBE_HANDOVER when its first try finds the lock held, and writes the
-// number of tries it made ("tries <n>").
+// number of tries it made ("tries <n>"). With ZV_PROBE_RUNTIME set it
+// first takes its runtime folder as the workstation does and writes the
+// folder it runs with into the file that names.
 
 #include <dirent.h>
 #include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "kabrin/RuntimeFolder.h"
 #include "workstation/startup/NamedLock.h"
 
 namespace {
@@ -36,6 +40,15 @@ int main(int argc, char** argv) {
   const char* outPath = std::getenv("ZV_PROBE_OUT");
   if (outPath == nullptr) return 2;
   const int descriptors = DescriptorsAboveStandardError();
+  std::unique_ptr<kabrin::CRuntimeFolder> runtimeFolder;
+  if (const char* runtimePath = std::getenv("ZV_PROBE_RUNTIME")) {
+    runtimeFolder = std::make_unique<kabrin::CRuntimeFolder>();
+    FILE* runtime = std::fopen(runtimePath, "w");
+    if (runtime == nullptr) return 3;
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    std::fprintf(runtime, "%s\n", folder != nullptr ? folder : "");
+    std::fclose(runtime);
+  }
   FILE* out = std::fopen(outPath, "w");
   if (out == nullptr) return 3;
   for (int i = 1; i < argc; ++i) std::fprintf(out, "arg %s\n", argv[i]);
