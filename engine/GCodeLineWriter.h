@@ -80,8 +80,8 @@ class CGCodeLineWriter {
 
   // ---- line operations -------------------------------------------------------
   // "N.. (text)": the text may come from a record (a customer id), so every
-  // character that would end the comment or the line becomes a blank
-  // (CommentText, RecordTextInFiles.h).
+  // character that would end the comment, the line or the program becomes a
+  // blank (CommentText, RecordTextInFiles.h).
   void WriteComment(CBlockTextArray& block, GCodeLineNumber& line, const char* text);
   // The unit comment and the three set-up lines.
   void WriteProgramHeader(CBlockTextArray& block, GCodeLineNumber& line, const CGCodeWriterValues& values);

@@ -394,16 +394,19 @@ TEST_F(GCodeLineWriterTest, PostProcessorsLeaveTheProgramAsItIs) {
 
 // A comment's text never ends its comment or its line, whatever a record
 // put into it: the characters that open or close a comment of the program
-// or of its PIM form, line breaks and every other control character become
-// blanks, one for one; any other text is written as it stands. The PIM
-// form of such a comment keeps it whole on its line.
+// or of its PIM form, the "%" that marks a program's start or end, line
+// breaks and every other control character become blanks, one for one; any
+// other text is written as it stands. The PIM form of such a comment keeps
+// it whole on its line.
 TEST_F(GCodeLineWriterTest, ACommentsTextNeverEndsItsCommentOrItsLine) {
   const struct {
     const char* text;
     const char* line;
   } cases[] = {
       {" ** contour path for C01 RIGHT **", "N7 ( ** contour path for C01 RIGHT **)"},
-      {" ** M\xc3\xbcller #2 % 'x' \"y\" -.,: **", "N7 ( ** M\xc3\xbcller #2 % 'x' \"y\" -.,: **)"},
+      {" ** M\xc3\xbcller #2 'x' \"y\" -.,:&*+= **", "N7 ( ** M\xc3\xbcller #2 'x' \"y\" -.,:&*+= **)"},
+      {" ** % 000002,MX, **", "N7 ( **   000002,MX, **)"},
+      {" ** A1 100% %G00 Z-20 **", "N7 ( ** A1 100   G00 Z-20 **)"},
       {" ** A1) G00 Z-20 ( **", "N7 ( ** A1  G00 Z-20   **)"},
       {" ** A1; G00 Z-20 **", "N7 ( ** A1  G00 Z-20 **)"},
       {" ** A1\rG00 Z-20 **", "N7 ( ** A1 G00 Z-20 **)"},
@@ -423,7 +426,7 @@ TEST_F(GCodeLineWriterTest, ACommentsTextNeverEndsItsCommentOrItsLine) {
     ASSERT_EQ(block.GetSize(), 15) << "the header, the preamble, its closing comment and the comment";
     const std::string pim = block.GetAt(14);
     EXPECT_EQ(pim.rfind("N13 ; ** ", 0), 0u) << pim;
-    EXPECT_EQ(pim.find_first_of("();", 5), std::string::npos) << pim;
+    EXPECT_EQ(pim.find_first_of("();%", 5), std::string::npos) << pim;
     EXPECT_TRUE(std::none_of(pim.begin(), pim.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
         << pim;
   }

@@ -8,6 +8,8 @@ bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 bool OpensOrClosesComment(char c) { return c == '(' || c == ')' || c == ';'; }
 
+bool MarksProgram(char c) { return c == '%'; }
+
 template <class Unsafe>
 CString Blanked(std::string_view text, Unsafe unsafe) {
   CString kept(text);
@@ -24,5 +26,7 @@ CString OneLineText(std::string_view text) {
 }
 
 CString CommentText(std::string_view text) {
-  return Blanked(text, [](char c) { return IsControl(static_cast<unsigned char>(c)) || OpensOrClosesComment(c); });
+  return Blanked(text, [](char c) {
+    return IsControl(static_cast<unsigned char>(c)) || OpensOrClosesComment(c) || MarksProgram(c);
+  });
 }

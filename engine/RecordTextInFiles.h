@@ -7,7 +7,9 @@
 //  - CommentText: the same, and the characters that open or close a
 //    comment of a program, "(", ")" and ";", become blanks too. A sheet
 //    program's comments are "( ... )" and its PIM form turns them into
-//    "; ..." comments, so one text serves both.
+//    "; ..." comments, so one text serves both. So does "%": a PIM program
+//    starts with a "%" line, and many controls and their links take a "%"
+//    as a program's start or end.
 // Every other byte stays (accented names included): a text of ordinary
 // characters is written exactly as given, one byte for one.
 

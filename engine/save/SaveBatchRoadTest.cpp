@@ -597,6 +597,10 @@ enum class Dialect { kNC, kPIM };
 void ReadAsAController(const fs::path& path, Dialect dialect) {
   SCOPED_TRACE(path.string());
   const std::vector<std::string> lines = CrLfLines(path);
+  // "%" marks a program's start (the PIM header line) and nowhere else.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].find('%') != std::string::npos, dialect == Dialect::kPIM && i == 0) << lines[i];
+  }
   const double perMM = dialect == Dialect::kPIM ? 1.0 / 25.4 : 1.0;
   const double safeZ = CCNCConfig::GetReference().GetSheetTop() * perMM - 0.001;
   std::size_t first = 0;
@@ -709,13 +713,15 @@ void ExpectMatrixFileOfWholeFeet(const fs::path& path, int feet) {
 }
 
 // Customers imported from a transfer file whose ids, names and operator hold
-// what would end a comment or a line of a saved file: a closing or opening
-// parenthesis, a semicolon, CR, LF, CR LF and other control characters, each
-// followed by a rapid move into the sheet or a header line of the matrix
-// file. Through the import, the batch, the job and every saver (NC and PIM
+// what would end a comment, a line or a program of a saved file: a closing
+// or opening parenthesis, a semicolon, CR, LF, CR LF and other control
+// characters, each followed by a rapid move into the sheet or a header line
+// of the matrix file, and the "%" that marks a program's start or end.
+// Through the import, the batch, the job and every saver (NC and PIM
 // programs in GCODESGENERATED 0 and 3, item lists, text matrices), every
-// line of every file stays one line and every comment closes at its line's
-// end, so no text of theirs becomes a move.
+// line of every file stays one line, every comment closes at its line's end
+// and a program holds no "%" but its start mark, so no text of theirs
+// becomes a move or cuts its program short.
 TEST_F(SaveBatchRoadTest, HostileRecordTextsNeverLeaveTheirCommentOrLine) {
   struct Hostile {
     const char* id;
@@ -731,6 +737,7 @@ TEST_F(SaveBatchRoadTest, HostileRecordTextsNeverLeaveTheirCommentOrLine) {
       {"E5\nG00 Z-20\n", "Ed\nROWS = 1", "Lee\nG00 Z-20", "Op\nCOLS = 1"},
       {"F6\r\nG00 Z-20", "Flo\r\nROWS = 1", "Lee\r\n", "Op\r\n"},
       {"G7\x01\x1b\x7f\t\v\fG00 Z-20", "Gus\x1a", "Lee\x1b[2J", "\x7f\x08"},
+      {"%H8 100%", "%", "Lee %", "Op%"},
   };
   // The transfer file: each customer with one foot.
   CSmartByteRecordList file;

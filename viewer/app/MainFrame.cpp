@@ -24,7 +24,6 @@ namespace glimrow {
 namespace {
 
 constexpr int kSmallest = 300;
-constexpr int kMaxPath = 260;
 constexpr int kStartWidth = 1200;
 constexpr int kStartHeight = 800;
 
@@ -53,7 +52,7 @@ bool CMainFrame::OnCreate() {
 
 void CMainFrame::OnDropFiles(const QStringList& paths) {
   if (splitter_ == nullptr) return;
-  const QString first = paths.isEmpty() ? QString() : paths.constFirst().left(kMaxPath);
+  const QString first = paths.isEmpty() ? QString() : paths.constFirst();
   splitter_->LoadDroppedFile(first.toStdString());
 }
 

@@ -26,8 +26,8 @@ class CMainFrame : public QMainWindow {
   bool OnCreate();
   CSplitterWnd3Way* Splitter() const { return splitter_; }
 
-  // The first of the dropped paths goes to the splitter (an empty path when
-  // there is none); the others are ignored.
+  // The first of the dropped paths goes to the splitter whole, as it stands
+  // (an empty path when there is none); the others are ignored.
   void OnDropFiles(const QStringList& paths);
   // The About dialog, modal.
   void OnAppAbout();

@@ -356,6 +356,17 @@ TEST_F(ViewerWindowTest, DroppedGivenAndSavedPathsAreUsedAsTheyStand) {
   EXPECT_EQ(TitleGivenOnTheCommandLine(named), named);
   ASSERT_EQ(boxes_.Shown().size(), 2u) << "the second window's refusal";
 
+  // A path far longer than the 260 characters of old file systems loads
+  // whole, dropped as given.
+  const std::string folders = std::string(120, 'd') + "/" + std::string(120, 'e') + "/" + std::string(120, 'f');
+  const std::string deep = File(folders + "/long.nc", Joined({"N1 G1 X4", "N2 G1 X5", "N3 G1 X6"}));
+  ASSERT_GT(deep.size(), 360u);
+  Drop(deep);
+  EXPECT_EQ(Title(), deep);
+  EXPECT_EQ(Points(), 3);
+  EXPECT_EQ(TitleGivenOnTheCommandLine(deep), deep);
+  EXPECT_EQ(boxes_.Shown().size(), 2u);
+
   // Saving: the path the dialog answers.
   std::filesystem::create_directories(root_.Path() + "/out");
   const std::string saved = root_.Path() + "/out/..\\saved.nc";

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/GCodeTestProgram.h"
@@ -180,11 +181,16 @@ void CCreateGCodeTestDlg::OnClearAll() {
   OnUnitsChanged();
 }
 
-void CCreateGCodeTestDlg::WriteLines(std::FILE* file) {
+int CCreateGCodeTestDlg::CloseProgramFile(std::FILE* file) { return std::fclose(file); }
+
+void CCreateGCodeTestDlg::SaveLines(CStdioFile file) {
   std::vector<CString> lines;
   lines.reserve(static_cast<std::size_t>(m_pLines->count()));
   for (int i = 0; i < m_pLines->count(); ++i) lines.push_back(FromQString(m_pLines->item(i)->text()));
-  if (!gcodetest::WriteProgram(file, lines)) {
+  const bool written = gcodetest::WriteProgram(file.get(), lines);
+  // A network disk may report a full disk or an exceeded quota only here.
+  const bool closed = CloseProgramFile(file.release()) == 0;
+  if (!written || !closed) {
     ShowMessageBox(this, CString(savetext::kErrorSavingFile) + " " + m_sFilePath, forms::IDS_FILE_ERROR, MB_ICONSTOP);
   }
 }
@@ -194,7 +200,7 @@ void CCreateGCodeTestDlg::OnSaveAs() {
   const CString path = AskSaveGCodeFile(file);
   if (path.empty()) return;
   m_sFilePath = path;
-  WriteLines(file.get());
+  SaveLines(std::move(file));
 }
 
 void CCreateGCodeTestDlg::OnSave() {
@@ -208,5 +214,5 @@ void CCreateGCodeTestDlg::OnSave() {
                    forms::IDS_FILE_ERROR, MB_ICONSTOP);
     return;
   }
-  WriteLines(file.get());
+  SaveLines(std::move(file));
 }

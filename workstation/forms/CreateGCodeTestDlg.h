@@ -26,6 +26,7 @@
 #include "engine/GCodeTestProgram.h"
 #include "mfc/MfcTypes.h"
 #include "mfcgui/Dialog.h"
+#include "workstation/ui/ShellHelpers.h"
 
 class CCreateGCodeTestDlg : public CDialog {
   Q_OBJECT
@@ -73,16 +74,23 @@ class CCreateGCodeTestDlg : public CDialog {
   // a header line.
   CString GetLineRecord(int index) const;
 
+ protected:
+  // Closes a saved program's file: std::fclose's answer (a test stands a
+  // disk that refuses the program only at close in).
+  virtual int CloseProgramFile(std::FILE* file);
+
  private:
   void SetHeader(GCodeTestUnits units, const char* feedUnit);
   // The number typed in the edit (read as atof does); none when it is empty.
   std::optional<double> TypedNumber(UINT id);
   // Appends a program line numbered by the current line count.
   void AppendProgramLine(const CString& text);
-  // Writes every list line into the open file (the remembered path's); a
-  // program that does not reach the file completely (a full disk) gives
-  // "Error Saving File <path>" under "File Error", as a batch save does.
-  void WriteLines(std::FILE* file);
+  // Writes every list line into the open file (the remembered path's) and
+  // closes it; a program that does not reach the file completely (a disk
+  // full while it is written, or one that refuses it at close, as a network
+  // disk over its quota does) gives "Error Saving File <path>" under "File
+  // Error", as a batch save does.
+  void SaveLines(CStdioFile file);
 
   CString m_sFilePath;
   QComboBox* m_pUnits = nullptr;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "kabrin/PathMap.h"
@@ -17,6 +19,22 @@ namespace {
 using Dlg = CCreateGCodeTestDlg;
 using formstest::Click;
 using formstest::Type;
+
+// The dialog whose saves can meet a disk that refuses the program only when
+// the file is closed, as a network disk over its quota does: the file is
+// closed, and the close reports that not everything fitted.
+class RefusingAtCloseDlg : public CCreateGCodeTestDlg {
+ public:
+  bool refuseAtClose = false;
+
+ protected:
+  int CloseProgramFile(std::FILE* file) override {
+    const int closed = CCreateGCodeTestDlg::CloseProgramFile(file);
+    if (!refuseAtClose) return closed;
+    errno = EDQUOT;
+    return EOF;
+  }
+};
 
 class GCodeTestDlgTest : public ::testing::Test {
  protected:
@@ -51,7 +69,7 @@ class GCodeTestDlgTest : public ::testing::Test {
   }
 
   testsupport::TempDataRoot root_;
-  Dlg dlg_;
+  RefusingAtCloseDlg dlg_;
 };
 
 constexpr const char* kProgramFile =
@@ -113,19 +131,24 @@ TEST_F(GCodeTestDlgTest, SaveWritesTheRememberedFileAndReportsOneItCannotOpen) {
 }
 
 // A disk that fills up while the program is written (the file stands for
-// /dev/full): Save As and Save say so, as the batch saves say it, and the
-// list is kept.
+// /dev/full) and one that takes every byte but refuses them when the file is
+// closed: Save As and Save say so, as the batch saves say it, and the list
+// is kept.
 TEST_F(GCodeTestDlgTest, SaveAndSaveAsReportAProgramThatDidNotReachTheDisk) {
-  const std::string path = root_.Path() + "/full.nc";
-  std::filesystem::create_symlink("/dev/full", path);
-  CScopedPromptAnswerer answerer([&](const PromptRequest&) -> std::optional<CString> { return CString(path); });
   InsertProgram();
-  for (UINT button : {Dlg::IDC_SAVE_AS, Dlg::IDC_SAVE}) {
-    testsupport::MessageBoxScript script;
-    Click(dlg_, button);
-    formstest::ExpectOneMessage(script, "Error Saving File " + path, "File Error", 16);
-    EXPECT_EQ(dlg_.GetFilePath(), path);
-    EXPECT_EQ(dlg_.Lines().count(), 6) << "the list is kept";
+  for (bool atClose : {false, true}) {
+    SCOPED_TRACE(atClose ? "refused at close" : "full while written");
+    const std::string path = root_.Path() + (atClose ? "/quota.nc" : "/full.nc");
+    if (!atClose) std::filesystem::create_symlink("/dev/full", path);
+    dlg_.refuseAtClose = atClose;
+    CScopedPromptAnswerer answerer([&](const PromptRequest&) -> std::optional<CString> { return CString(path); });
+    for (UINT button : {Dlg::IDC_SAVE_AS, Dlg::IDC_SAVE}) {
+      testsupport::MessageBoxScript script;
+      Click(dlg_, button);
+      formstest::ExpectOneMessage(script, "Error Saving File " + path, "File Error", 16);
+      EXPECT_EQ(dlg_.GetFilePath(), path);
+      EXPECT_EQ(dlg_.Lines().count(), 6) << "the list is kept";
+    }
   }
 }
 

@@ -218,7 +218,7 @@ bool CGLRenderObjectChildView::HandleSystemCommand(UINT id, LPARAM, QMenu* syste
   const int mode = ModeOfItem(id);
   if (mode >= 0) {
     scene->SetSheetTopMode(mode);
-    m_gl->repaint();
+    if (m_gl != nullptr) m_gl->repaint();
   }
   if (systemMenu != nullptr) {
     const UINT checked = ItemOfMode(scene->GetSheetTopMode());
