@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -54,33 +55,90 @@ void AskToClose(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t pr
   xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
 }
 
-// Asks every shown top-level window of the process to close; the number
-// asked (0 while it shows none, or without an X server).
-int CloseShownWindowsOf(pid_t pid) {
-  int screenNumber = 0;
-  xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-  int asked = 0;
-  if (xcb_connection_has_error(connection) == 0) {
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
-    const xcb_atom_t pidAtom = Atom(connection, "_NET_WM_PID");
-    const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
-    const xcb_atom_t deleteWindow = Atom(connection, "WM_DELETE_WINDOW");
-    const auto tree =
-        Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, screens.data->root), nullptr));
-    if (tree != nullptr) {
-      const xcb_window_t* children = xcb_query_tree_children(tree.get());
-      for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        if (IsShown(connection, children[i]) && BelongsTo(connection, children[i], pidAtom, pid)) {
-          AskToClose(connection, children[i], protocols, deleteWindow);
-          ++asked;
-        }
-      }
+// A top-level window of the process as one look at the screen finds it.
+struct Look {
+  xcb_window_t id;
+  std::string title;
+  bool dialog;
+};
+
+// The bytes of a window's property of the type given (empty when it has
+// none of that type).
+std::string Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+  const auto reply = Owned(
+      xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 4096), nullptr));
+  if (reply == nullptr || reply->type != type || reply->format != 8) return {};
+  return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                     static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+std::string Latin1ToUtf8(const std::string& text) {
+  std::string utf8;
+  for (const unsigned char c : text) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
     }
-    xcb_flush(connection);
   }
-  xcb_disconnect(connection);
-  return asked;
+  return utf8;
+}
+
+// The atoms a look reads and sends, interned on its connection.
+struct Names {
+  xcb_atom_t pid, protocols, deleteWindow, netName, utf8, type, dialog;
+};
+
+std::string Title(xcb_connection_t* connection, xcb_window_t window, const Names& names) {
+  std::string title = Property(connection, window, names.netName, names.utf8);
+  if (title.empty()) title = Latin1ToUtf8(Property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
+  return title;
+}
+
+bool IsDialog(xcb_connection_t* connection, xcb_window_t window, const Names& names) {
+  const auto reply = Owned(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, names.type, XCB_ATOM_ATOM, 0, 32), nullptr));
+  if (reply == nullptr || reply->format != 32) return false;
+  const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  return std::find(types, types + count, names.dialog) != types + count;
+}
+
+bool Settles(const Look& look, const std::string& waitForTitle) {
+  return look.dialog || look.title.find(waitForTitle) != std::string::npos;
+}
+
+using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+
+// One look at every shown top-level window of the process, bottom first
+// (none without an X server). Once the start has settled (now or before),
+// each is asked to close.
+std::vector<Look> LookAndClose(pid_t pid, const std::string& waitForTitle, bool& settled) {
+  int screenNumber = 0;
+  const Connection connection(xcb_connect(nullptr, &screenNumber), &xcb_disconnect);
+  std::vector<Look> found;
+  if (xcb_connection_has_error(connection.get()) != 0) return found;
+  xcb_connection_t* x = connection.get();
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
+  for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+  const Names names{Atom(x, "_NET_WM_PID"),  Atom(x, "WM_PROTOCOLS"), Atom(x, "WM_DELETE_WINDOW"),
+                    Atom(x, "_NET_WM_NAME"), Atom(x, "UTF8_STRING"),  Atom(x, "_NET_WM_WINDOW_TYPE"),
+                    Atom(x, "_NET_WM_WINDOW_TYPE_DIALOG")};
+  const auto tree = Owned(xcb_query_tree_reply(x, xcb_query_tree(x, screens.data->root), nullptr));
+  if (tree == nullptr) return found;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+    if (IsShown(x, children[i]) && BelongsTo(x, children[i], names.pid, pid)) {
+      found.push_back({children[i], Title(x, children[i], names), IsDialog(x, children[i], names)});
+      settled = settled || Settles(found.back(), waitForTitle);
+    }
+  }
+  if (settled) {
+    for (const Look& look : found) AskToClose(x, look.id, names.protocols, names.deleteWindow);
+    xcb_flush(x);
+  }
+  return found;
 }
 
 bool HasEnded(pid_t pid) {
@@ -90,15 +148,31 @@ bool HasEnded(pid_t pid) {
 
 }  // namespace
 
-int CloseWindowsUntilEnd(pid_t pid, std::chrono::seconds limit) {
+std::vector<std::string> Titles(const std::vector<ShownWindow>& windows) {
+  std::vector<std::string> titles;
+  for (const ShownWindow& window : windows) titles.push_back(window.title);
+  return titles;
+}
+
+std::vector<ShownWindow> CloseWindowsUntilEnd(pid_t pid, std::chrono::seconds limit,
+                                              const std::string& waitForTitle) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  int asked = 0;
+  std::vector<ShownWindow> windows;
+  bool settled = waitForTitle.empty();
   while (std::chrono::steady_clock::now() < deadline && !HasEnded(pid)) {
-    asked += CloseShownWindowsOf(pid);
+    for (Look& look : LookAndClose(pid, waitForTitle, settled)) {
+      const auto known = std::find_if(windows.begin(), windows.end(),
+                                      [&look](const ShownWindow& window) { return window.id == look.id; });
+      if (known != windows.end()) {
+        known->title = std::move(look.title);
+      } else {
+        windows.push_back({look.id, std::move(look.title)});
+      }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   if (!HasEnded(pid)) kill(pid, SIGKILL);
-  return asked;
+  return windows;
 }
 
 std::string ClosedDisplay() {

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -179,7 +180,8 @@ TEST(GlimrowProgram, StartsAndClosesWithoutAWord) {
     const std::string output = root.Path() + "/output.txt";
     const pid_t pid = Start({}, WithDisplay(environment), output);
     ASSERT_GT(pid, 0);
-    EXPECT_GT(testsupport::CloseWindowsUntilEnd(pid, std::chrono::seconds(120)), 0) << "no window shown";
+    EXPECT_EQ(testsupport::Titles(testsupport::CloseWindowsUntilEnd(pid, std::chrono::seconds(120))),
+              std::vector<std::string>{"GCode Viewer"});
     EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 0) << Read(output);
     EXPECT_EQ(Read(output), "") << "runtime folder set: " << runtimeFolderSet;
     struct stat folder {};
@@ -219,6 +221,27 @@ TEST(GlimrowProgram, AFileArgumentShowsItsPath) {
   EXPECT_GT(BluePixels(screen), 50) << Read(output);
 }
 
+// A program file that cannot be read leaves the frame with the viewer's own
+// title behind the file error box; both close through their title bars
+// and the viewer ends with 0.
+TEST(GlimrowProgram, AFileItCannotReadShowsTheFileErrorBoxBeforeTheFrame) {
+  testsupport::TempDataRoot root;
+  const std::string file = root.Path() + "/Missing.NC";
+  const std::string output = root.Path() + "/errors.txt";
+  const pid_t pid = Start({file}, WithDisplay(BaseEnvironment(root)), output);
+  ASSERT_GT(pid, 0);
+  const std::vector<std::string> titles =
+      testsupport::Titles(testsupport::CloseWindowsUntilEnd(pid, std::chrono::seconds(120), "Missing.NC"));
+  ASSERT_FALSE(titles.empty());
+  EXPECT_EQ(titles.front(), "GCode Viewer");
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "error"), titles.end()) << testing::PrintToString(titles);
+  EXPECT_EQ(std::find_if(titles.begin(), titles.end(),
+                         [](const std::string& title) { return title.find("Missing.NC") != std::string::npos; }),
+            titles.end())
+      << testing::PrintToString(titles);
+  EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 0) << Read(output);
+}
+
 // Where no GL context can be made (an X server without GLX or EGL, the
 // offscreen and minimal platforms) Qt ended the viewer with a crash at its
 // first paint. Now the window shows its texts with a note in the picture's
@@ -240,7 +263,9 @@ TEST(GlimrowProgram, WithoutOpenGLItRunsWithoutThePicture) {
     testsupport::SaveImage(
         QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32),
         "glimrow_program_without_gl");
-    EXPECT_GT(testsupport::CloseWindowsUntilEnd(pid, std::chrono::seconds(120)), 0) << "no window shown";
+    // The frame alone, titled with the program it loaded.
+    EXPECT_EQ(testsupport::Titles(testsupport::CloseWindowsUntilEnd(pid, std::chrono::seconds(120), "Contour.NC")),
+              std::vector<std::string>{file});
     EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(60)), 0) << Read(output);
     EXPECT_EQ(Read(output).find("Sanitizer"), std::string::npos) << Read(output);
   }

@@ -152,7 +152,10 @@ TEST(Program, StartsAndClosesWithoutAWord) {
     AddLiveDisplay(environment);
     const Program program = Start({"-localdb"}, environment, root.Path() + "/output.txt");
     ASSERT_NE(program.pid, -1);
-    EXPECT_GT(testsupport::CloseWindowsUntilEnd(program.pid, std::chrono::seconds(120)), 0) << "no window shown";
+    // The frame alone, titled with the product's name and the local
+    // database it reads: no message at start.
+    EXPECT_EQ(testsupport::Titles(testsupport::CloseWindowsUntilEnd(program.pid, std::chrono::seconds(120))),
+              std::vector<std::string>{"Velku CAM v. 12.9.7 Local Database c:\\zoruvavu\\data\\"});
     EXPECT_EQ(WaitForExit(program.pid, std::chrono::seconds(60)), 0) << Read(program.errors);
     EXPECT_EQ(Read(program.errors), "") << "runtime folder set: " << runtimeFolderSet;
     struct stat folder {};
