@@ -1,22 +1,29 @@
 #include "mfcgui/DisplayCheck.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// Tries before a display counts as unreachable, and the pause between them:
-// long enough for a server that is resetting to listen again.
-constexpr int kAttempts = 5;
-constexpr std::chrono::milliseconds kPause(100);
+// The first pause between tries at a server that drops connections; each
+// further pause is twice the one before, the last try coming at the end of
+// CDisplayCheck::kResetWait. A server that refuses the connection (no
+// authorization) is tried as often, and libxcb prints its reason each time.
+constexpr std::chrono::milliseconds kFirstPause(50);
 
 std::string Value(const char* name) {
   const char* value = std::getenv(name);
@@ -117,19 +124,58 @@ std::vector<std::string> PlatformNames(const std::string& list) {
   return names;
 }
 
+// Whether a connection can be made at the unix socket of this name (a
+// leading NUL byte names an abstract one): false only when nothing is
+// there or nothing listens.
+bool Listens(const std::string& name) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::copy(name.begin(), name.end(), address.sun_path);
+  const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (probe < 0) return true;
+  const int result = connect(probe, reinterpret_cast<const sockaddr*>(&address),
+                             static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size()));
+  const int error = result == 0 ? 0 : errno;
+  close(probe);
+  return error != ENOENT && error != ECONNREFUSED;
+}
+
+// Whether an X server may still answer at a display whose connection
+// failed. A server that resets keeps listening and drops only what
+// connects meanwhile; where nothing listens at a display of this machine
+// (":N" or "unix:N"), at neither socket libxcb tries (the abstract one,
+// then the file), no server is there. Any other display (another host, a
+// protocol named) cannot be looked at, and may answer.
+bool MayAnswer(const std::string& display) {
+  if (display.find('/') != std::string::npos) return true;
+  char* hostText = nullptr;
+  int number = 0;
+  if (xcb_parse_display(display.c_str(), &hostText, &number, nullptr) == 0) return false;
+  const std::unique_ptr<char, decltype(&std::free)> host(hostText, &std::free);
+  if (host.get()[0] != '\0' && std::string_view(host.get()) != "unix") return true;
+  const std::string file = "/tmp/.X11-unix/X" + std::to_string(number);
+  return Listens(std::string(1, '\0') + file) || Listens(file);
+}
+
 // The handshake Qt would make; an unreachable server or a refused one
 // leaves the connection in error, and so does a screen number the server
-// has no screen for (libxcb checks it). Null when every attempt failed,
-// with error the last one's error; screen gets the screen number of the
-// display name.
+// has no screen for (libxcb checks it). A connection taken and dropped is
+// tried again while the server may answer, for CDisplayCheck::kResetWait;
+// null when it never succeeded, with error the last try's error; screen
+// gets the screen number of the display name.
 xcb_connection_t* Connect(const std::string& display, int& screen, int& error) {
-  for (int attempt = 1;; ++attempt) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + CDisplayCheck::kResetWait;
+  Clock::duration pause = kFirstPause;
+  for (;;) {
     xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
     error = xcb_connection_has_error(connection);
     if (error == 0) return connection;
     xcb_disconnect(connection);
-    if (attempt == kAttempts || error == XCB_CONN_CLOSED_INVALID_SCREEN) return nullptr;
-    std::this_thread::sleep_for(kPause);
+    const Clock::time_point now = Clock::now();
+    if (error != XCB_CONN_ERROR || now >= deadline || !MayAnswer(display)) return nullptr;
+    std::this_thread::sleep_for(std::min(pause, deadline - now));
+    pause *= 2;
   }
 }
 

@@ -17,11 +17,18 @@
 // list is Qt's to try; any other platform Qt checks itself.
 //
 // An X server that loses its last client resets itself and drops the
-// connections that arrive meanwhile (a bare Xvfb does). The check therefore
-// tries a few times before it gives up, and a program holds the check's
-// connection until its application object has connected, so that its own
-// check never leaves the server to reset just as Qt connects.
+// connections that arrive meanwhile (a bare Xvfb does), which takes the
+// longer the busier the machine is; it keeps listening all the while. The
+// check therefore tries again, at growing intervals for up to kResetWait,
+// while something listens at the display. A display of this machine (":N",
+// "unix:N") where nothing listens is reported at once; one the check
+// cannot look at (on another host, or with a protocol named), and a server
+// that listens but refuses the connection, only after kResetWait. A
+// program holds the check's connection until its application object has
+// connected, so that its own check never leaves the server to reset just
+// as Qt connects.
 
+#include <chrono>
 #include <string>
 
 struct xcb_connection_t;
@@ -30,6 +37,9 @@ struct xcb_connection_t;
 // the end of the object).
 class CDisplayCheck {
  public:
+  // How long the check keeps trying a server that drops its connections.
+  static constexpr std::chrono::seconds kResetWait{5};
+
   // For a program started with these arguments (argv[0] the program) in
   // this process's environment.
   CDisplayCheck(int argc, const char* const* argv);

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
-#include <atomic>
 #include <optional>
-#include <thread>
-#include <vector>
 #include <string>
+#include <vector>
 
+#include "testsupport/DroppingXServer.h"
 #include "testsupport/ProgramWindows.h"
 
 namespace {
@@ -138,28 +138,49 @@ TEST(DisplayCheck, LooksAtTheDisplayAndPlatformQtTakesFromItsArguments) {
 }
 
 // An X server that loses its last client resets itself and drops what
-// connects meanwhile (the test's own Xvfb does). Another client coming and
-// going all the time does not make the check miss the display, and a held
-// check keeps the server from resetting, so what connects next (Qt, in a
-// program) finds it.
-TEST(DisplayCheck, AServerThatResetsIsFoundAndAHeldCheckKeepsItUp) {
+// connects meanwhile, for longer the busier the machine is, while it keeps
+// listening. The check tries again while something listens at the display,
+// for up to CDisplayCheck::kResetWait: a server that drops more handshakes
+// than a few quick tries would make is found once it answers, and one that
+// never answers is reported in the end. Where nothing listens at a display
+// of this machine no server is resetting there, and the check says so at
+// once: a display never served, or one whose server was killed and left
+// its socket file behind.
+TEST(DisplayCheck, KeepsTryingOnlyWhileSomethingListensAtTheDisplay) {
+  DisplayEnvironment environment;
+  DisplayEnvironment::Set("QT_QPA_PLATFORM", std::string("xcb"));
+  const auto noServer = [](const std::string& display) { return "no X server answers at DISPLAY \"" + display + "\""; };
+  const auto missingAt = [](const std::string& display) {
+    DisplayEnvironment::Set("DISPLAY", display);
+    return MissingDisplay();
+  };
+
+  testsupport::DroppingXServer resetting(6);
+  EXPECT_EQ(missingAt(resetting.Display()), "");
+  EXPECT_EQ(resetting.Handshakes(), 7);
+
+  testsupport::DroppingXServer silent(testsupport::DroppingXServer::kDropsAll);
+  EXPECT_EQ(missingAt(silent.Display()), noServer(silent.Display()));
+  EXPECT_GT(silent.Handshakes(), 1);
+
+  testsupport::DroppingXServer killed(0);
+  killed.Crash();
+  const std::string closed = testsupport::ClosedDisplay();
+  for (const std::string& display : {closed, "unix" + closed, killed.Display()}) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(missingAt(display), noServer(display));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, CDisplayCheck::kResetWait) << display;
+  }
+}
+
+// A program holds its check's connection until Qt has connected: while it
+// is held the X server (the test's own Xvfb) has a client and does not
+// reset, so what connects next finds it.
+TEST(DisplayCheck, AHeldCheckKeepsTheServerFromResetting) {
   const char* display = std::getenv("DISPLAY");
   ASSERT_NE(display, nullptr) << "the test runs under xvfb-run";
   DisplayEnvironment environment;
   DisplayEnvironment::Set("QT_QPA_PLATFORM", std::string("xcb"));
-
-  std::atomic<bool> stop{false};
-  std::atomic<int> visits{0};
-  std::thread visitor([&] {
-    while (!stop) {
-      xcb_disconnect(xcb_connect(display, nullptr));
-      ++visits;
-    }
-  });
-  for (int i = 0; i < 30; ++i) EXPECT_EQ(MissingDisplay(), "") << i;
-  stop = true;
-  visitor.join();
-  EXPECT_GT(visits.load(), 0);
 
   CDisplayCheck held(0, nullptr);
   ASSERT_EQ(held.Missing(), "");
