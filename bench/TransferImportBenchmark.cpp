@@ -4,6 +4,12 @@
 // the same records, already in memory, directly in one write transaction of
 // the same kind of database in the same run. Each iteration starts from a
 // new database; making and closing it is not timed.
+//
+// Before a file is read it must have settled (kabrin/ArrivingFiles.h): its
+// stamps are compared over kabrin::kSettleWait (300 ms) and a read lease
+// is tried. BM_TransferFileImport bypasses the wait, so it times the import's
+// own work (the two looks and the lease stay in); BM_TransferFileImportAsPicked
+// keeps it, as an operator meets it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "kabrin/ArrivingFiles.h"
 #include "mfc/StringFormat.h"
 #include "recorddb/ClientDatabase.h"
 #include "recorddb/Customer.h"
@@ -98,7 +105,7 @@ std::unique_ptr<CClientDatabase> NewDatabase() {
   return std::make_unique<CClientDatabase>(folder.c_str(), "Zerud", new CBaseBufferer());
 }
 
-void BM_TransferFileImport(benchmark::State& state) {
+void TransferFileImport(benchmark::State& state) {
   Prepared& data = Data();
   for (auto _ : state) {
     state.PauseTiming();
@@ -120,7 +127,14 @@ void BM_TransferFileImport(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.fileBytes));
   state.counters["feet"] = kCustomers * kFeetPerCustomer;
 }
+void BM_TransferFileImport(benchmark::State& state) {
+  const kabrin::CScopedSettleWait noWait([] {});
+  TransferFileImport(state);
+}
 BENCHMARK(BM_TransferFileImport)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TransferFileImportAsPicked(benchmark::State& state) { TransferFileImport(state); }
+BENCHMARK(BM_TransferFileImportAsPicked)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DirectInsertOneTransaction(benchmark::State& state) {
   CSmartByteRecordList& records = *Data().records;

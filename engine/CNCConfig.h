@@ -24,6 +24,10 @@
 //    folder is never stored cut.
 //  - The default import and archive folders are created through the path
 //    mapping, like every path.
+//  - Folders are stored as given: a folder picked on this machine as its
+//    local path (it begins with '/'), the defaults and older settings in the
+//    system's form. Their readers take them in that form
+//    (kabrin::StoredLocalPath).
 //  - The remembered answers are written back only when the list was read or
 //    did not exist, so a failed read never wipes them.
 

@@ -62,7 +62,7 @@ void EnsureBackslash(CString& path, int /*length*/) {
   if (path.empty()) return;
   const char last = path.back();
   if (last == '\\' || last == '/') return;
-  const bool forwardOnly = path.find('/') != CString::npos && path.find('\\') == CString::npos;
+  const bool forwardOnly = path.front() == '/' || (path.find('\\') == CString::npos && path.find('/') != CString::npos);
   path.push_back(forwardOnly ? '/' : '\\');
 }
 

@@ -31,8 +31,10 @@ bool CreateOwnerOnlyDirectoryPath(const CString& path);
 bool CreateDataRoot();
 
 // Appends a separator unless the text already ends with one. The separator is
-// '/' when the text uses only forward slashes, else '\'. An empty text stays
-// empty. The length argument is kept for the callers' sake and not needed.
+// '/' when the text begins with '/' (a local path, where a '\' is part of a
+// name: kabrin::StoredPathForm) or uses only forward slashes, else '\'. An
+// empty text stays empty. The length argument is kept for the
+// callers' sake and not needed.
 void EnsureBackslash(CString& path, int length = 0);
 
 // base + "_N" + extension for the smallest N from 1 that names no existing

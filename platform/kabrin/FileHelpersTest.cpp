@@ -104,6 +104,8 @@ TEST(FileHelpers, EnsureBackslashKeepsTheSeparatorInUse) {
       {"c:\\data", "c:\\data\\"}, {"c:\\data\\", "c:\\data\\"}, {"/tmp/x", "/tmp/x/"},
       {"/tmp/x/", "/tmp/x/"},     {"name", "name\\"},          {"", ""},
       {"c:\\a/b", "c:\\a/b\\"},
+      // A local path: only '/' separates, the '\' belong to its last name.
+      {"/lab/x\\..\\..\\outside", "/lab/x\\..\\..\\outside/"},
   };
   for (const auto& c : cases) {
     CString path = c.given;

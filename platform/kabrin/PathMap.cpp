@@ -82,6 +82,12 @@ std::string LocalPath(std::string_view path, PathForm form) {
   return form == PathForm::kSystem ? MapPath(path) : std::string(path);
 }
 
+PathForm StoredPathForm(std::string_view stored) {
+  return !stored.empty() && stored.front() == '/' ? PathForm::kLocal : PathForm::kSystem;
+}
+
+std::string StoredLocalPath(std::string_view stored) { return LocalPath(stored, StoredPathForm(stored)); }
+
 std::string LocalFolderOf(std::string_view localPath) {
   const std::size_t slash = localPath.rfind('/');
   return slash == std::string_view::npos ? std::string() : std::string(localPath.substr(0, slash + 1));

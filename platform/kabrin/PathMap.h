@@ -24,6 +24,12 @@
 // dialog, a drop or the command line is a path of this machine and is used
 // as it stands ("drop/..\x.nc" names the file "..\x.nc" in "drop"). A
 // caller that may hold either says which it has (PathForm).
+//
+// A stored setting that may hold either (the import, archive and local
+// database folders: defaults and older settings in the system's form, a
+// folder picked here as its local path) is read in the form it was stored
+// in: a folder picked here is absolute and begins with '/', which a path of
+// the system's form never does (StoredPathForm).
 
 #include <string>
 #include <string_view>
@@ -43,6 +49,10 @@ std::string MapPath(std::string_view path);
 // The local path of a path of that form: MapPath for kSystem, the path
 // itself for kLocal.
 std::string LocalPath(std::string_view path, PathForm form);
+// The form of a stored path: kLocal when it begins with '/', else kSystem.
+PathForm StoredPathForm(std::string_view stored);
+// The local path of a stored path: LocalPath in its StoredPathForm.
+std::string StoredLocalPath(std::string_view stored);
 // Of a local path: its folder, the text up to and with its last '/' (empty
 // for a bare name), and its name, the text after it (a '\' is part of a
 // name).

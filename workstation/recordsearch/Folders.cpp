@@ -8,17 +8,17 @@ namespace recordsearch {
 
 namespace {
 
-std::string MappedFolder(const CString& folder) {
-  std::string mapped = kabrin::MapPath(folder);
-  while (mapped.size() > 1 && mapped.back() == '/') mapped.pop_back();
-  return mapped;
+std::string LocalFolder(const CString& folder) {
+  std::string local = kabrin::StoredLocalPath(folder);
+  while (local.size() > 1 && local.back() == '/') local.pop_back();
+  return local;
 }
 
 }  // namespace
 
 bool SameFolder(const CString& first, const CString& second) {
   if (first.empty() || second.empty()) return first.empty() == second.empty();
-  return MappedFolder(first) == MappedFolder(second);
+  return LocalFolder(first) == LocalFolder(second);
 }
 
 }  // namespace recordsearch

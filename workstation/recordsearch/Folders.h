@@ -1,8 +1,9 @@
 #pragma once
-// Whether two folder texts name the same folder: both are mapped to the
-// local file system (kabrin::MapPath, so "c:\x\" and the mapped POSIX path
-// agree) and compared exactly, names in their case, a trailing separator
-// not counting. Two empty texts are the same folder; an empty and a
+// Whether two folder texts name the same folder: both are taken to the
+// local file system in the form they are stored in (kabrin::StoredLocalPath:
+// a local path as it stands, the system's form mapped, so "c:\x\" and its
+// mapped path agree) and compared exactly, names in their case, a trailing
+// separator not counting. Two empty texts are the same folder; an empty and a
 // non-empty text are not.
 
 #include "mfc/MfcTypes.h"

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "kabrin/PathMap.h"
 #include "workstation/recordsearch/Folders.h"
 #include "workstation/recordsearch/RecordSearchStrings.h"
 #include "workstation/recordsearch/RecordSearchTemplates.h"
@@ -57,7 +58,9 @@ void CVelkuFileImportSettingsDlg::OnBrowseArchive() {
 }
 
 void CVelkuFileImportSettingsDlg::BrowseFolder(UINT ownEdit, UINT otherEdit, UINT titleId) {
-  CString folder = SelectDirectory(GetText(*this, ownEdit).c_str(), nullptr, LoadRecordSearchString(titleId).c_str());
+  const CString shown = GetText(*this, ownEdit);
+  CString folder = SelectDirectory(shown.c_str(), nullptr, LoadRecordSearchString(titleId).c_str(),
+                                   kabrin::StoredPathForm(shown));
   if (folder.empty()) return;
   AppendBackslash(folder);
   if (SameFolder(folder, GetText(*this, otherEdit))) {
@@ -69,9 +72,16 @@ void CVelkuFileImportSettingsDlg::BrowseFolder(UINT ownEdit, UINT otherEdit, UIN
 }
 
 void CVelkuFileImportSettingsDlg::OnBrowseLocalDatabase() {
-  CString folder = SelectDirectory(GetText(*this, IDC_LOCAL_DB_FOLDER).c_str(), nullptr,
-                                   LoadRecordSearchString(IDS_SELECT_LOCAL_DB).c_str());
+  const CString shown = GetText(*this, IDC_LOCAL_DB_FOLDER);
+  CString folder = SelectDirectory(shown.c_str(), nullptr, LoadRecordSearchString(IDS_SELECT_LOCAL_DB).c_str(),
+                                   kabrin::StoredPathForm(shown));
   if (folder.empty()) return;
+  // The record database maps every path it opens, which would read such a
+  // folder as another one.
+  if (kabrin::StoredPathForm(folder) == kabrin::PathForm::kLocal && folder.find('\\') != CString::npos) {
+    ShowMessageBox(this, IDS_NO_DATABASE_THERE, IDS_INVALID_ENTRY, MB_OK | MB_ICONSTOP);
+    return;
+  }
   AppendBackslash(folder);
   SetText(*this, IDC_LOCAL_DB_FOLDER, folder.c_str());
   UpdateApply();

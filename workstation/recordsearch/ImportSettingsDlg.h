@@ -12,10 +12,17 @@
 //   1099 + 1096  "Transfer Files Archive Folder"  ARCHIVEFOLDER
 //   1110         "Always Archive Imported File"   ARCHIVEIMPORTS
 //
-// Decision: folders are compared on their mapped paths, names exactly
+// Decision: folders are compared on their local paths, names exactly
 // (Folders.h): a folder that differs from its setting only in letter case
 // is a change, and the source and archive folders may not name one folder
 // in two spellings.
+//
+// A folder chosen here is stored as the local path the chooser answers and
+// read back as it stands (kabrin::StoredPathForm); the stored defaults and
+// older settings are in the system's form and mapped. The local database
+// opens its files through the path mapping, which reads a '\' as a
+// separator: a chosen local folder whose path holds one is refused
+// (IDS_NO_DATABASE_THERE) and the edit keeps its folder.
 
 #include "engine/CNCConfig.h"
 #include "mfcgui/Dialog.h"

@@ -168,6 +168,59 @@ TEST_F(ImportSettingsTest, ApplyWritesEverySettingAtOnce) {
   EXPECT_EQ(CCNCConfig::GetReference().GetLocalDBFolder(), "c:\\lab\\other\\");
 }
 
+TEST_F(ImportSettingsTest, ChosenLocalFoldersAreStoredAndReadBackAsTheyStand) {
+  // Folders named "x\..\..\in" and "x\..\..\done" as the chooser answers
+  // them; the path mapping would read them as "in" and "done" two folders up.
+  const std::string base = kabrin::MapPath("c:\\lab\\");
+  const CString source = base + "x\\..\\..\\in";
+  const CString archive = base + "x\\..\\..\\done";
+  Choose({source, archive});
+  dialog_->OnBrowseSource();
+  dialog_->OnBrowseArchive();
+  EXPECT_EQ(Text(Dlg::IDC_SOURCE_FOLDER), source + "/");
+  EXPECT_EQ(Text(Dlg::IDC_ARCHIVE_FOLDER), archive + "/");
+  dialog_->OnApply();
+  const StoredConfig stored;
+  EXPECT_EQ(stored.GetImportFolder(), source + "/");
+  EXPECT_EQ(stored.GetArchiveFolder(), archive + "/");
+
+  // Read back: shown as stored, no change, and the chooser opens there.
+  Dlg again;
+  ASSERT_TRUE(again.Create(Dlg::IDD));
+  EXPECT_EQ(GetText(again, Dlg::IDC_SOURCE_FOLDER), source + "/");
+  EXPECT_FALSE(again.IsModified(CCNCConfig::GetReference()));
+  std::vector<std::string> initial;
+  const CScopedPromptAnswerer answerer([&initial](const PromptRequest& request) {
+    initial.push_back(request.initialFolder.toStdString());
+    return std::optional<CString>();
+  });
+  again.OnBrowseSource();
+  again.OnBrowseArchive();
+  EXPECT_EQ(initial, (std::vector<std::string>{source + "/", archive + "/"}));
+}
+
+TEST_F(ImportSettingsTest, TheLocalDatabaseIsNotPutInAFolderItsPathMappingWouldMisread) {
+  // The record database maps every path it opens: a chosen folder whose
+  // path holds a '\' is refused and the edit keeps its folder.
+  const std::string base = kabrin::MapPath("c:\\lab\\");
+  testsupport::MessageBoxScript script;
+  Choose({CString(base + "x\\..\\..\\db")});
+  dialog_->OnBrowseLocalDatabase();
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].text,
+            "The local database cannot be kept in a folder whose path holds a backslash ('\\'): choose another folder");
+  EXPECT_EQ(script.Shown()[0].caption, "Invalid Entry");
+  EXPECT_EQ(script.Shown()[0].style, MB_ICONSTOP);
+  EXPECT_EQ(Text(Dlg::IDC_LOCAL_DB_FOLDER), "c:\\lab\\db\\");
+  EXPECT_FALSE(ApplyEnabled());
+  // Any other local folder is stored as it stands.
+  Choose({CString(base + "records")});
+  dialog_->OnBrowseLocalDatabase();
+  EXPECT_EQ(script.Shown().size(), 1u);
+  dialog_->OnApply();
+  EXPECT_EQ(StoredConfig().GetLocalDBFolder(), base + "records/");
+}
+
 TEST_F(ImportSettingsTest, ClosingWithoutApplyKeepsTheRecordAndOddStoredSwitchesCountAsChanges) {
   Choose({CString("c:\\transfer\\new\\")});
   dialog_->OnBrowseSource();

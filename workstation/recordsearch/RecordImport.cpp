@@ -28,8 +28,11 @@ void CRetrieveOrdersView::OnImport() {
   }
   CString folder = CCNCConfig::GetReference().GetImportFolder();
   if (folder.empty()) folder = kDefaultImportFolder;
+  // A folder stored from a picked file stands as it is; a default or older
+  // setting is the system's form.
   const CString path = GetPathName(LoadRecordSearchString(IDS_IMPORT_FILTER).c_str(),
-                                   LoadRecordSearchString(IDS_IMPORT_TITLE).c_str(), folder.c_str(), false);
+                                   LoadRecordSearchString(IDS_IMPORT_TITLE).c_str(), folder.c_str(), false,
+                                   kabrin::StoredPathForm(folder));
   if (!path.empty()) ImportFile(path);
 }
 

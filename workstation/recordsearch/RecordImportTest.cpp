@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "kabrin/ArrivingFiles.h"
 #include "kabrin/PathMap.h"
 #include "recorddb/ClientSearches.h"
 #include "workstation/recordsearch/ImportSettingsDlg.h"
@@ -66,6 +67,8 @@ class ImportTest : public RecordSearchTest {
 
   CString firstSampleId_;
   std::vector<PromptRequest> prompts_;
+  // The files here are whole before they are picked: no settling wait.
+  const kabrin::CScopedSettleWait noWait_{[] {}};
 };
 
 TEST_F(ImportTest, ASampleFileImportsUnderNewIdsAndNoKeepsTheFileWhereItIs) {
@@ -187,31 +190,35 @@ TEST_F(ImportTest, ConverterErrorsShowBeforeInsertionAsErrorsAndAfterItAsInforma
   }
 }
 
-TEST_F(ImportTest, ANameThatLeavesItsFolderAndAFileCutInsideARecordAreRefusedAndLeftAlone) {
+TEST_F(ImportTest, APickedNameWithBackslashesIsOneNameAndAFileCutInsideARecordIsRefused) {
   ASSERT_TRUE(CCNCConfig::GetReference().SetImportSettings("c:\\scans\\incoming\\", "c:\\done\\", 1));
   const long customersBefore = CClientDatabase(kLocalFolder, "Zerud", new CBaseBufferer()).GetNumberOfCustomerRecords();
   MakeView();
   const std::vector<unsigned char> sample = samples::SampleTransferFile();
   {
-    // The dialog answers a local path whose name the system's path form
-    // would read as a path to a file two folders up.
+    // The dialog answers a local path whose name, as archives made on
+    // Windows unpack, the system's path form would read as a path to a file
+    // two folders up. It is the file of that name, imported and archived
+    // under its name; the file two folders up is left alone.
     const fs::path picked = fs::path(kabrin::MapPath("c:\\scans\\incoming\\")) / "..\\..\\keep\\lab-records.sft";
     fs::create_directories(picked.parent_path());
-    std::ofstream(picked, std::ios::binary).flush();
-    WriteFile("c:\\keep\\lab-records.sft", sample);
+    std::ofstream(picked, std::ios::binary)
+        .write(reinterpret_cast<const char*>(sample.data()), static_cast<std::streamsize>(sample.size()));
+    CSmartByteRecordList other;
+    other.AddTail(fixtures::CustomerWithFeet("Out", "Otto", "OUT0001", 1).release());
+    const std::vector<unsigned char> kept = PlainFile(other);
+    WriteFile("c:\\keep\\lab-records.sft", kept);
     testsupport::MessageBoxScript script;
     const auto answerer = AnswerPrompt(picked.string());
     view_->OnImport();
-    ASSERT_EQ(script.Shown().size(), 1u) << "no archive question";
-    EXPECT_EQ(script.Shown()[0].text, "Converter Error\n\nThe name of file " + picked.string() +
-                                          " leads out of its folder: the file was not imported");
-    EXPECT_EQ(script.Shown()[0].caption, "Convert Old Database");
-    EXPECT_EQ(script.Shown()[0].style, MB_ICONERROR);
-    EXPECT_TRUE(Exists("c:\\keep\\lab-records.sft"));
-    EXPECT_FALSE(Exists("c:\\done\\lab-records.sft"));
-    EXPECT_TRUE(fs::is_regular_file(picked));
-    EXPECT_EQ(Tree().GetCount(), 0u);
-    EXPECT_EQ(CCNCConfig::GetReference().GetImportFolder(), "c:\\scans\\incoming\\");
+    EXPECT_TRUE(script.Shown().empty()) << "always archive: no question, no error";
+    EXPECT_EQ(view_->GetResultLine(), "Records found:  4");
+    EXPECT_FALSE(fs::exists(picked));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(kabrin::MapPath("c:\\done\\")) / "..\\..\\keep\\lab-records.sft"));
+    std::ifstream in(kabrin::MapPath("c:\\keep\\lab-records.sft"), std::ios::binary);
+    EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), kept) << "left alone";
+    EXPECT_EQ(CClientDatabase(kLocalFolder, "Zerud", new CBaseBufferer()).GetNumberOfCustomerRecords(),
+              customersBefore + 4);
   }
   {
     // The sample's records cut two bytes into its second customer, as a
@@ -236,17 +243,20 @@ TEST_F(ImportTest, ANameThatLeavesItsFolderAndAFileCutInsideARecordAreRefusedAnd
     EXPECT_EQ(Tree().GetCount(), 0u);
   }
   CClientDatabase db(kLocalFolder, "Zerud", new CBaseBufferer());
-  EXPECT_EQ(db.GetNumberOfCustomerRecords(), customersBefore) << "nothing of either file is stored";
+  EXPECT_EQ(db.GetNumberOfCustomerRecords(), customersBefore + 4) << "nothing of the cut file is stored";
 }
 
-TEST_F(ImportTest, APickedFileIsImportedAndArchivedFromTheFolderPicked) {
+TEST_F(ImportTest, PickedAndStoredFoldersAreTheFoldersPicked) {
   // The file dialog answers a file in a folder named "x\..\..\outside"; two
   // folders up, "outside" holds a file of the same name with other records.
-  ASSERT_TRUE(CCNCConfig::GetReference().SetImportSettings("c:\\scans\\incoming\\", "c:\\done\\", 1));
-  MakeView();
+  // The archive folder was picked as "x\..\..\archive", beside a folder
+  // "archive" two folders up.
   const std::string scans = kabrin::MapPath("c:\\scans\\");
   fs::create_directories(scans + "x");
   const std::string folder = scans + "x\\..\\..\\outside/";
+  const std::string archive = scans + "x\\..\\..\\archive/";
+  ASSERT_TRUE(CCNCConfig::GetReference().SetImportSettings("c:\\scans\\incoming\\", archive.c_str(), 1));
+  MakeView();
   fs::create_directories(folder);
   const std::vector<unsigned char> sample = samples::SampleTransferFile();
   std::ofstream(folder + "lab.sft", std::ios::binary)
@@ -264,10 +274,76 @@ TEST_F(ImportTest, APickedFileIsImportedAndArchivedFromTheFolderPicked) {
   EXPECT_TRUE(script.Shown().empty()) << "always archive: no question, no error";
   EXPECT_EQ(view_->GetResultLine(), "Records found:  4");
   EXPECT_FALSE(fs::exists(folder + "lab.sft"));
-  EXPECT_TRUE(Exists("c:\\done\\lab.sft"));
+  EXPECT_TRUE(fs::is_regular_file(archive + "lab.sft"));
+  EXPECT_FALSE(Exists("c:\\archive\\lab.sft"));
   std::ifstream in(kabrin::MapPath("c:\\outside\\lab.sft"), std::ios::binary);
   EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), outside) << "left alone";
+
+  // The folder is stored as picked and the next import opens there.
   EXPECT_EQ(CCNCConfig::GetReference().GetImportFolder(), folder);
+  EXPECT_EQ(StoredConfig().GetImportFolder(), folder);
+  const CScopedPromptAnswerer cancel([this](const PromptRequest& request) {
+    prompts_.push_back(request);
+    return std::optional<CString>();
+  });
+  view_->OnImport();
+  ASSERT_FALSE(prompts_.empty());
+  EXPECT_EQ(prompts_.back().initialFolder.toStdString(), folder);
+}
+
+TEST_F(ImportTest, AFileStillArrivingIsNotImportedAndStaysWhereItIs) {
+  // Always archive: an import would move the file without a question.
+  ASSERT_TRUE(CCNCConfig::GetReference().SetImportSettings("c:\\in\\", "c:\\done\\", 1));
+  const long customersBefore = CClientDatabase(kLocalFolder, "Zerud", new CBaseBufferer()).GetNumberOfCustomerRecords();
+  MakeView();
+  // A plain file written one whole customer at a time: the first customer's
+  // tree is a good file of its own.
+  std::unique_ptr<CSmartByteRecordList> sample = samples::SampleRecords();
+  const std::vector<unsigned char> whole = PlainFile(*sample);
+  const std::size_t firstTree = sample->GetHead()->GetTotalSize() - 1;
+  const std::vector<unsigned char> first(whole.begin(), whole.begin() + static_cast<long>(firstTree));
+  const std::vector<unsigned char> rest(whole.begin() + static_cast<long>(firstTree), whole.end());
+  const CString path = Picked("c:\\in\\lab.abt");
+  const auto append = [&] {
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(rest.data()), static_cast<std::streamsize>(rest.size()));
+  };
+  const auto expectLeftAlone = [&](const testsupport::MessageBoxScript& script) {
+    ASSERT_EQ(script.Shown().size(), 1u) << "no archive question";
+    EXPECT_EQ(script.Shown()[0].text, "Converter Error\n\nFile " + path +
+                                          " is still arriving: nothing of it was imported and it was left where it "
+                                          "is. Import it again once it is complete");
+    EXPECT_EQ(script.Shown()[0].caption, "Convert Old Database");
+    EXPECT_EQ(script.Shown()[0].style, MB_ICONERROR);
+    EXPECT_TRUE(Exists("c:\\in\\lab.abt"));
+    EXPECT_FALSE(Exists("c:\\done\\lab.abt"));
+    EXPECT_EQ(Tree().GetCount(), 0u);
+    EXPECT_EQ(CClientDatabase(kLocalFolder, "Zerud", new CBaseBufferer()).GetNumberOfCustomerRecords(),
+              customersBefore);
+  };
+  {
+    // The writer adds the next customer while the file settles.
+    WriteFile("c:\\in\\lab.abt", first);
+    const kabrin::CScopedSettleWait writing(append);
+    testsupport::MessageBoxScript script;
+    view_->ImportFile(path);
+    expectLeftAlone(script);
+  }
+  if (kabrin::OpenForWriting(path) == kabrin::WriterSeen::kNone) {
+    // The writer holds the file open, a whole customer flushed.
+    WriteFile("c:\\in\\lab.abt", first);
+    std::ofstream writer(path, std::ios::binary | std::ios::app);
+    testsupport::MessageBoxScript script;
+    view_->ImportFile(path);
+    expectLeftAlone(script);
+  }
+  // Complete and closed: imported and archived.
+  WriteFile("c:\\in\\lab.abt", whole);
+  testsupport::MessageBoxScript script;
+  view_->ImportFile(path);
+  EXPECT_TRUE(script.Shown().empty());
+  EXPECT_EQ(view_->GetResultLine(), "Records found:  4");
+  EXPECT_TRUE(Exists("c:\\done\\lab.abt"));
 }
 
 TEST_F(ImportTest, TheSettingsIconOpensTheDialogAndAChangedFolderReplacesTheStore) {

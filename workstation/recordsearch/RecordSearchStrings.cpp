@@ -43,6 +43,8 @@ constexpr StringTableEntry kStrings[] = {
     {IDS_SELECT_ARCHIVE, "Select Import Archive Folder"},
     {IDS_SELECT_LOCAL_DB, "Select Local Database Folder"},
     {IDS_LOCAL_DATABASE, " Local Database "},
+    {IDS_NO_DATABASE_THERE,
+     "The local database cannot be kept in a folder whose path holds a backslash ('\\'): choose another folder"},
     // Tooltips, numbered like their controls.
     {1022, "find matching records"},
     {1095, "expand or collapse the results"},

@@ -50,6 +50,7 @@ inline constexpr UINT IDS_SELECT_SOURCE = 30122;        // "Select Velku Import 
 inline constexpr UINT IDS_SELECT_ARCHIVE = 30123;       // "Select Import Archive Folder"
 inline constexpr UINT IDS_SELECT_LOCAL_DB = 30124;      // "Select Local Database Folder"
 inline constexpr UINT IDS_LOCAL_DATABASE = 30125;       // " Local Database "
+inline constexpr UINT IDS_NO_DATABASE_THERE = 30126;    // "The local database cannot be kept in a folder ..."
 
 // The default folder of the import prompt when no import folder is set.
 inline constexpr const char* kDefaultImportFolder = "C:\\Dudevize\\Data\\";

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include "kabrin/ArrivingFiles.h"
 #include "kabrin/FileHelpers.h"
 #include "kabrin/PathMap.h"
 #include "kabrin/SmartByteBuffer.h"
@@ -36,10 +38,12 @@ void MoveAll(CSmartByteRecordList& from, CSmartByteRecordList& to) {
   while (!from.IsEmpty()) to.AddTail(from.RemoveHead());
 }
 
-// A name the import would not keep inside its folder: a '\' or '/' makes it
-// a path in the system's form, and "." and ".." name folders.
-bool LeavesItsFolder(const CString& name) {
-  return name == "." || name == ".." || name.find_first_of("\\/") != CString::npos;
+// A name the import would not keep inside its folder: "." and ".." name
+// folders, and in a path of the system's form a '\' or '/' makes it a path.
+// In a local path only '/' separates, so a '\' is part of the name.
+bool LeavesItsFolder(const CString& name, kabrin::PathForm form) {
+  if (name == "." || name == "..") return true;
+  return form == kabrin::PathForm::kSystem && name.find_first_of("\\/") != CString::npos;
 }
 
 // Where the file name of a path begins. In the system's own form (a drive
@@ -62,7 +66,7 @@ std::size_t NameStart(const CString& path) {
 std::optional<fs::path> LocalFileOf(const CString& path, kabrin::PathForm form) {
   const std::size_t start = form == kabrin::PathForm::kSystem ? NameStart(path) : kabrin::LocalFolderOf(path).size();
   const CString name = path.substr(start);
-  if (LeavesItsFolder(name)) return std::nullopt;
+  if (LeavesItsFolder(name, form)) return std::nullopt;
   return fs::path(kabrin::LocalPath(path.substr(0, start), form)) / name;
 }
 
@@ -73,6 +77,10 @@ CSmartByteRecordList* CDbConverter::ReadTransferFile(const char* path, kabrin::P
   const std::optional<fs::path> file = LocalFileOf(given, form);
   if (!file.has_value()) {
     Refuse(kNameLeavesFolder, given);
+    return nullptr;
+  }
+  if (kabrin::StillArriving({file->string()}).front()) {
+    Refuse(kStillArriving, given);
     return nullptr;
   }
   return ReadLocalFile(*file, given);
@@ -246,6 +254,10 @@ void CDbConverter::GetErrorStrings(CString& message, CString& caption, const cha
       message = WithValue(kTextNameLeavesFolder, refusedFile_.c_str());
       caption = kTextConvertOldDatabase;
       return;
+    case kStillArriving:
+      message = WithValue(kTextFileStillArriving, refusedFile_.c_str());
+      caption = kTextConvertOldDatabase;
+      return;
     default:  // -104, -103 and any other code
       message = kTextNoRecordsConverted;
       caption = kTextConvertOldDatabase;
@@ -259,12 +271,16 @@ int CDbConverter::MoveToArchive(const char* path, CString archiveFolder, kabrin:
   return Archive(*source, archiveFolder);
 }
 
-int CDbConverter::Archive(const fs::path& source, CString archiveFolder) {
+int CDbConverter::Archive(const fs::path& source, const CString& archiveFolder) {
   std::error_code error;
   if (source.empty() || !fs::is_regular_file(source, error)) return kFileNotFound;
-  if (!CreateDirectoryPath(archiveFolder)) return kArchiveFolderError;
-  EnsureBackslash(archiveFolder);
-  const fs::path target = fs::path(kabrin::MapPath(archiveFolder)) / source.filename();
+  // The setting in the form it was stored in: a folder picked here stands as
+  // it is, the system's form is mapped.
+  const fs::path folder = kabrin::StoredLocalPath(archiveFolder);
+  if (folder.empty()) return kArchiveFolderError;
+  fs::create_directories(folder, error);
+  if (!fs::is_directory(folder, error)) return kArchiveFolderError;
+  const fs::path target = folder / source.filename();
   if (fs::equivalent(source, target, error)) return kNoError;  // already archived
   fs::remove(target, error);
   fs::rename(source, target, error);
@@ -307,22 +323,29 @@ int CDbConverter::ReadFolder(const char* folder,
   if (folder == nullptr || folder[0] == '\0') return 0;
   CString base = folder;
   EnsureBackslash(base);
-  const fs::path local = kabrin::MapPath(base);
-  int read = 0;
+  // The setting in the form it was stored in (a folder picked here stands as
+  // it is). Listed names are names: joined to the folder as they stand.
+  const fs::path local = kabrin::StoredLocalPath(base);
+  std::vector<CString> names;
+  std::vector<std::string> files;
   for (const char* extension : {".abt", ".sft", ".mft"}) {
     for (const CString& name : FindTransferFiles(local, extension)) {
-      // Listed names are names: joined to the folder as they stand, never
-      // read as paths, and skipped when the system would take them for one.
-      if (LeavesItsFolder(name)) {
-        Refuse(kNameLeavesFolder, base + name);
-        continue;
-      }
-      const fs::path file = local / name;
-      std::unique_ptr<CSmartByteRecordList> records(ReadLocalFile(file, base + name));
-      if (records == nullptr) continue;
-      read += records->GetCount();
-      take(file, *records);
+      names.push_back(name);
+      files.push_back((local / name).string());
     }
+  }
+  // One wait for the whole folder.
+  const std::vector<bool> arriving = kabrin::StillArriving(files);
+  int read = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (arriving[i]) {
+      Refuse(kStillArriving, base + names[i]);
+      continue;
+    }
+    std::unique_ptr<CSmartByteRecordList> records(ReadLocalFile(files[i], base + names[i]));
+    if (records == nullptr) continue;
+    read += records->GetCount();
+    take(files[i], *records);
   }
   return read;
 }

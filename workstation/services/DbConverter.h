@@ -6,13 +6,24 @@
 //
 // A file's name is a name, never a path: of a path given, only the folder is
 // mapped (kabrin::MapPath) and the name is joined to it as it stands; a name
-// listed from a folder is joined to the mapped folder the same way. In a
-// path of the system's form that holds a '/' (neither a drive nor a
-// "\\server" path) a '\' is part of the name. A path the operator picked is
-// a local path (kabrin::PathForm::kLocal): nothing of it is mapped, its
-// folder is used as it stands and its name is the text after the last '/'.
-// A name that holds a '\' or is "." or ".." would leave its folder: such a
-// file is not touched (-110).
+// listed from a folder is joined to the folder the same way, whatever it
+// holds. In a path of the system's form that holds a '/' (neither a drive
+// nor a "\\server" path) a '\' is part of the name. A path the operator
+// picked is a local path (kabrin::PathForm::kLocal): nothing of it is
+// mapped, its folder is used as it stands and its name is the text after
+// the last '/' ("orders\lab.sft" is one name). A name that would leave its
+// folder is not touched (-110): "." or "..", and in the system's form a name
+// that holds a '\'.
+//
+// The folders of a folder import and the archive folder are settings, read
+// in the form they were stored in (kabrin::StoredLocalPath): a folder picked
+// on this machine begins with '/' and stands as it is, any other is mapped.
+//
+// A file still arriving (kabrin/ArrivingFiles.h: its size or modification
+// time changed over a wait of kabrin::kSettleWait, 300 ms, or another
+// process holds it open for writing) is not read: -111, and it stays where
+// it is, neither inserted nor archived nor deleted. A folder import waits
+// once for all its files.
 //
 // A transfer file is read only when it is a regular file of at most
 // kTransferFileLimit bytes (TransferFile.h), opened without waiting
@@ -24,6 +35,7 @@
 // file's records are written in one write transaction of the database.
 //
 // Error codes (GetError; GetErrorStrings gives the message and caption):
+//   -111  the file is still arriving: the file is left alone
 //   -110  the file's name leaves its folder: the file is left alone
 //   -109  the file ends inside a record (damaged): nothing of it is read
 //   -108  a customer or a foot could not be inserted
@@ -47,6 +59,7 @@ class CSmartByteRecordList;
 class CDbConverter {
  public:
   static constexpr int kNoError = 0;
+  static constexpr int kStillArriving = -111;
   static constexpr int kNameLeavesFolder = -110;
   static constexpr int kEndsInsideRecord = -109;
   static constexpr int kInsertionError = -108;
@@ -66,7 +79,7 @@ class CDbConverter {
   CDbConverter& operator=(const CDbConverter&) = delete;
 
   // The file's records (new; the caller owns the list), or none with -103,
-  // -109 or -110. The path is of the form given: the system's (mapped) or
+  // -109, -110 or -111. The path is of the form given: the system's (mapped) or
   // a local one, as a file dialog answers it.
   CSmartByteRecordList* ReadTransferFile(const char* path, kabrin::PathForm form = kabrin::PathForm::kSystem);
   // Gives every customer of the list a new identifier and inserts it with
@@ -84,23 +97,23 @@ class CDbConverter {
 
   int GetError() const { return error_; }
   // The message and caption of the error; path fills the "%s" of -106 and
-  // -105 (and of -101 when there is no file text); -109 and -110 name the
-  // file refused, as it was given or as folder and name. Both empty for 0.
+  // -105 (and of -101 when there is no file text); -109, -110 and -111 name
+  // the file refused, as it was given or as folder and name. Both empty for 0.
   void GetErrorStrings(CString& message, CString& caption, const char* path) const;
 
   // Moves the file into the folder (made when missing), replacing a file of
   // the same name there: 0, or -105 (no such file), -104 (no folder), -106
   // (not moved), -110 (a name that leaves its folder). A file already in
   // that folder stays where it is (0). The converter's error is left as it
-  // was. The path is of the form given, the archive folder a setting of
-  // the system's form.
+  // was. The path is of the form given, the archive folder a stored setting
+  // (kabrin::StoredLocalPath).
   int MoveToArchive(const char* path, CString archiveFolder, kabrin::PathForm form = kabrin::PathForm::kSystem);
 
   // Reads every transfer file of the folder (".abt", then ".sft", then
   // ".mft"; each kind in name order, extensions in any case) and appends
   // their records. A file that cannot be read or decoded sets -103 (-109:
-  // it ends inside a record), one whose name leaves the folder -110; either
-  // is skipped and stays where it is. Then every file read is moved into the
+  // it ends inside a record), one still arriving -111; either is skipped
+  // and stays where it is. Then every file read is moved into the
   // archive folder, or deleted when that is empty. Answers the number of
   // records appended.
   int ImportFolder(const char* folder, CSmartByteRecordList& records, const char* archiveFolder);
@@ -135,7 +148,7 @@ class CDbConverter {
   // Sets the error and remembers the file it refuses.
   void Refuse(int error, const CString& path);
   // MoveToArchive for a local file.
-  static int Archive(const std::filesystem::path& source, CString archiveFolder);
+  static int Archive(const std::filesystem::path& source, const CString& archiveFolder);
   // The transfer files of one extension in the local folder, in name order.
   static CStringArray FindTransferFiles(const std::filesystem::path& folder, const char* extension);
   // Reads every transfer file of the folder in import order and hands each
@@ -148,5 +161,5 @@ class CDbConverter {
 
   int error_ = kNoError;
   CString fileText_;
-  CString refusedFile_;  // the file of -109 and -110
+  CString refusedFile_;  // the file of -109, -110 and -111
 };

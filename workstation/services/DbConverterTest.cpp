@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kabrin/ArrivingFiles.h"
 #include "kabrin/PathMap.h"
 #include "mfc/StringFormat.h"
 #include "recorddb/ClientDatabase.h"
@@ -102,6 +103,8 @@ class Converter : public ::testing::Test {
 
   testsupport::TempDataRoot root_;
   std::unique_ptr<CClientDatabase> db_;
+  // The files here are whole before they are read: no settling wait.
+  const kabrin::CScopedSettleWait noWait_{[] {}};
 };
 
 TEST_F(Converter, EachFileFormImportsUnderFreshIdsAndLeavesOldRecords) {
@@ -216,29 +219,51 @@ TEST_F(Converter, OnlyARegularFileWithinTheLimitIsRead) {
   EXPECT_FALSE(Exists("c:\\done\\huge.sft"));
 }
 
-TEST_F(Converter, APickedPathIsReadAndArchivedAsItStands) {
-  // A file picked in a folder named "x\..\..\outside": the folder is the
-  // picked one, not "outside" two folders up, where a file of the same name
-  // holds other records.
+TEST_F(Converter, APickedPathAndStoredLocalFoldersAreUsedAsTheyStand) {
+  // A file picked in a folder named "x\..\..\outside", archived into a
+  // folder picked as "x\..\..\archive": the folders are the picked ones, not
+  // "outside" and "archive" two folders up, where files of the same names
+  // hold other records.
   const std::string base = root_.Folder("pick");
   fs::create_directories(base + "x");
-  const std::string picked = base + "x\\..\\..\\outside/lab.sft";
+  const std::string folder = base + "x\\..\\..\\outside/";
+  const std::string archive = base + "x\\..\\..\\archive/";
+  const std::string picked = folder + "lab.sft";
   WriteLocal(picked, Encode(*TwoCustomers(), Form::kSft));
   auto other = std::make_unique<CSmartByteRecordList>();
   other->AddTail(fixtures::CustomerWithFeet("Out", "Otto", "OUT0001", 1).release());
   const std::vector<unsigned char> outside = Encode(*other, Form::kSft);
-  WriteLocal(root_.Path() + "/outside/lab.sft", outside);
+  for (const char* name : {"/outside/lab.sft", "/outside/next.sft", "/archive/lab.sft"}) {
+    WriteLocal(root_.Path() + name, outside);
+  }
+  const auto untouched = [&](const char* name) {
+    std::ifstream in(root_.Path() + name, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}) == outside;
+  };
 
   CDbConverter converter;
   std::unique_ptr<CSmartByteRecordList> records(converter.ReadTransferFile(picked.c_str(), kabrin::PathForm::kLocal));
   ASSERT_NE(records, nullptr);
   EXPECT_EQ(records->GetCount(), 2);
   EXPECT_EQ(records->GetHead()->GetIDString(), "LAB0001");
-  EXPECT_EQ(converter.MoveToArchive(picked.c_str(), "c:\\done\\", kabrin::PathForm::kLocal), 0);
+  EXPECT_EQ(converter.MoveToArchive(picked.c_str(), archive.c_str(), kabrin::PathForm::kLocal), 0);
   EXPECT_FALSE(fs::exists(picked));
+  EXPECT_TRUE(fs::is_regular_file(archive + "lab.sft"));
+  // A system-form archive folder is still mapped.
+  WriteLocal(picked, Encode(*TwoCustomers(), Form::kSft));
+  EXPECT_EQ(converter.MoveToArchive(picked.c_str(), "c:\\done\\", kabrin::PathForm::kLocal), 0);
   EXPECT_TRUE(Exists("c:\\done\\lab.sft"));
-  std::ifstream in(root_.Path() + "/outside/lab.sft", std::ios::binary);
-  EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), outside) << "left alone";
+
+  // The same folders stored as settings, for a folder import.
+  WriteLocal(folder + "next.sft", Encode(*TwoCustomers(), Form::kSft));
+  CSmartByteRecordList read;
+  EXPECT_EQ(converter.ImportFolder(folder.c_str(), read, archive.c_str()), 2);
+  EXPECT_EQ(read.GetHead()->GetIDString(), "LAB0001");
+  EXPECT_TRUE(fs::is_regular_file(archive + "next.sft"));
+  EXPECT_FALSE(fs::exists(folder + "next.sft"));
+  for (const char* name : {"/outside/lab.sft", "/outside/next.sft", "/archive/lab.sft"}) {
+    EXPECT_TRUE(untouched(name)) << name << " left alone";
+  }
 }
 
 // Sets the codes that no road of the system sets.
@@ -362,6 +387,118 @@ TEST_F(Converter, AFilesRecordsAreCommittedTogetherAfterTheLastIsWritten) {
   EXPECT_EQ(FeetOf("LAB0009"), 0);
 }
 
+// A plain transfer file written one whole customer at a time: the first
+// customer's tree (a good file on its own), then the rest.
+struct ArrivingFile {
+  std::vector<unsigned char> first;
+  std::vector<unsigned char> rest;
+
+  ArrivingFile() {
+    auto records = TwoCustomers();
+    const std::vector<unsigned char> whole = Encode(*records, Form::kPlain);
+    const auto cut = whole.begin() + static_cast<long>(records->GetHead()->GetTotalSize() - 1);
+    first.assign(whole.begin(), cut);
+    rest.assign(cut, whole.end());
+  }
+  // The writer's next record, appended.
+  void Append(const fs::path& local) const {
+    std::ofstream(local, std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(rest.data()), static_cast<std::streamsize>(rest.size()));
+  }
+};
+
+void ExpectStillArriving(const CDbConverter& converter, const CString& file) {
+  EXPECT_EQ(converter.GetError(), CDbConverter::kStillArriving);
+  CString message, caption;
+  converter.GetErrorStrings(message, caption, "");
+  EXPECT_EQ(message, "File " + file +
+                         " is still arriving: nothing of it was imported and it was left where it is. "
+                         "Import it again once it is complete");
+  EXPECT_EQ(caption, "Convert Old Database");
+}
+
+// The file picked, as the dialog answers it: nothing read.
+void ExpectPickedFileStillArriving(const fs::path& local) {
+  CDbConverter converter;
+  const std::unique_ptr<CSmartByteRecordList> read(
+      converter.ReadTransferFile(local.string().c_str(), kabrin::PathForm::kLocal));
+  EXPECT_EQ(read, nullptr);
+  ExpectStillArriving(converter, local.string());
+}
+
+TEST_F(Converter, AFileThatGrowsWhileItSettlesIsLeftWhereItIs) {
+  const ArrivingFile arriving;
+  const fs::path picked = fs::path(kabrin::MapPath("c:\\scans\\")) / "lab.abt";
+  WriteLocal(picked, arriving.first);
+  {
+    // The picked file: nothing read while the writer adds the next customer.
+    const kabrin::CScopedSettleWait writing([&] { arriving.Append(picked); });
+    ExpectPickedFileStillArriving(picked);
+  }
+  {
+    // Once it is complete it reads whole.
+    CDbConverter converter;
+    const std::unique_ptr<CSmartByteRecordList> read(
+        converter.ReadTransferFile(picked.string().c_str(), kabrin::PathForm::kLocal));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetCount(), 2);
+  }
+
+  // The folder import: one wait for both files; the good one goes in and is
+  // deleted, the growing one stays, nothing of it stored.
+  WriteFile("c:\\drop\\good.sft", Form::kSft);
+  WriteBytes("c:\\drop\\lab.abt", arriving.first);
+  int waits = 0;
+  const kabrin::CScopedSettleWait writing([&] {
+    ++waits;
+    arriving.Append(kabrin::MapPath("c:\\drop\\lab.abt"));
+  });
+  CDbConverter converter;
+  CSmartByteRecordList out;
+  EXPECT_EQ(converter.ImportFolderInto("c:\\drop\\", out, db_.get(), ""), 2);
+  EXPECT_EQ(waits, 1);
+  ExpectStillArriving(converter, "c:\\drop\\lab.abt");
+  EXPECT_FALSE(Exists("c:\\drop\\good.sft"));
+  EXPECT_TRUE(Exists("c:\\drop\\lab.abt"));
+  EXPECT_EQ(db_->GetNumberOfCustomerRecords(), 3) << "the old customer and the good file's two";
+  // Reading without inserting leaves it too, and archives nothing of it.
+  CSmartByteRecordList records;
+  EXPECT_EQ(converter.ImportFolder("c:\\drop\\", records, "c:\\done\\"), 0);
+  ExpectStillArriving(converter, "c:\\drop\\lab.abt");
+  EXPECT_TRUE(Exists("c:\\drop\\lab.abt"));
+  EXPECT_FALSE(Exists("c:\\done\\lab.abt"));
+}
+
+TEST_F(Converter, AFileHeldOpenForWritingIsLeftWhereItIs) {
+  const ArrivingFile arriving;
+  const fs::path local = kabrin::MapPath("c:\\drop\\lab.abt");
+  WriteLocal(local, arriving.first);
+  if (kabrin::OpenForWriting(local.string()) != kabrin::WriterSeen::kNone) {
+    GTEST_SKIP() << "no read lease on this file system: writers cannot be seen";
+  }
+  {
+    // The writer has flushed a whole customer and holds the file open.
+    std::ofstream writer(local, std::ios::binary | std::ios::app);
+    ExpectPickedFileStillArriving(local);
+
+    CDbConverter folder;
+    CSmartByteRecordList out;
+    EXPECT_EQ(folder.ImportFolderInto("c:\\drop\\", out, db_.get(), "c:\\done\\"), 0);
+    ExpectStillArriving(folder, "c:\\drop\\lab.abt");
+    EXPECT_TRUE(fs::exists(local));
+    EXPECT_FALSE(Exists("c:\\done\\lab.abt"));
+    EXPECT_EQ(db_->GetNumberOfCustomerRecords(), 1);
+    writer.write(reinterpret_cast<const char*>(arriving.rest.data()),
+                 static_cast<std::streamsize>(arriving.rest.size()));
+  }
+  // Closed: the whole file goes in and into the archive.
+  CDbConverter converter;
+  CSmartByteRecordList out;
+  EXPECT_EQ(converter.ImportFolderInto("c:\\drop\\", out, db_.get(), "c:\\done\\"), 2);
+  EXPECT_EQ(converter.GetError(), 0);
+  EXPECT_TRUE(Exists("c:\\done\\lab.abt"));
+}
+
 TEST_F(Converter, MoveToArchiveCodes) {
   WriteBytes("c:\\in\\a.abt", {1, 2, 3, 4});
   WriteBytes("c:\\archive\\a.abt", {9});
@@ -452,8 +589,9 @@ TEST_F(Converter, ImportFolderIntoInsertsBeforeItDisposesOfAFile) {
   EXPECT_EQ(converter.ImportFolderInto("c:\\empty\\", none, db_.get(), ""), 0);
 }
 
-// Names a drop folder may list that the system's own path form would read
-// as paths out of the folder, each with the file it would reach there.
+// Names a drop folder may list, or a picked path end with, that the
+// system's own path form would read as paths out of the folder, each with
+// the file it would reach there. In a local path they are names.
 struct StrayName {
   const char* name;
   const char* reaches;
@@ -461,12 +599,13 @@ struct StrayName {
 const StrayName kStrayNames[] = {
     {"..\\..\\keep\\lab-records.sft", "c:\\keep\\lab-records.sft"},
     {"..\\lab-records.sft", "c:\\drop\\lab-records.sft"},
-    {"sub\\lab-records.sft", "c:\\drop\\in\\sub\\lab-records.sft"},
+    {"orders\\lab-records.sft", "c:\\drop\\in\\orders\\lab-records.sft"},
     {"x\\..\\..\\..\\..\\..\\keep\\lab-records.sft", "c:\\keep\\lab-records.sft"},
 };
 
-// The drop folder holds one empty file of the stray name and a good file;
-// the file the name would reach holds records of its own.
+// The drop folder holds a file of the stray name with a customer of its own
+// (STR0001) and a good file; the file the name would reach holds the two
+// customers of the good file.
 class StrayNameTest : public Converter {
  protected:
   static constexpr const char* kDrop = "c:\\drop\\in\\";
@@ -475,81 +614,100 @@ class StrayNameTest : public Converter {
     std::error_code ignored;
     fs::remove_all(kabrin::MapPath("c:\\"), ignored);
     strayFile_ = fs::path(kabrin::MapPath(kDrop)) / stray.name;
-    WriteLocal(strayFile_, {});
+    auto own = std::make_unique<CSmartByteRecordList>();
+    own->AddTail(fixtures::CustomerWithFeet("Stray", "Sia", "STR0001", 1).release());
+    WriteLocal(strayFile_, Encode(*own, Form::kSft));
     ASSERT_TRUE(fs::is_regular_file(strayFile_));
     WriteFile(CString(kDrop) + "good.abt", Form::kPlain);
     reached_ = Encode(*TwoCustomers(), Form::kSft);
     WriteBytes(stray.reaches, reached_);
   }
 
-  // The file the name would reach, untouched; the stray file where it was.
-  void ExpectNothingElseTouched(const StrayName& stray) {
+  // The file the name would reach, untouched.
+  void ExpectReachedUntouched(const StrayName& stray) {
     std::ifstream in(kabrin::MapPath(stray.reaches), std::ios::binary);
     EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), reached_);
-    EXPECT_TRUE(fs::is_regular_file(strayFile_));
-    EXPECT_FALSE(Exists("c:\\done\\lab-records.sft"));
   }
 
-  void ExpectRefusal(const CDbConverter& converter, const CString& file) {
-    EXPECT_EQ(converter.GetError(), CDbConverter::kNameLeavesFolder);
-    CString message, caption;
-    converter.GetErrorStrings(message, caption, "");
-    EXPECT_EQ(message, "The name of file " + file + " leads out of its folder: the file was not imported");
-    EXPECT_EQ(caption, "Convert Old Database");
+  // The stray file moved into the archive folder under its own name.
+  void ExpectArchivedUnderItsName(const StrayName& stray) {
+    EXPECT_FALSE(fs::exists(strayFile_));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(kabrin::MapPath("c:\\done\\")) / stray.name));
   }
 
   fs::path strayFile_;
   std::vector<unsigned char> reached_;
 };
 
-TEST_F(StrayNameTest, AFolderImportSkipsNamesThatWouldLeaveTheFolder) {
+TEST_F(StrayNameTest, AFolderImportTakesListedNamesAsNames) {
   for (const StrayName& stray : kStrayNames) {
     SCOPED_TRACE(stray.name);
     Prepare(stray);
     {
       CDbConverter converter;
       CSmartByteRecordList records;
-      EXPECT_EQ(converter.ImportFolder(kDrop, records, "c:\\done\\"), 2) << "the good file's two customers";
-      ExpectRefusal(converter, CString(kDrop) + stray.name);
-      ExpectNothingElseTouched(stray);
+      EXPECT_EQ(converter.ImportFolder(kDrop, records, "c:\\done\\"), 3) << "the good file's two, the stray's one";
+      EXPECT_EQ(converter.GetError(), 0);
+      EXPECT_EQ(records.GetHead()->GetIDString(), "LAB0001") << ".abt files come first";
+      EXPECT_EQ(records.GetTail()->GetIDString(), "STR0001");
+      ExpectArchivedUnderItsName(stray);
+      ExpectReachedUntouched(stray);
       EXPECT_TRUE(Exists("c:\\done\\good.abt"));
     }
     // Inserting, and deleting what was read.
-    WriteFile(CString(kDrop) + "good.abt", Form::kPlain);
+    Prepare(stray);
     const long customers = db_->GetNumberOfCustomerRecords();
     CDbConverter converter;
     CSmartByteRecordList out;
-    EXPECT_EQ(converter.ImportFolderInto(kDrop, out, db_.get(), ""), 2);
-    ExpectRefusal(converter, CString(kDrop) + stray.name);
-    ExpectNothingElseTouched(stray);
+    EXPECT_EQ(converter.ImportFolderInto(kDrop, out, db_.get(), ""), 3);
+    EXPECT_EQ(converter.GetError(), 0);
+    EXPECT_FALSE(fs::exists(strayFile_));
     EXPECT_FALSE(Exists(CString(kDrop) + "good.abt"));
-    EXPECT_EQ(db_->GetNumberOfCustomerRecords(), customers + 2) << "the good file's two customers alone";
+    ExpectReachedUntouched(stray);
+    EXPECT_EQ(db_->GetNumberOfCustomerRecords(), customers + 3);
+    EXPECT_EQ(FeetOf("STR0001"), 1);
   }
 }
 
-TEST_F(StrayNameTest, APickedFileWhoseNameWouldLeaveTheFolderIsRefused) {
+TEST_F(StrayNameTest, APickedNameIsOneNameAndOnlyTheSystemsFormRefusesIt) {
   for (const StrayName& stray : kStrayNames) {
     SCOPED_TRACE(stray.name);
     Prepare(stray);
-    // The file dialog answers a local path: its name is the text after the last '/'.
     const CString picked = strayFile_.string();
+    {
+      // The system's form would read the name as a path: refused.
+      CDbConverter converter;
+      const std::unique_ptr<CSmartByteRecordList> read(converter.ReadTransferFile(picked.c_str()));
+      EXPECT_EQ(read, nullptr);
+      EXPECT_EQ(converter.GetError(), CDbConverter::kNameLeavesFolder);
+      CString message, caption;
+      converter.GetErrorStrings(message, caption, "");
+      EXPECT_EQ(message, "The name of file " + picked + " leads out of its folder: the file was not imported");
+      EXPECT_EQ(caption, "Convert Old Database");
+      EXPECT_EQ(converter.MoveToArchive(picked.c_str(), "c:\\done\\"), CDbConverter::kNameLeavesFolder);
+      EXPECT_TRUE(fs::is_regular_file(strayFile_));
+    }
+    // As the file dialog answers it, a local path: the file of that name.
     CDbConverter converter;
-    const std::unique_ptr<CSmartByteRecordList> read(converter.ReadTransferFile(picked.c_str()));
-    EXPECT_EQ(read, nullptr);
-    ExpectRefusal(converter, picked);
-    EXPECT_EQ(converter.MoveToArchive(picked.c_str(), "c:\\done\\"), CDbConverter::kNameLeavesFolder);
-    ExpectNothingElseTouched(stray);
+    const std::unique_ptr<CSmartByteRecordList> read(
+        converter.ReadTransferFile(picked.c_str(), kabrin::PathForm::kLocal));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(converter.GetError(), 0);
+    ASSERT_EQ(read->GetCount(), 1);
+    EXPECT_EQ(read->GetHead()->GetIDString(), "STR0001");
+    EXPECT_EQ(converter.MoveToArchive(picked.c_str(), "c:\\done\\", kabrin::PathForm::kLocal), 0);
+    ExpectArchivedUnderItsName(stray);
+    ExpectReachedUntouched(stray);
   }
-  // A local path of a well-named file reads and archives as a system-form one does.
-  const CString good = (fs::path(kabrin::MapPath(kDrop)) / "good.abt").string();
+  // "." and ".." are folders, never files to take, in either form.
   CDbConverter converter;
-  std::unique_ptr<CSmartByteRecordList> records(converter.ReadTransferFile(good.c_str()));
-  ASSERT_NE(records, nullptr);
-  EXPECT_EQ(records->GetCount(), 2);
-  EXPECT_EQ(converter.MoveToArchive(good.c_str(), "c:\\done\\"), 0);
-  EXPECT_TRUE(Exists("c:\\done\\good.abt"));
-  // "." and ".." are folders, never files to take.
+  const CString up = kabrin::MapPath("c:\\drop\\in\\") + "..";
   EXPECT_EQ(converter.MoveToArchive("c:\\drop\\in\\..", "c:\\done\\"), CDbConverter::kNameLeavesFolder);
+  EXPECT_EQ(converter.MoveToArchive(up.c_str(), "c:\\done\\", kabrin::PathForm::kLocal),
+            CDbConverter::kNameLeavesFolder);
+  const std::unique_ptr<CSmartByteRecordList> read(converter.ReadTransferFile(up.c_str(), kabrin::PathForm::kLocal));
+  EXPECT_EQ(read, nullptr);
+  EXPECT_EQ(converter.GetError(), CDbConverter::kNameLeavesFolder);
   EXPECT_TRUE(fs::is_directory(kabrin::MapPath("c:\\drop\\")));
 }
 

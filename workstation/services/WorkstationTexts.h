@@ -26,5 +26,8 @@ inline constexpr const char* kTextFileEndsInsideRecord =
     "File %s ends inside a record: it is damaged and nothing of it was imported";
 inline constexpr const char* kTextNameLeavesFolder =
     "The name of file %s leads out of its folder: the file was not imported";
+inline constexpr const char* kTextFileStillArriving =
+    "File %s is still arriving: nothing of it was imported and it was left where it is. "
+    "Import it again once it is complete";
 
 }  // namespace workstation

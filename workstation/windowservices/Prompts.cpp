@@ -14,7 +14,7 @@ PromptAnswerer& Answerer() {
   return answerer;
 }
 
-QString InitialFolder(const char* folder, kabrin::PathForm form = kabrin::PathForm::kSystem) {
+QString InitialFolder(const char* folder, kabrin::PathForm form) {
   if (folder == nullptr || *folder == '\0') return QString();
   return QString::fromStdString(kabrin::LocalPath(folder, form));
 }
@@ -63,11 +63,11 @@ CString GetPathName(const char* filter, const char* title, const char* initialFo
   });
 }
 
-CString SelectDirectory(const char* initialFolder, QWidget* owner, const char* title) {
+CString SelectDirectory(const char* initialFolder, QWidget* owner, const char* title, kabrin::PathForm folderForm) {
   PromptRequest request;
   request.kind = PromptRequest::Kind::kFolder;
   request.title = ToQString(title);
-  request.initialFolder = InitialFolder(initialFolder);
+  request.initialFolder = InitialFolder(initialFolder, folderForm);
   return Answer(request, [&request, owner] {
     return QFileDialog::getExistingDirectory(owner, request.title, request.initialFolder);
   });

@@ -44,7 +44,8 @@ class CScopedPromptAnswerer {
 CString GetPathName(const char* filter, const char* title, const char* initialFolder, bool save,
                     kabrin::PathForm folderForm = kabrin::PathForm::kSystem);
 // A folder dialog.
-CString SelectDirectory(const char* initialFolder, QWidget* owner, const char* title);
+CString SelectDirectory(const char* initialFolder, QWidget* owner, const char* title,
+                        kabrin::PathForm folderForm = kabrin::PathForm::kSystem);
 
 // The Qt filters of a filter in the system's form: each description without
 // a pattern list it ends with, then the pattern in parentheses, ';' between
