@@ -65,7 +65,8 @@ TEST(ArrivingFiles, AFileThatChangesDuringTheOneWaitIsStillArriving) {
 TEST(ArrivingFiles, AFileHeldOpenForWritingIsStillArrivingUntilItIsClosed) {
   testsupport::TempDataRoot root;
   const std::string folder = root.Path() + "/";
-  if (!LeasesWork(folder)) GTEST_SKIP() << "no read lease on this file system: writers cannot be seen";
+  ASSERT_TRUE(LeasesWork(folder)) << "no read lease on the file system of " << folder
+                                  << ": writers cannot be seen there (the tests need a local file system such as ext4)";
   const std::string path = folder + "lab.sft";
   const kabrin::CScopedSettleWait noWait([] {});
   {

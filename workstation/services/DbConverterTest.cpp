@@ -473,9 +473,8 @@ TEST_F(Converter, AFileHeldOpenForWritingIsLeftWhereItIs) {
   const ArrivingFile arriving;
   const fs::path local = kabrin::MapPath("c:\\drop\\lab.abt");
   WriteLocal(local, arriving.first);
-  if (kabrin::OpenForWriting(local.string()) != kabrin::WriterSeen::kNone) {
-    GTEST_SKIP() << "no read lease on this file system: writers cannot be seen";
-  }
+  ASSERT_EQ(kabrin::OpenForWriting(local.string()), kabrin::WriterSeen::kNone)
+      << "no read lease on the file system of " << local << ": writers cannot be seen there";
   {
     // The writer has flushed a whole customer and holds the file open.
     std::ofstream writer(local, std::ios::binary | std::ios::app);
