@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::size_t kWriteChunk = 1 << 16;
+constexpr std::size_t kReadChunk = 1 << 16;
 
 }  // namespace
 
@@ -116,19 +117,43 @@ void CBlockTextArray::Swap(CBlockTextArray& other) noexcept {
 }
 
 bool CBlockTextArray::LoadFromFile(const char* path, kabrin::PathForm form) {
-  std::string text;
-  const std::string local = kabrin::LocalPath(path == nullptr ? "" : path, form);
-  if (kabrin::ReadRegularFile(local, kProgramFileLimit, text) != kabrin::FileRead::kRead) return false;
+  kabrin::CRegularFileReader file(kabrin::LocalPath(path == nullptr ? "" : path, form), kProgramFileLimit);
+  if (file.Status() != kabrin::FileRead::kRead) return false;
 
-  std::string_view rest(text);
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    Append(line);
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
+  // Where the container stands, to go back to when the read fails part way
+  // (the blocks it took stay kept).
+  const int lines = GetSize();
+  const std::size_t current = m_nCurrent;
+  char* const start = m_pStart;
+  char* const write = m_pWrite;
+  char* const end = m_pEnd;
+
+  // The file in pieces; a line the piece does not end waits in pending.
+  auto piece = std::make_unique<char[]>(kReadChunk);
+  std::string pending;
+  while (const std::size_t got = file.Read(piece.get(), kReadChunk)) {
+    std::string_view rest(piece.get(), got);
+    for (std::size_t lf; (lf = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(lf + 1)) {
+      std::string_view line = rest.substr(0, lf);
+      if (!pending.empty()) {
+        pending.append(line);
+        line = pending;
+      }
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      Append(line);
+      pending.clear();
+    }
+    pending.append(rest);
   }
+  if (file.Status() != kabrin::FileRead::kRead) {
+    SetSize(lines);
+    m_nCurrent = current;
+    m_pStart = start;
+    m_pWrite = write;
+    m_pEnd = end;
+    return false;
+  }
+  if (!pending.empty()) Append(pending);
   return true;
 }
 

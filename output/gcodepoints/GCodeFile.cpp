@@ -1,28 +1,20 @@
 #include "output/gcodepoints/GCodeFile.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "engine/nctext/BlockTextArray.h"
 
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
-
 kabrin::FileRead ReadGCodeFilePoints(CSmartPOINT3DList& list, const std::string& localPath, float scale) {
-  std::string bytes;
-  const kabrin::FileRead outcome = kabrin::ReadRegularFile(localPath, kProgramFileLimit, bytes);
-  if (outcome != kabrin::FileRead::kRead) return outcome;
-  if (bytes.empty()) {
-    ReadGCodePoints(list, nullptr, scale);  // an empty file: no points, the box reset
-    return outcome;
+  kabrin::CRegularFileReader file(localPath, kProgramFileLimit);
+  if (file.Status() != kabrin::FileRead::kRead) return file.Status();
+  // Read as the file comes, block by block; a file that fails part way
+  // (or grows past the limit) takes back what it added.
+  const int count = list.Count();
+  const POINT3D minimum = list.MinCorner();
+  const POINT3D maximum = list.MaxCorner();
+  ReadGCodePoints(list, [&file](char* into, std::size_t size) { return file.Read(into, size); }, scale);
+  if (file.Status() != kabrin::FileRead::kRead) {
+    list.Truncate(count);
+    list.MinCorner() = minimum;
+    list.MaxCorner() = maximum;
   }
-  const std::unique_ptr<std::FILE, FileCloser> file(fmemopen(bytes.data(), bytes.size(), "r"));
-  if (file == nullptr) return kabrin::FileRead::kUnreadable;
-  ReadGCodePoints(list, file.get(), scale);
-  return outcome;
+  return file.Status();
 }

@@ -2,9 +2,10 @@
 // The points of a G-code program file from outside (opened by the operator
 // or saved by an earlier batch): the file is read as kabrin/RegularFile.h
 // reads a file from outside, only a regular file of at most
-// kProgramFileLimit bytes, opened without waiting, and its bytes then give
-// the points ReadGCodePoints gives for the open file. The path is a local
-// path; a caller holding one in the system's form maps it first.
+// kProgramFileLimit bytes, opened without waiting, and its bytes, read as
+// they come (no copy of the whole file), give the points ReadGCodePoints
+// gives for the open file. The path is a local path; a caller holding one
+// in the system's form maps it first.
 
 #include <string>
 

@@ -127,6 +127,28 @@ bool TakeWords(GCodeParseStruct& state, const LineWords& words) {
   return coordinate;
 }
 
+// The points of the lines, the box widened as the file reader says.
+void ReadLinePoints(CSmartPOINT3DList& list, PaddedLineReader& lines, float scale) {
+  GCodeParseStruct state;
+  double* const minimum[3] = {&list.MinCorner().x, &list.MinCorner().y, &list.MinCorner().z};
+  double* const maximum[3] = {&list.MaxCorner().x, &list.MaxCorner().y, &list.MaxCorner().z};
+  while (char* line = lines.Next()) {
+    LineWords words;
+    ScanLine(state, line, words);
+    if (!TakeWords(state, words)) continue;
+    const POINT3D point = ScaledPoint(state, scale);
+    list.AddAtTail(point);
+    // The box: an axis only when its letter's first occurrence in the line
+    // (comments included) is directly followed by a digit.
+    const double coordinates[3] = {point.x, point.y, point.z};
+    for (int axis = 0; axis < 3; ++axis) {
+      if (words.anyAxis[axis] != nullptr && IsDigit(words.anyAxis[axis][1])) {
+        WidenAxis(*minimum[axis], *maximum[axis], coordinates[axis]);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool ParseGCodeLine(GCodeParseStruct& state, const char* line) {
@@ -152,26 +174,15 @@ void ReadGCodePoints(CSmartPOINT3DList& list, const CBlockTextArray& lines, floa
 }
 
 void ReadGCodePoints(CSmartPOINT3DList& list, std::FILE* file, float scale) {
-  GCodeParseStruct state;
   ResetBox(list);
   if (file == nullptr) return;
   std::rewind(file);
-  double* const minimum[3] = {&list.MinCorner().x, &list.MinCorner().y, &list.MinCorner().z};
-  double* const maximum[3] = {&list.MaxCorner().x, &list.MaxCorner().y, &list.MaxCorner().z};
   PaddedLineReader lines(file);
-  while (char* line = lines.Next()) {
-    LineWords words;
-    ScanLine(state, line, words);
-    if (!TakeWords(state, words)) continue;
-    const POINT3D point = ScaledPoint(state, scale);
-    list.AddAtTail(point);
-    // The box: an axis only when its letter's first occurrence in the line
-    // (comments included) is directly followed by a digit.
-    const double coordinates[3] = {point.x, point.y, point.z};
-    for (int axis = 0; axis < 3; ++axis) {
-      if (words.anyAxis[axis] != nullptr && IsDigit(words.anyAxis[axis][1])) {
-        WidenAxis(*minimum[axis], *maximum[axis], coordinates[axis]);
-      }
-    }
-  }
+  ReadLinePoints(list, lines, scale);
+}
+
+void ReadGCodePoints(CSmartPOINT3DList& list, const PaddedLineReader::Source& source, float scale) {
+  ResetBox(list);
+  PaddedLineReader lines(source);
+  ReadLinePoints(list, lines, scale);
 }

@@ -24,6 +24,7 @@
 
 #include <cstdio>
 
+#include "output/gcodepoints/PaddedLineReader.h"
 #include "output/gcodepoints/Point3D.h"
 
 class CBlockTextArray;
@@ -50,3 +51,5 @@ void ReadGCodePoints(CSmartPOINT3DList& list, const CBlockTextArray& lines, floa
 // directly followed by a digit: a word with a sign or a leading point never
 // widens it.
 void ReadGCodePoints(CSmartPOINT3DList& list, std::FILE* file, float scale);
+// The same for the bytes of a source, from where it stands to its end.
+void ReadGCodePoints(CSmartPOINT3DList& list, const PaddedLineReader::Source& source, float scale);

@@ -56,12 +56,29 @@ void CSmartPOINT3DList::Flush() {
   m_pWrite = m_pBlockEnd = nullptr;
 }
 
-POINT3D* CSmartPOINT3DList::At(int index) const {
+void CSmartPOINT3DList::Truncate(int count) {
+  if (count >= m_nCount) return;
+  if (count <= 0) {
+    Flush();
+    return;
+  }
+  const std::size_t block = BlockOf(count - 1);
+  m_blocks.resize(block + 1);
+  m_pWrite = At(count - 1) + 1;
+  m_pBlockEnd = m_blocks[block].get() + BlockCapacity(block);
+  m_nCount = count;
+}
+
+std::size_t CSmartPOINT3DList::BlockOf(int index) {
   // Block k starts at index 64 x (2^k - 1): adding 64 makes the block the
   // position of the highest bit.
   const std::size_t shifted = static_cast<std::size_t>(index) + kFirstBlock;
-  const std::size_t block = static_cast<std::size_t>(std::bit_width(shifted)) - (kFirstBlockBits + 1);
-  return m_blocks[block].get() + (shifted - BlockCapacity(block));
+  return static_cast<std::size_t>(std::bit_width(shifted)) - (kFirstBlockBits + 1);
+}
+
+POINT3D* CSmartPOINT3DList::At(int index) const {
+  const std::size_t block = BlockOf(index);
+  return m_blocks[block].get() + (static_cast<std::size_t>(index) + kFirstBlock - BlockCapacity(block));
 }
 
 POSITION CSmartPOINT3DList::HeadPosition() const { return m_nCount == 0 ? nullptr : PositionOf(0); }

@@ -16,6 +16,7 @@
 // (HeadPosition, RetrieveNext); drawing code takes whole runs of adjacent
 // points with RunCount and Run.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -48,6 +49,9 @@ class CSmartPOINT3DList {
   }
   // Frees every point; the corners stay.
   void Flush();
+  // Keeps the first count points (all when count is not below Count()),
+  // freeing the blocks that then hold none; the corners stay.
+  void Truncate(int count);
 
   int Count() const { return m_nCount; }
   bool IsEmpty() const { return m_nCount == 0; }
@@ -79,6 +83,8 @@ class CSmartPOINT3DList {
   static int IndexOf(POSITION pos) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(pos) - 1); }
   // Makes the next block the one written.
   void AddBlock();
+  // The block that holds the index.
+  static std::size_t BlockOf(int index);
   POINT3D* At(int index) const;
 
   // Frees a block (the blocks come from the C allocator, see Point3D.cpp).

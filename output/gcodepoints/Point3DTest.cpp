@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -64,6 +65,36 @@ TEST(PointList, FlushEmptiesAndTheListFillsAgain) {
   EXPECT_EQ(list.RetrieveHead()->x, 9);
   POSITION null = nullptr;
   EXPECT_EQ(list.RetrieveNext(null), nullptr);
+}
+
+TEST(PointList, TruncateKeepsTheFirstPointsAndTheListFillsOnAfterThem) {
+  // Cuts inside a block, at its edges and of the whole list; the list then
+  // fills on as if the points after the cut had never been added.
+  const struct {
+    int count;
+    int kept;
+    int runs;
+  } cases[] = {{300, 300, 3}, {300, 500, 3}, {300, 0, 0}, {300, -1, 0}, {300, 1, 1},
+               {300, 64, 1},  {300, 65, 2},  {300, 192, 2}, {300, 193, 3}, {131009, 100000, 11}};
+  for (const auto& c : cases) {
+    CSmartPOINT3DList list;
+    for (int i = 0; i < c.count; ++i) list.AddAtTail(Numbered(i));
+    list.MaxCorner().x = 8;
+    list.Truncate(c.kept);
+    const int kept = std::clamp(c.kept, 0, c.count);
+    ASSERT_EQ(list.Count(), kept) << c.kept;
+    EXPECT_EQ(list.RunCount(), c.runs) << c.kept;
+    EXPECT_EQ(list.MaxCorner().x, 8);
+    for (int i = kept; i < kept + 200; ++i) list.AddAtTail(Numbered(i));
+    int walked = 0;
+    for (POSITION pos = list.HeadPosition(); pos != nullptr; ++walked) ASSERT_EQ(list.RetrieveNext(pos)->x, walked);
+    EXPECT_EQ(walked, kept + 200) << c.kept;
+    int inRuns = 0;
+    for (int r = 0; r < list.RunCount(); ++r) {
+      for (const POINT3D& p : list.Run(r)) ASSERT_EQ(p.x, inRuns++) << c.kept;
+    }
+    EXPECT_EQ(inRuns, kept + 200) << c.kept;
+  }
 }
 
 TEST(PointList, TheListsOfPathsAndSurfacesDeleteWhatTheyHold) {

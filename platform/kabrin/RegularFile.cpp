@@ -50,8 +50,11 @@ CRegularFileReader::~CRegularFileReader() {
 
 std::size_t CRegularFileReader::Read(char* into, std::size_t count) {
   if (status_ != FileRead::kRead || count == 0) return 0;
-  // Never more than one byte past the limit: that byte tells a file that grew.
-  const std::uint64_t left = limit_ - std::min(limit_, taken_) + 1;
+  // Never more than one byte past the limit: that byte tells a file that
+  // grew. No file reaches the largest limit, so none needs its extra byte
+  // there (which would wrap the count to 0).
+  const std::uint64_t room = limit_ - std::min(limit_, taken_);
+  const std::uint64_t left = room == UINT64_MAX ? room : room + 1;
   const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(count, left));
   ssize_t got;
   do {

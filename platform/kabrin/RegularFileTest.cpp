@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 
 #include "testsupport/SpecialFiles.h"
@@ -51,6 +52,24 @@ TEST(RegularFile, ReadsOnlyARegularFileWithinTheLimit) {
   EXPECT_EQ(kabrin::ReadRegularFile("", 100, bytes), FileRead::kMissing);
   ASSERT_EQ(kabrin::ReadRegularFile(folder + "plain.nc", 100, bytes), FileRead::kRead);
   EXPECT_EQ(bytes, "N1 G21\r\n");
+}
+
+TEST(RegularFile, AnyLimitUpToTheLargestReadsAFileWithinItWhole) {
+  testsupport::TempDataRoot root;
+  const std::string path = root.Path() + "/plain.nc";
+  std::ofstream(path, std::ios::binary) << "N1 G21\r\n";
+  for (const std::uint64_t limit : {std::uint64_t{8}, std::uint64_t{1} << 40, UINT64_MAX - 1, UINT64_MAX}) {
+    std::string bytes;
+    EXPECT_EQ(kabrin::ReadRegularFile(path, limit, bytes), FileRead::kRead) << limit;
+    EXPECT_EQ(bytes, "N1 G21\r\n") << limit;
+    // Piece by piece as well, to the end of the file.
+    kabrin::CRegularFileReader file(path, limit);
+    char piece[3];
+    std::string read;
+    while (const std::size_t got = file.Read(piece, sizeof piece)) read.append(piece, got);
+    EXPECT_EQ(file.Status(), FileRead::kRead) << limit;
+    EXPECT_EQ(read, "N1 G21\r\n") << limit;
+  }
 }
 
 TEST(RegularFile, AFileThatGrowsPastTheLimitWhileReadIsRefused) {

@@ -162,10 +162,12 @@ void CProgramLoad::Work() {
   if (m_result == CProgramRead::Result::kRead) {
     m_points = read.TakePoints();
     const double middle = (kReadDone + kTextsDone) / 2;
-    if (!MakePieces(read.NCLines(), m_pacing.pieceLines, m_ncPieces, stage(kReadDone, middle)) ||
-        !MakePieces(read.PIMLines(), m_pacing.pieceLines, m_pimPieces, stage(middle, kTextsDone))) {
-      m_result = CProgramRead::Result::kStopped;
-    }
+    // The NC pane's lines go once its text is made, before the PIM pane's
+    // text is: a load then never holds every line store and both texts.
+    bool made = MakePieces(read.NCLines(), m_pacing.pieceLines, m_ncPieces, stage(kReadDone, middle));
+    read.FreeNCLines();
+    made = made && MakePieces(read.PIMLines(), m_pacing.pieceLines, m_pimPieces, stage(middle, kTextsDone));
+    if (!made) m_result = CProgramRead::Result::kStopped;
   }
   if (m_stop) return;
   QMetaObject::invokeMethod(

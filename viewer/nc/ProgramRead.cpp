@@ -79,6 +79,14 @@ const CBlockTextArray& CProgramRead::NCLines() const {
 
 const CBlockTextArray& CProgramRead::PIMLines() const { return m_isNC ? m_program : m_loaded; }
 
+void CProgramRead::FreeNCLines() {
+  if (!m_isNC) return;  // the loaded lines are the PIM pane's
+  // Swapped out to be destroyed: the line tables go with the blocks.
+  CBlockTextArray loaded, inches;
+  m_loaded.Swap(loaded);
+  m_inches.Swap(inches);
+}
+
 bool CProgramRead::InSlices(int count, double from, double to, const ReadSteps& steps, int sliceLines,
                             const std::function<bool(int, int)>& step) {
   const int slice = std::max(1, sliceLines);

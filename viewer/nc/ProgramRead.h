@@ -54,6 +54,10 @@ class CProgramRead {
   // The NC pane's lines (none for a PIM file) and the PIM pane's.
   const CBlockTextArray& NCLines() const;
   const CBlockTextArray& PIMLines() const;
+  // Frees the lines only the NC pane's text is made of (the loaded and the
+  // inch lines of an NC file), once that text is made; NCLines is then
+  // empty and PIMLines stays.
+  void FreeNCLines();
 
  private:
   // Runs the step over the lines in slices; false once steps answers false.

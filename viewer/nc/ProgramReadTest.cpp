@@ -150,6 +150,10 @@ TEST(ProgramRead, InSlicesShowsWhatTheWholeProgramOperationsShow) {
         EXPECT_EQ(points->GetAt(i).y, whole.points[i].y);
         EXPECT_EQ(points->GetAt(i).z, whole.points[i].z);
       }
+      // Once the NC pane's text is made its lines go; the PIM pane's stay.
+      read.FreeNCLines();
+      EXPECT_EQ(read.NCLines().GetSize(), 0);
+      EXPECT_EQ(Read(read.PIMLines()), whole.pim);
     }
   }
 }

@@ -177,6 +177,7 @@ TEST_F(FrameViewsGLTest, OpenGCodeFileReadsOnlyARegularProgramFileFromThePathAsI
   const std::string folder = root.Path() + "/in\\sub/";
   ASSERT_FALSE(testsupport::MakeSpecialFiles(folder, ".nc", kProgramFileLimit + 1).empty());
   std::ofstream(folder + "part.nc", std::ios::binary) << "N1 G1 X1 Y1\r\nN2 G1 X2\r\n";
+  ASSERT_TRUE(testsupport::MakeLink(folder + "loop.nc", folder + "loop.nc"));
   const testsupport::ScopedFifoRelease release(folder + "fifo.nc");
 
   std::vector<PromptRequest> requests;
@@ -192,7 +193,13 @@ TEST_F(FrameViewsGLTest, OpenGCodeFileReadsOnlyARegularProgramFileFromThePathAsI
       {"fifo.nc", " is not a regular file"},
       {"zero.nc", " is not a regular file"},
       {"folder.nc", " is not a regular file"},
-      {"huge.nc", " is larger than 256 MB"},
+      {"huge.nc", " is larger than 40 MB"},
+      // Files that cannot be opened (the tests run as root, whom no
+      // permission stops): none of that name, a name under a file, a link
+      // to itself.
+      {"missing.nc", " would not open"},
+      {"part.nc/below.nc", " would not open"},
+      {"loop.nc", " would not open"},
   };
   for (const auto& c : cases) {
     testsupport::MessageBoxScript script;

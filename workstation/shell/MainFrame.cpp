@@ -284,7 +284,8 @@ void CMainFrame::OnOpenGCodeFile() {
       return;
     case kabrin::FileRead::kMissing:
     case kabrin::FileRead::kUnreadable:
-      return;  // a file that cannot be opened opens nothing
+      MessageBox(this, path + kTextWouldNotOpen, kTextError, MB_OK | MB_ICONERROR);
+      return;
   }
   gcodeFolder_ = QFileInfo(ToQString(path)).absolutePath().toStdString() + "/";
   OpenPathView(std::move(points), path);

@@ -41,6 +41,7 @@ inline constexpr const char* kTextEndMillPath = "end mill path";
 inline constexpr const char* kTextNotGCodeFile = " is not a gcode file";
 inline constexpr const char* kTextNotRegularFile = " is not a regular file";
 inline constexpr const char* kTextFileTooLarge = " is larger than %d MB";
+inline constexpr const char* kTextWouldNotOpen = " would not open";
 inline constexpr const char* kTextError = "Error";
 inline constexpr const char* kTextOpen = "Open";
 inline constexpr const char* kGCodeFilter = "GCode (*.nc)|*.nc|";

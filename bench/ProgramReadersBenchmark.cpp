@@ -1,0 +1,176 @@
+// Every reader of a G-code or PIM program file, each given a file of
+// exactly the program limit (kProgramFileLimit) holding what costs it most:
+//  - /0 short lines: "X\n" again and again, a coordinate line (one point,
+//    one line in each of the viewer's stores) for every two bytes;
+//  - /1 empty lines: "\n" again and again, a line for every byte;
+//  - /2 one line: "X1 " again and again without a line end.
+// The readers:
+//  - BM_PointsOfAProgramFile: the points of Open G-code file and of the
+//    saved-sheet view (ReadGCodeFilePoints; the view reads two files);
+//  - BM_TextStoreOfAProgramFile: a saved sheet's program loaded into the
+//    sheet's contour block (CBlockTextArray::LoadFromFile; a sheet has two);
+//  - BM_ViewerReadOfAProgramFile: the viewer's read of a dropped NC program
+//    (CProgramRead: lines, points, inch lines, PIM program), the inch box
+//    unchecked, so that every store is kept;
+//  - BM_ViewerLoadOfAProgramFile: the viewer's load up to the filling of
+//    its panes (the read and both pane texts).
+// Each read is timed with the freeing of what it made. Counters: file_mb
+// the file's size; peak_mb the most memory the read held at once (the peak
+// of the resident size above what was resident before the read, from
+// /proc/self/status; free memory is given back and the peak reset before
+// each read);
+// made the points (points, viewer load) or lines (text store, viewer read)
+// the read made.
+#include <benchmark/benchmark.h>
+
+#include <QEventLoop>
+#include <QObject>
+#include <QWidget>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "BenchApplication.h"
+#include "engine/batch/PackedSheet.h"
+#include "engine/nctext/BlockTextArray.h"
+#include "output/gcodepoints/GCodeFile.h"
+#include "testsupport/TempDataRoot.h"
+#include "viewer/app/ProgramLoad.h"
+#include "viewer/nc/ProgramRead.h"
+
+namespace {
+
+enum Content : int { kShortLines, kEmptyLines, kOneLine };
+
+const char* NameOf(Content content) {
+  switch (content) {
+    case kShortLines:
+      return "short lines";
+    case kEmptyLines:
+      return "empty lines";
+    case kOneLine:
+      return "one line";
+  }
+  return "";
+}
+
+// The files, each written at its first use and kept to the end.
+class Files {
+ public:
+  const std::string& Path(Content content) {
+    const auto found = paths_.find(content);
+    if (found != paths_.end()) return found->second;
+    const std::string unit = content == kShortLines ? "X\n" : content == kEmptyLines ? "\n" : "X1 ";
+    std::string piece;
+    while (piece.size() < kPiece) piece += unit;
+    piece.resize(kPiece);
+    const std::string path = root_.Path() + "/" + std::to_string(content) + ".nc";
+    std::ofstream out(path, std::ios::binary);
+    for (std::uint64_t left = kProgramFileLimit; left > 0;) {
+      const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
+      out.write(piece.data(), static_cast<std::streamsize>(n));
+      left -= n;
+    }
+    if (!out) std::abort();
+    return paths_.emplace(content, path).first->second;
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 3 << 20;  // whole units of every content
+  testsupport::TempDataRoot root_;
+  std::map<Content, std::string> paths_;
+};
+
+Files& TheFiles() {
+  static Files files;
+  return files;
+}
+
+// A figure of /proc/self/status in kB.
+long StatusKilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, field.size() + 1, field + ":") == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return 0;
+}
+
+// Times the read once per iteration and reports its peak memory and what
+// it made (read answers the count).
+template <class Read>
+void Measure(benchmark::State& state, Read read) {
+  const auto content = static_cast<Content>(state.range(0));
+  const std::string& path = TheFiles().Path(content);
+  state.SetLabel(NameOf(content));
+  double peak = 0;
+  long made = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    malloc_trim(0);  // memory freed before is no longer resident, so reusing it counts
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const long before = StatusKilobytes("VmRSS");
+    state.ResumeTiming();
+    made = read(path);
+    state.PauseTiming();
+    peak = std::max(peak, static_cast<double>(StatusKilobytes("VmHWM") - before) / 1024);
+    state.ResumeTiming();
+  }
+  state.counters["file_mb"] = static_cast<double>(kProgramFileLimit) / (1 << 20);
+  state.counters["peak_mb"] = peak;
+  state.counters["made"] = static_cast<double>(made);
+}
+
+// Each content, timed in milliseconds.
+void EveryContent(benchmark::internal::Benchmark* run) {
+  run->Arg(kShortLines)->Arg(kEmptyLines)->Arg(kOneLine)->Unit(benchmark::kMillisecond);
+}
+
+void BM_PointsOfAProgramFile(benchmark::State& state) {
+  Measure(state, [](const std::string& path) {
+    CSmartPOINT3DList points;
+    if (ReadGCodeFilePoints(points, path, 1.0f) != kabrin::FileRead::kRead) std::abort();
+    return static_cast<long>(points.Count());
+  });
+}
+BENCHMARK(BM_PointsOfAProgramFile)->Apply(EveryContent)->Iterations(3);
+
+void BM_TextStoreOfAProgramFile(benchmark::State& state) {
+  Measure(state, [](const std::string& path) {
+    CBlockTextArray lines(CBasePackedSheet::kContourBlockBytes, CBasePackedSheet::kBlockLinesGrowBy);
+    if (!lines.LoadFromFile(path.c_str(), kabrin::PathForm::kLocal)) std::abort();
+    return static_cast<long>(lines.GetSize());
+  });
+}
+BENCHMARK(BM_TextStoreOfAProgramFile)->Apply(EveryContent)->Iterations(3);
+
+void BM_ViewerReadOfAProgramFile(benchmark::State& state) {
+  Measure(state, [](const std::string& path) {
+    glimrow::CProgramRead read(path, true, false);
+    if (read.Read() != glimrow::CProgramRead::Result::kRead) std::abort();
+    return static_cast<long>(read.NCLines().GetSize());
+  });
+}
+BENCHMARK(BM_ViewerReadOfAProgramFile)->Apply(EveryContent)->Iterations(1);
+
+void BM_ViewerLoadOfAProgramFile(benchmark::State& state) {
+  bench::Application();
+  QWidget window;
+  Measure(state, [&](const std::string& path) {
+    glimrow::CProgramLoad load(&window, path, true, false);
+    QEventLoop loop;
+    QObject::connect(&load, &glimrow::CProgramLoad::Read, &loop, &QEventLoop::quit);
+    load.Start();
+    loop.exec();
+    if (!load.WasRead()) std::abort();
+    return static_cast<long>(load.TakePoints()->GetSize());
+  });
+}
+BENCHMARK(BM_ViewerLoadOfAProgramFile)->Apply(EveryContent)->Iterations(1);
+
+}  // namespace
