@@ -7,9 +7,10 @@
 // The viewer refuses these (more lines, or a longer line, than it takes);
 // its readers get the files at its own limits (viewer/nc/ProgramRead.h):
 //  - /3 the most lines: kProgramLineLimit lines of "X";
-//  - /4 the most lines filled: kProgramLineLimit lines of
-//    "N123456 X1 X1 X1 YY", 40 MB, whose lines in inches and PIM program
-//    come near the text limit (kProgramTextLimit);
+//  - /4 the most lines filled: kProgramLineLimit lines of 19 and 20 bytes
+//    ("N1234567 X1 X1 X1 YY" and "...Y1") up to the program limit, whose
+//    lines in inches and PIM program come near the text limit
+//    (kProgramTextLimit);
 //  - /5 the longest lines: lines of kProgramLineBytes up to the program
 //    limit, "X1 " again and again and then "Y", their lines in inches and
 //    PIM program near the text limit.
@@ -94,9 +95,21 @@ std::string BytesOf(Content content) {
     case kMostLines:
       for (int i = 0; i < glimrow::kProgramLineLimit; ++i) bytes += "X\n";
       break;
-    case kMostLinesFilled:
-      for (int i = 0; i < glimrow::kProgramLineLimit; ++i) bytes += mfc::FormatString("N%06d X1 X1 X1 YY\n", i % 1000000);
+    case kMostLinesFilled: {
+      // As many lines of 20 bytes as the program limit leaves room for, the
+      // rest of 19; in inches 32 and 31 bytes ("X1" is "X0.039"), or 36 for
+      // a line ending in "Y1" instead of "YY": as many of those as keep the
+      // lines in inches under the text limit. The PIM program drops each
+      // line's own number and numbers it anew: about as large.
+      const std::size_t lines = static_cast<std::size_t>(glimrow::kProgramLineLimit);
+      const std::size_t longer = limit - lines - 19 * lines, shorter = lines - longer;
+      const std::size_t grown = (glimrow::kProgramTextLimit - 31 * shorter - 32 * longer) / 4 - 16;
+      for (std::size_t i = 0; i < lines; ++i) {
+        bytes += mfc::FormatString(i < shorter ? "N%06d" : "N%07d", static_cast<int>(i % 1000000));
+        bytes += i >= shorter && i < shorter + grown ? " X1 X1 X1 Y1\n" : " X1 X1 X1 YY\n";
+      }
       break;
+    }
     case kLongestLines: {
       // 612 words: 2448 bytes more in inches, so the lines in inches and the
       // PIM program stay just under the text limit.
