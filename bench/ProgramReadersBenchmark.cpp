@@ -1,9 +1,19 @@
-// Every reader of a G-code or PIM program file, each given a file of
-// exactly the program limit (kProgramFileLimit) holding what costs it most:
+// Every reader of a G-code or PIM program file, each given the files that
+// cost it most. Files of exactly the program limit (kProgramFileLimit):
 //  - /0 short lines: "X\n" again and again, a coordinate line (one point,
 //    one line in each of the viewer's stores) for every two bytes;
 //  - /1 empty lines: "\n" again and again, a line for every byte;
 //  - /2 one line: "X1 " again and again without a line end.
+// The viewer refuses these (more lines, or a longer line, than it takes);
+// its readers get the files at its own limits (viewer/nc/ProgramRead.h):
+//  - /3 the most lines: kProgramLineLimit lines of "X";
+//  - /4 the most lines filled: kProgramLineLimit lines of 19 and 20 bytes
+//    ("N1234567 X1 X1 X1 YY" and "...Y1") up to the program limit, whose
+//    lines in inches and PIM program come near the text limit
+//    (kProgramTextLimit);
+//  - /5 the longest lines: lines of kProgramLineBytes up to the program
+//    limit, "X1 " again and again and then "Y", their lines in inches and
+//    PIM program near the text limit.
 // The readers:
 //  - BM_PointsOfAProgramFile: the points of Open G-code file and of the
 //    saved-sheet view (ReadGCodeFilePoints; the view reads two files);
@@ -12,8 +22,9 @@
 //  - BM_ViewerReadOfAProgramFile: the viewer's read of a dropped NC program
 //    (CProgramRead: lines, points, inch lines, PIM program), the inch box
 //    unchecked, so that every store is kept;
-//  - BM_ViewerLoadOfAProgramFile: the viewer's load up to the filling of
-//    its panes (the read and both pane texts).
+//  - BM_ViewerLoadOfAProgramFile: the viewer's load, the inch box checked as
+//    the viewer starts, to its two text panes filled (edit controls not
+//    shown, so no line is laid out).
 // Each read is timed with the freeing of what it made. Counters: file_mb
 // the file's size; peak_mb the most memory the read held at once (the peak
 // of the resident size above what was resident before the read, from
@@ -25,12 +36,14 @@
 
 #include <QEventLoop>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -38,6 +51,7 @@
 #include "BenchApplication.h"
 #include "engine/batch/PackedSheet.h"
 #include "engine/nctext/BlockTextArray.h"
+#include "mfc/StringFormat.h"
 #include "output/gcodepoints/GCodeFile.h"
 #include "testsupport/TempDataRoot.h"
 #include "viewer/app/ProgramLoad.h"
@@ -45,7 +59,7 @@
 
 namespace {
 
-enum Content : int { kShortLines, kEmptyLines, kOneLine };
+enum Content : int { kShortLines, kEmptyLines, kOneLine, kMostLines, kMostLinesFilled, kLongestLines };
 
 const char* NameOf(Content content) {
   switch (content) {
@@ -55,8 +69,59 @@ const char* NameOf(Content content) {
       return "empty lines";
     case kOneLine:
       return "one line";
+    case kMostLines:
+      return "the most lines";
+    case kMostLinesFilled:
+      return "the most lines filled";
+    case kLongestLines:
+      return "the longest lines";
   }
   return "";
+}
+
+// The bytes of a file of each content.
+std::string BytesOf(Content content) {
+  std::string bytes;
+  const auto limit = static_cast<std::size_t>(kProgramFileLimit);
+  switch (content) {
+    case kShortLines:
+    case kEmptyLines:
+    case kOneLine: {
+      const std::string unit = content == kShortLines ? "X\n" : content == kEmptyLines ? "\n" : "X1 ";
+      while (bytes.size() < limit) bytes += unit;
+      bytes.resize(limit);
+      break;
+    }
+    case kMostLines:
+      for (int i = 0; i < glimrow::kProgramLineLimit; ++i) bytes += "X\n";
+      break;
+    case kMostLinesFilled: {
+      // As many lines of 20 bytes as the program limit leaves room for, the
+      // rest of 19; in inches 32 and 31 bytes ("X1" is "X0.039"), or 36 for
+      // a line ending in "Y1" instead of "YY": as many of those as keep the
+      // lines in inches under the text limit. The PIM program drops each
+      // line's own number and numbers it anew: about as large.
+      const std::size_t lines = static_cast<std::size_t>(glimrow::kProgramLineLimit);
+      const std::size_t longer = limit - lines - 19 * lines, shorter = lines - longer;
+      const std::size_t grown = (glimrow::kProgramTextLimit - 31 * shorter - 32 * longer) / 4 - 16;
+      for (std::size_t i = 0; i < lines; ++i) {
+        bytes += mfc::FormatString(i < shorter ? "N%06d" : "N%07d", static_cast<int>(i % 1000000));
+        bytes += i >= shorter && i < shorter + grown ? " X1 X1 X1 Y1\n" : " X1 X1 X1 YY\n";
+      }
+      break;
+    }
+    case kLongestLines: {
+      // 612 words: 2448 bytes more in inches, so the lines in inches and the
+      // PIM program stay just under the text limit.
+      std::string line;
+      for (int i = 0; i < 612; ++i) line += "X1 ";
+      line.resize(glimrow::kProgramLineBytes, 'Y');
+      line += '\n';
+      while (bytes.size() + line.size() <= limit) bytes += line;
+      break;
+    }
+  }
+  return bytes;
 }
 
 // The files, each written at its first use and kept to the end.
@@ -65,23 +130,15 @@ class Files {
   const std::string& Path(Content content) {
     const auto found = paths_.find(content);
     if (found != paths_.end()) return found->second;
-    const std::string unit = content == kShortLines ? "X\n" : content == kEmptyLines ? "\n" : "X1 ";
-    std::string piece;
-    while (piece.size() < kPiece) piece += unit;
-    piece.resize(kPiece);
     const std::string path = root_.Path() + "/" + std::to_string(content) + ".nc";
+    const std::string bytes = BytesOf(content);
     std::ofstream out(path, std::ios::binary);
-    for (std::uint64_t left = kProgramFileLimit; left > 0;) {
-      const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
-      out.write(piece.data(), static_cast<std::streamsize>(n));
-      left -= n;
-    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) std::abort();
     return paths_.emplace(content, path).first->second;
   }
 
  private:
-  static constexpr std::size_t kPiece = 3 << 20;  // whole units of every content
   testsupport::TempDataRoot root_;
   std::map<Content, std::string> paths_;
 };
@@ -121,14 +178,18 @@ void Measure(benchmark::State& state, Read read) {
     peak = std::max(peak, static_cast<double>(StatusKilobytes("VmHWM") - before) / 1024);
     state.ResumeTiming();
   }
-  state.counters["file_mb"] = static_cast<double>(kProgramFileLimit) / (1 << 20);
+  state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
   state.counters["peak_mb"] = peak;
   state.counters["made"] = static_cast<double>(made);
 }
 
-// Each content, timed in milliseconds.
+// The contents at the program limit, and those at the viewer's limits;
+// timed in milliseconds.
 void EveryContent(benchmark::internal::Benchmark* run) {
   run->Arg(kShortLines)->Arg(kEmptyLines)->Arg(kOneLine)->Unit(benchmark::kMillisecond);
+}
+void TheViewersContents(benchmark::internal::Benchmark* run) {
+  run->Arg(kMostLines)->Arg(kMostLinesFilled)->Arg(kLongestLines)->Unit(benchmark::kMillisecond);
 }
 
 void BM_PointsOfAProgramFile(benchmark::State& state) {
@@ -156,21 +217,25 @@ void BM_ViewerReadOfAProgramFile(benchmark::State& state) {
     return static_cast<long>(read.NCLines().GetSize());
   });
 }
-BENCHMARK(BM_ViewerReadOfAProgramFile)->Apply(EveryContent)->Iterations(1);
+BENCHMARK(BM_ViewerReadOfAProgramFile)->Apply(TheViewersContents)->Iterations(1);
 
 void BM_ViewerLoadOfAProgramFile(benchmark::State& state) {
   bench::Application();
   QWidget window;
   Measure(state, [&](const std::string& path) {
-    glimrow::CProgramLoad load(&window, path, true, false);
+    QPlainTextEdit nc, pim;
+    glimrow::CProgramLoad load(&window, path, true, true);
     QEventLoop loop;
-    QObject::connect(&load, &glimrow::CProgramLoad::Read, &loop, &QEventLoop::quit);
+    QObject::connect(&load, &glimrow::CProgramLoad::Read, &loop, [&] {
+      if (!load.WasRead()) std::abort();
+      load.FillPanes(&nc, &pim);
+    });
+    QObject::connect(&load, &glimrow::CProgramLoad::Finished, &loop, &QEventLoop::quit);
     load.Start();
     loop.exec();
-    if (!load.WasRead()) std::abort();
     return static_cast<long>(load.TakePoints()->GetSize());
   });
 }
-BENCHMARK(BM_ViewerLoadOfAProgramFile)->Apply(EveryContent)->Iterations(1);
+BENCHMARK(BM_ViewerLoadOfAProgramFile)->Apply(TheViewersContents)->Iterations(1);
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "viewer/app/MainFrame.h"
 #include "viewer/app/SplitterWnd3Way.h"
 #include "viewer/gl/DisplayList.h"
+#include "viewer/nc/ProgramRead.h"
 #include "viewer/pane/OGLStatic.h"
 
 namespace {
@@ -406,6 +407,49 @@ TEST_F(ViewerWindowTest, OnlyARegularProgramFileLoadsAndTheWindowClosesWithoutWa
     ASSERT_TRUE(given.InitInstance(2, argv));
   }
   EXPECT_FALSE(release.Released()) << "a load waited for a writer";
+}
+
+// A program just over one of the viewer's limits is refused as one over the
+// size limit is, and nothing of it is shown; one with the longest line
+// loads whole.
+TEST_F(ViewerWindowTest, AProgramJustOverALimitIsRefusedAndNothingOfItShown) {
+  const std::string part = File("PART.nc", Joined({"N1 G1 X1", "N2 G1 X2"}));
+  Drop(part);
+  const QString nc = NCText(), pim = PIMText();
+  const std::string longest(glimrow::kProgramLineBytes, 'x');
+  // Lines that grow ninefold in inches, to just over the text limit.
+  std::string growing;
+  while (growing.size() + 5 <= glimrow::kProgramLineBytes) growing += "X3e38";
+  const std::size_t inchLine = growing.size() / 5 * 46;
+  std::string grown;
+  for (std::size_t made = 0; made <= glimrow::kProgramTextLimit; made += inchLine) grown += growing + "\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"lines.nc", std::string(static_cast<std::size_t>(glimrow::kProgramLineLimit) + 1, '\n')},
+      {"line.nc", "N1 G1 X3\r\n" + longest + "x\r\n"},
+      {"inches.nc", grown},
+  };
+  for (const Case& c : cases) {
+    const std::string path = File(c.name, c.bytes);
+    const std::size_t before = boxes_.Shown().size();
+    Drop(path);
+    EXPECT_EQ(boxes_.Shown().size(), before + 1) << c.name;
+    if (boxes_.Shown().size() > before) {
+      EXPECT_EQ(boxes_.Shown().back().text, path + " file error");
+      EXPECT_EQ(boxes_.Shown().back().caption, "error");
+    }
+    EXPECT_EQ(Title(), part);
+    EXPECT_EQ(NCText(), nc);
+    EXPECT_EQ(PIMText(), pim);
+    EXPECT_EQ(Points(), 2);
+  }
+  const std::string atLimit = File("longest.nc", "N1 G20 G1 X3\r\n" + longest + "\r\n");
+  Drop(atLimit);
+  EXPECT_EQ(Title(), atLimit);
+  EXPECT_EQ(SplitLines(NCText()), (Lines{"N1 G20 G1 X3", longest}));
+  EXPECT_EQ(Points(), 2);  // the x line is a point too
 }
 
 // The caption of a picture button with text, right of its picture.

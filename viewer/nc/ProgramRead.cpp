@@ -34,6 +34,13 @@ void AppendLine(CBlockTextArray& lines, const char* begin, const char* end, std:
 
 bool Report(const ReadSteps& steps, double done) { return !steps || steps(done); }
 
+// The bytes of the lines from first on, line ends not counted.
+std::size_t BytesFrom(const CBlockTextArray& lines, int first) {
+  std::size_t bytes = 0;
+  for (int i = first; i < lines.GetSize(); ++i) bytes += std::strlen(lines.GetAt(i));
+  return bytes;
+}
+
 }  // namespace
 
 bool ReadTextLines(const CString& path, CBlockTextArray& lines, const ReadSteps& steps) {
@@ -42,8 +49,18 @@ bool ReadTextLines(const CString& path, CBlockTextArray& lines, const ReadSteps&
   const auto size = static_cast<double>(file.Size());
 
   CBlockTextArray read;
-  std::string pending;  // the start of a line the last block did not end
+  int count = 0;
   std::string scratch;
+  // Appends the line; false beyond the limits (the CR of a CR LF end is no
+  // part of its length).
+  const auto take = [&](const char* begin, const char* end) {
+    const std::size_t length = static_cast<std::size_t>(end - begin) - (end > begin && end[-1] == '\r' ? 1 : 0);
+    if (length > kProgramLineBytes || count == kProgramLineLimit) return false;
+    ++count;
+    AppendLine(read, begin, end, scratch);
+    return true;
+  };
+  std::string pending;  // the start of a line the last block did not end
   auto block = std::make_unique<char[]>(kReadBlock);
   double total = 0;
   while (const std::size_t got = file.Read(block.get(), kReadBlock)) {
@@ -52,25 +69,27 @@ bool ReadTextLines(const CString& path, CBlockTextArray& lines, const ReadSteps&
     const char* const end = p + got;
     while (const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) {
       if (pending.empty()) {
-        AppendLine(read, p, lf, scratch);
+        if (!take(p, lf)) return false;
       } else {
         pending.append(p, lf);
-        AppendLine(read, pending.data(), pending.data() + pending.size(), scratch);
+        if (!take(pending.data(), pending.data() + pending.size())) return false;
         pending.clear();
       }
       p = lf + 1;
     }
+    // A line already longer than one may be, even if a CR LF ends it next.
+    if (pending.size() + static_cast<std::size_t>(end - p) > kProgramLineBytes + 1) return false;
     pending.append(p, end);
     if (!Report(steps, size > 0 ? std::min(1.0, total / size) : 0.0)) return false;
   }
   if (file.Status() != kabrin::FileRead::kRead) return false;
-  if (!pending.empty()) AppendLine(read, pending.data(), pending.data() + pending.size(), scratch);
+  if (!pending.empty() && !take(pending.data(), pending.data() + pending.size())) return false;
   lines.TakeLinesOf(read);
   return true;
 }
 
-CProgramRead::CProgramRead(CString path, bool isNC, bool inchBox, const char* pimFolder)
-    : m_path(std::move(path)), m_isNC(isNC), m_inchBox(inchBox), m_pimFolder(pimFolder) {}
+CProgramRead::CProgramRead(CString path, bool isNC, bool inchBox, const char* pimFolder, std::size_t textLimit)
+    : m_path(std::move(path)), m_isNC(isNC), m_inchBox(inchBox), m_pimFolder(pimFolder), m_textLimit(textLimit) {}
 
 const CBlockTextArray& CProgramRead::NCLines() const {
   if (!m_isNC) return m_none;
@@ -123,23 +142,34 @@ CProgramRead::Result CProgramRead::Read(const ReadSteps& steps, int sliceLines) 
   if (!m_isNC) return Result::kRead;
 
   m_converted = true;
+  std::size_t inchBytes = 0;
   if (!InSlices(count, pointsDone, kNCInchesDone, steps, sliceLines, [&](int first, int end) {
+        const int before = m_inches.GetSize();
         m_converted = ConvertLinesToInches(m_loaded, first, end, m_inches);
+        inchBytes += BytesFrom(m_inches, before);
         return m_converted;
       })) {
     return Result::kStopped;
   }
   if (!m_converted) m_inches.FreeAll();
+  // The lines in inches count only when the whole program converts (a
+  // G20 anywhere leaves it as loaded), so they are measured once all are
+  // made.
+  if (m_converted && inchBytes > m_textLimit) return Result::kUnreadable;
   // The PIM control reads inches: its program is made from the inch lines
   // whenever the program converts; the box only chooses the NC pane's.
   const CBlockTextArray& source = m_converted ? m_inches : m_loaded;
   int counter = StartPIMProgram(m_program, m_pimFolder);
+  std::size_t programBytes = BytesFrom(m_program, 0);
   if (!InSlices(count, kNCInchesDone, 1.0, steps, sliceLines, [&](int first, int end) {
+        const int before = m_program.GetSize();
         ConvertLinesToPIM(source, first, end, m_program, counter);
-        return true;
+        programBytes += BytesFrom(m_program, before);
+        return programBytes <= m_textLimit;
       })) {
     return Result::kStopped;
   }
+  if (programBytes > m_textLimit) return Result::kUnreadable;
   return Result::kRead;
 }
 

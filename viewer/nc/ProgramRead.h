@@ -12,6 +12,16 @@
 //  - for a PIM file, the PIM pane's lines as loaded (the NC pane is
 //    emptied).
 // The results are those of the whole-program operations named.
+//
+// Besides its size (kProgramFileLimit) a program the viewer shows has at
+// most kProgramLineLimit lines of at most kProgramLineBytes each, and what
+// is made of it for the panes, its lines in inches (when the whole program
+// converts) and its PIM program, at most kProgramTextLimit bytes of lines
+// each (line ends not counted): the largest program the workstation writes,
+// a sheet filling the machine's table, has under a million lines of under
+// 100 bytes, about 40 MB in all, and within these limits the viewer holds
+// less than 2 GB from a drop to its panes shown (docs/architecture.md,
+// "G-code viewer"). A program beyond one is read as one that cannot be.
 
 #include <cstddef>
 #include <functional>
@@ -24,6 +34,10 @@
 
 namespace glimrow {
 
+inline constexpr int kProgramLineLimit = 2'000'000;
+inline constexpr std::size_t kProgramLineBytes = 4096;
+inline constexpr std::size_t kProgramTextLimit = std::size_t{64} << 20;
+
 // Told how far a read has come (0 to 1); answers false to stop it.
 using ReadSteps = std::function<bool(double done)>;
 
@@ -31,8 +45,11 @@ using ReadSteps = std::function<bool(double done)>;
 // of its bytes read after each block. The path is a local path (dropped or
 // given on the command line) and is used as it stands: a '\' is part of a
 // name. Only a regular file of at most kProgramFileLimit bytes is read,
-// opened without waiting (kabrin/RegularFile.h). Unreadable, refused or
-// stopped: false, with the block unchanged.
+// opened without waiting (kabrin/RegularFile.h), and only while it holds at
+// most kProgramLineLimit lines of at most kProgramLineBytes each (a line
+// measured without its LF or CR LF end, before CRs and what follows a NUL
+// are dropped). Unreadable, refused or stopped: false, with the block
+// unchanged.
 bool ReadTextLines(const CString& path, CBlockTextArray& lines, const ReadSteps& steps = ReadSteps());
 
 class CProgramRead {
@@ -43,9 +60,12 @@ class CProgramRead {
   static constexpr int kSliceLines = 16384;
 
   // isNC: the extension names an NC file (else a PIM file); inchBox: the
-  // "Convert NC to Inches On Load" box is checked.
-  CProgramRead(CString path, bool isNC, bool inchBox, const char* pimFolder = kPIMFolder);
+  // "Convert NC to Inches On Load" box is checked; textLimit: the most
+  // bytes of lines in inches and of PIM program (tests lower it).
+  CProgramRead(CString path, bool isNC, bool inchBox, const char* pimFolder = kPIMFolder,
+               std::size_t textLimit = kProgramTextLimit);
 
+  // kUnreadable also for a program beyond a limit.
   Result Read(const ReadSteps& steps = ReadSteps(), int sliceLines = kSliceLines);
 
   bool IsNC() const { return m_isNC; }
@@ -69,6 +89,7 @@ class CProgramRead {
   bool m_isNC;
   bool m_inchBox;
   const char* m_pimFolder;
+  std::size_t m_textLimit;
   bool m_converted = false;  // the whole program converted to inches
   CBlockTextArray m_loaded;
   CBlockTextArray m_inches;

@@ -42,8 +42,10 @@ Lines LoadedAsBlock(const std::string& path) {
 
 TEST(ReadTextLines, GivesTheTextBlocksLinesWithoutCRs) {
   testsupport::TempDataRoot root;
-  // A line longer than a read block, so that lines cross block ends.
-  const std::string longLine(1500000, 'x');
+  // Lines of the longest kind past a read block's end (1 MB), so that
+  // lines cross block ends.
+  std::string longLines;
+  while (longLines.size() < (std::size_t{3} << 20)) longLines += std::string(glimrow::kProgramLineBytes, 'x') + "\r\n";
   const std::string cases[] = {
       "",
       "\n",
@@ -52,7 +54,7 @@ TEST(ReadTextLines, GivesTheTextBlocksLinesWithoutCRs) {
       "a\rb\r\r\nc\r",
       std::string("N1 X1\0 Y2\r\nN2\0\r\n", 16),
       "\xef\xbb\xbfN1 G1 X2\n\n\nlast",
-      "first\n" + longLine + "\r\nafter\n" + longLine,
+      "first\n" + longLines + "after\n" + std::string(glimrow::kProgramLineBytes, 'x'),
   };
   int n = 0;
   for (const std::string& bytes : cases) {
@@ -80,11 +82,61 @@ TEST(ReadTextLines, UnreadableOrStoppedLeavesTheBlockAsItWas) {
   lines.Append("kept");
   EXPECT_FALSE(glimrow::ReadTextLines(root.Path() + "/missing.nc", lines));
   EXPECT_FALSE(glimrow::ReadTextLines(root.Path(), lines));  // a folder
-  const std::string path = WriteFile(root, "big.nc", std::string(3000000, 'x') + "\nN2\n");
+  std::string big;
+  while (big.size() < 3000000) big += "N2 G1 X1\n";
+  const std::string path = WriteFile(root, "big.nc", big);
   int reports = 0;
   EXPECT_FALSE(glimrow::ReadTextLines(path, lines, [&](double) { return ++reports < 2; }));
   EXPECT_EQ(reports, 2);
   EXPECT_EQ(Read(lines), Lines{"kept"});
+}
+
+// A program at each of the viewer's limits is read whole; one just over is
+// refused and leaves the block as it was. Lines are measured as the file
+// holds them, without an LF or CR LF end; the last line needs no end.
+TEST(ReadTextLines, TakesAProgramAtEachLimitAndRefusesOneJustOver) {
+  testsupport::TempDataRoot root;
+  const auto most = static_cast<std::size_t>(glimrow::kProgramLineLimit);
+  const std::string longest(glimrow::kProgramLineBytes, 'x');
+  // Whole lines of 1000 bytes up to a little before a read block's end
+  // (1 MB), so that the next line crosses it.
+  std::string upToBlockEnd;
+  while (upToBlockEnd.size() + 1000 < (std::size_t{1} << 20) - 100) upToBlockEnd += std::string(999, 'y') + "\n";
+  const int beforeBlockEnd = static_cast<int>(upToBlockEnd.size() / 1000);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int lines;  // read: the lines; refused: 0
+  } cases[] = {
+      {"the most lines", std::string(most, '\n'), glimrow::kProgramLineLimit},
+      {"one line more", std::string(most + 1, '\n'), 0},
+      {"the most lines, the last without an end", std::string(most - 1, '\n') + "X1", glimrow::kProgramLineLimit},
+      {"one more without an end", std::string(most, '\n') + "X1", 0},
+      {"the longest line", "N1\n" + longest + "\nN3\n", 3},
+      {"one byte longer", "N1\n" + longest + "x\nN3\n", 0},
+      {"the longest line ended by CR LF", "N1\r\n" + longest + "\r\nN3\r\n", 3},
+      {"one byte longer ended by CR LF", "N1\r\n" + longest + "x\r\nN3\r\n", 0},
+      {"the longest line across a block end", upToBlockEnd + longest + "\nN3\n", beforeBlockEnd + 2},
+      {"one byte longer across a block end", upToBlockEnd + longest + "x\nN3\n", 0},
+      {"the longest line last, without an end", "N1\n" + longest, 2},
+      {"one byte longer last", "N1\n" + longest + "x", 0},
+      {"one byte longer with a NUL inside", "N1\n" + std::string("x\0", 2) + longest, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = WriteFile(root, "limit" + std::to_string(n++) + ".nc", c.bytes);
+    CBlockTextArray lines;
+    lines.Append("kept");
+    EXPECT_EQ(glimrow::ReadTextLines(path, lines), c.lines > 0);
+    EXPECT_EQ(lines.GetSize(), 1 + c.lines);
+    EXPECT_STREQ(lines.GetAt(0), "kept");
+    if (c.lines > 0 && c.lines < glimrow::kProgramLineLimit) {
+      Lines want = {"kept"};
+      for (const std::string& line : LoadedAsBlock(path)) want.push_back(line);
+      EXPECT_EQ(Read(lines), want);
+    }
+  }
 }
 
 // What the panes showed when the program was read whole.
@@ -154,6 +206,61 @@ TEST(ProgramRead, InSlicesShowsWhatTheWholeProgramOperationsShow) {
       read.FreeNCLines();
       EXPECT_EQ(read.NCLines().GetSize(), 0);
       EXPECT_EQ(Read(read.PIMLines()), whole.pim);
+    }
+  }
+}
+
+std::size_t BytesOf(const Lines& lines) {
+  std::size_t bytes = 0;
+  for (const std::string& line : lines) bytes += line.size();
+  return bytes;
+}
+
+// The lines in inches (when the whole program converts) and the PIM
+// program may hold as many bytes of lines as the limit, not one more,
+// however the slices cut them.
+TEST(ProgramRead, RefusesAProgramWhoseInchLinesOrPIMProgramPassTheTextLimit) {
+  testsupport::TempDataRoot root;
+  std::string modal, words, inchesLast;
+  for (int i = 0; i < 50; ++i) {
+    modal += "N" + std::to_string(1000000000 + i) + " G90 G40 G80 G1 X" + std::to_string(i) + "\r\n";
+    words += "G1 X1e9 Y" + std::to_string(i) + "\r\n";
+    inchesLast += "X3e38 Y3e38 Z3e38\r\n";
+  }
+  inchesLast += "G20\r\n";
+  enum Larger { kInches, kProgram, kProgramOfTheLoadedLines };
+  struct Case {
+    const char* what;
+    std::string path;
+    bool inchBox;
+    Larger larger;
+  } cases[] = {
+      // The PIM program drops the lines' own numbers and modal codes.
+      {"modal codes", WriteFile(root, "modal.nc", modal), true, kInches},
+      {"modal codes, the box unchecked", WriteFile(root, "modal.nc", modal), false, kInches},
+      // The PIM program's numbers, and G01 for G1.
+      {"words", WriteFile(root, "words.nc", words), true, kProgram},
+      // Far longer in inches, but the G20 at the end keeps the program as
+      // loaded.
+      {"inches last", WriteFile(root, "inches.nc", inchesLast), true, kProgramOfTheLoadedLines},
+  };
+  for (const Case& c : cases) {
+    CBlockTextArray loaded, inches, program;
+    ASSERT_TRUE(glimrow::ReadTextLines(c.path, loaded));
+    // The lines in inches up to a G20, if there is one.
+    const bool converted = glimrow::ConvertLinesToInches(loaded, 0, loaded.GetSize(), inches);
+    glimrow::ConvertLinesToPIM(converted ? inches : loaded, program);
+    const std::size_t inchBytes = BytesOf(Read(inches)), programBytes = BytesOf(Read(program));
+    ASSERT_EQ(converted, c.larger != kProgramOfTheLoadedLines) << c.what;
+    ASSERT_EQ(inchBytes > programBytes, c.larger != kProgram) << c.what;
+    const std::size_t most = converted ? std::max(inchBytes, programBytes) : programBytes;
+    for (int slice : {1, glimrow::CProgramRead::kSliceLines}) {
+      for (std::size_t limit : {most, most - 1}) {
+        SCOPED_TRACE(std::string(c.what) + ", slices of " + std::to_string(slice) + ", limit " + std::to_string(limit));
+        glimrow::CProgramRead read(c.path, true, c.inchBox, glimrow::kPIMFolder, limit);
+        EXPECT_EQ(read.Read(glimrow::ReadSteps(), slice), limit == most ? glimrow::CProgramRead::Result::kRead
+                                                                         : glimrow::CProgramRead::Result::kUnreadable);
+      }
     }
   }
 }
