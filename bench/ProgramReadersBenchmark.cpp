@@ -7,10 +7,9 @@
 // The viewer refuses these (more lines, or a longer line, than it takes);
 // its readers get the files at its own limits (viewer/nc/ProgramRead.h):
 //  - /3 the most lines: kProgramLineLimit lines of "X";
-//  - /4 the most lines filled: kProgramLineLimit lines of 19 and 20 bytes
-//    ("N1234567 X1 X1 X1 YY" and "...Y1") up to the program limit, whose
-//    lines in inches and PIM program come near the text limit
-//    (kProgramTextLimit);
+//  - /4 the most lines filled: kProgramLineLimit lines filling the program
+//    limit ("N1234567 X1 X1 YYYY...YY" and "...Y1"), whose lines in inches
+//    and PIM program come near the text limit (kProgramTextLimit);
 //  - /5 the longest lines: lines of kProgramLineBytes up to the program
 //    limit, "X1 " again and again and then "Y", their lines in inches and
 //    PIM program near the text limit.
@@ -51,7 +50,6 @@
 #include "BenchApplication.h"
 #include "engine/batch/PackedSheet.h"
 #include "engine/nctext/BlockTextArray.h"
-#include "mfc/StringFormat.h"
 #include "output/gcodepoints/GCodeFile.h"
 #include "testsupport/TempDataRoot.h"
 #include "viewer/app/ProgramLoad.h"
@@ -79,6 +77,9 @@ const char* NameOf(Content content) {
   return "";
 }
 
+// Room left under the text limit for the PIM program's header and preamble.
+constexpr std::size_t kPIMHeadBytes = 4096;
+
 // The bytes of a file of each content.
 std::string BytesOf(Content content) {
   std::string bytes;
@@ -96,28 +97,38 @@ std::string BytesOf(Content content) {
       for (int i = 0; i < glimrow::kProgramLineLimit; ++i) bytes += "X\n";
       break;
     case kMostLinesFilled: {
-      // As many lines of 20 bytes as the program limit leaves room for, the
-      // rest of 19; in inches 32 and 31 bytes ("X1" is "X0.039"), or 36 for
-      // a line ending in "Y1" instead of "YY": as many of those as keep the
-      // lines in inches under the text limit. The PIM program drops each
-      // line's own number and numbers it anew: about as large.
+      // Lines of the length that fills the program limit (some a byte
+      // longer), each numbered as the PIM program numbers it (from 13, after
+      // its preamble), so that the PIM program is the lines in inches with
+      // its header and preamble; then " X1 X1 " (each "X1" is "X0.039" in
+      // inches), 'Y' up to the length and "YY", or "Y1" (4 more in inches)
+      // on as many lines as keep both under the text limit.
       const std::size_t lines = static_cast<std::size_t>(glimrow::kProgramLineLimit);
-      const std::size_t longer = limit - lines - 19 * lines, shorter = lines - longer;
-      const std::size_t grown = (glimrow::kProgramTextLimit - 31 * shorter - 32 * longer) / 4 - 16;
+      const std::size_t length = limit / lines - 1, longer = limit % lines;
+      const std::size_t inches = (limit - lines) + 8 * lines;
+      const std::size_t grown = (glimrow::kProgramTextLimit - kPIMHeadBytes - inches) / 4;
       for (std::size_t i = 0; i < lines; ++i) {
-        bytes += mfc::FormatString(i < shorter ? "N%06d" : "N%07d", static_cast<int>(i % 1000000));
-        bytes += i >= shorter && i < shorter + grown ? " X1 X1 X1 Y1\n" : " X1 X1 X1 YY\n";
+        std::string line = std::to_string(i + 13);
+        line.insert(line.begin(), 'N');
+        line += " X1 X1 ";
+        line.resize(length + (i < longer ? 1 : 0) - 2, 'Y');
+        bytes += line + (i < grown ? "Y1\n" : "YY\n");
       }
       break;
     }
     case kLongestLines: {
-      // 612 words: 2448 bytes more in inches, so the lines in inches and the
-      // PIM program stay just under the text limit.
+      // As many lines of kProgramLineBytes as the program limit holds, "X1 "
+      // again and again and then 'Y': as many words as keep the lines in
+      // inches (4 more a word) and the PIM program (a number of at most 9
+      // more a line) under the text limit.
+      const std::size_t lines = limit / (glimrow::kProgramLineBytes + 1);
+      const std::size_t words =
+          ((glimrow::kProgramTextLimit - kPIMHeadBytes) / lines - glimrow::kProgramLineBytes - 9) / 4;
       std::string line;
-      for (int i = 0; i < 612; ++i) line += "X1 ";
+      for (std::size_t i = 0; i < words; ++i) line += "X1 ";
       line.resize(glimrow::kProgramLineBytes, 'Y');
       line += '\n';
-      while (bytes.size() + line.size() <= limit) bytes += line;
+      for (std::size_t i = 0; i < lines; ++i) bytes += line;
       break;
     }
   }

@@ -35,11 +35,12 @@
 #include "containers/SmartPtrArray.h"
 #include "kabrin/PathMap.h"
 
-// The largest G-code program file any reader of the system takes: 40 MB,
-// the program of the largest sheet the machine's table holds (about 35 MB)
-// with a margin; at this size reading any content holds at most 2 GB
-// (docs/architecture.md, "G-code viewer").
-inline constexpr std::uint64_t kProgramFileLimit = std::uint64_t{40} << 20;
+// The largest G-code program file any reader of the system takes: 48 MB,
+// the largest sheet program the workstation was measured to write
+// (41,141,222 bytes in 939,420 lines) with a margin of about a fifth; at
+// this size reading any content holds at most 2 GB (docs/architecture.md,
+// "G-code viewer").
+inline constexpr std::uint64_t kProgramFileLimit = std::uint64_t{48} << 20;
 
 class CBlockTextArray : public CSmartPtrArray<char> {
  public:

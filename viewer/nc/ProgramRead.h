@@ -19,7 +19,7 @@
 // converts) and its PIM program, at most kProgramTextLimit bytes of lines
 // each (line ends not counted): the largest program the workstation writes,
 // a sheet filling the machine's table, has under a million lines of under
-// 100 bytes, about 40 MB in all, and within these limits the viewer holds
+// 100 bytes, about 39 MB in all, and within these limits the viewer holds
 // less than 2 GB from a drop to its panes shown (docs/architecture.md,
 // "G-code viewer"). A program beyond one is read as one that cannot be.
 

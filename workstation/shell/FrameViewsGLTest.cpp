@@ -193,7 +193,7 @@ TEST_F(FrameViewsGLTest, OpenGCodeFileReadsOnlyARegularProgramFileFromThePathAsI
       {"fifo.nc", " is not a regular file"},
       {"zero.nc", " is not a regular file"},
       {"folder.nc", " is not a regular file"},
-      {"huge.nc", " is larger than 40 MB"},
+      {"huge.nc", " is larger than 48 MB"},
       // Files that cannot be opened (the tests run as root, whom no
       // permission stops): none of that name, a name under a file, a link
       // to itself.
