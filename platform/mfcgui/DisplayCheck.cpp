@@ -1,5 +1,7 @@
 #include "mfcgui/DisplayCheck.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -21,9 +23,81 @@ namespace {
 
 // The first pause between tries at a server that drops connections; each
 // further pause is twice the one before, the last try coming at the end of
-// CDisplayCheck::kResetWait. A server that refuses the connection (no
-// authorization) is tried as often, and libxcb prints its reason each time.
+// CDisplayCheck::kResetWait.
 constexpr std::chrono::milliseconds kFirstPause(50);
+
+// What is written to standard error while the object lives, kept from it:
+// libxcb writes there the reason an X server gives for refusing a
+// connection (no authorization, say), the only sign that the server
+// answered. Where standard error is not open, or no file can be made for
+// it, nothing is kept and everything goes where it went.
+class CStandardErrorCapture {
+ public:
+  CStandardErrorCapture() {
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (saved_ < 0) return;
+    file_ = memfd_create("display-check", MFD_CLOEXEC);
+    if (file_ < 0 || dup2(file_, STDERR_FILENO) < 0) Restore();
+  }
+  ~CStandardErrorCapture() { Restore(); }
+  CStandardErrorCapture(const CStandardErrorCapture&) = delete;
+  CStandardErrorCapture& operator=(const CStandardErrorCapture&) = delete;
+
+  // Puts standard error back and hands over what was written to it.
+  std::string End() {
+    std::string text;
+    if (file_ >= 0 && lseek(file_, 0, SEEK_SET) == 0) {
+      char block[1024];
+      for (ssize_t got; (got = read(file_, block, sizeof block)) > 0;) text.append(block, static_cast<size_t>(got));
+    }
+    Restore();
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (saved_ >= 0 && file_ >= 0) dup2(saved_, STDERR_FILENO);
+    if (file_ >= 0) close(file_);
+    if (saved_ >= 0) close(saved_);
+    file_ = saved_ = -1;
+  }
+
+  int saved_ = -1;
+  int file_ = -1;
+};
+
+// A refusal's reason as one line: each run of blanks and line ends one
+// space, NULs dropped, nothing blank at either end.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  bool blank = false;
+  for (const char c : text) {
+    if (c == '\0') continue;
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      blank = !line.empty();
+      continue;
+    }
+    if (blank) line += ' ';
+    blank = false;
+    line += c;
+  }
+  return line;
+}
+
+// One handshake with the server; refusal gets the reason a server that
+// answered with a refusal gave, else it is empty.
+xcb_connection_t* ConnectOnce(const std::string& display, int& screen, std::string& refusal) {
+  CStandardErrorCapture capture;
+  xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
+  const std::string written = capture.End();
+  refusal.clear();
+  if (xcb_connection_has_error(connection) == XCB_CONN_ERROR) refusal = OneLine(written);
+  // Anything else written meanwhile goes where it was to go.
+  if (refusal.empty() && !written.empty()) {
+    [[maybe_unused]] const ssize_t put = write(STDERR_FILENO, written.data(), written.size());
+  }
+  return connection;
+}
 
 std::string Value(const char* name) {
   const char* value = std::getenv(name);
@@ -161,19 +235,20 @@ bool MayAnswer(const std::string& display) {
 // leaves the connection in error, and so does a screen number the server
 // has no screen for (libxcb checks it). A connection taken and dropped is
 // tried again while the server may answer, for CDisplayCheck::kResetWait;
-// null when it never succeeded, with error the last try's error; screen
-// gets the screen number of the display name.
-xcb_connection_t* Connect(const std::string& display, int& screen, int& error) {
+// one the server refused, with its reason, is not. Null when it never
+// succeeded, with error the last try's error and refusal the reason of a
+// refusal (else empty); screen gets the screen number of the display name.
+xcb_connection_t* Connect(const std::string& display, int& screen, int& error, std::string& refusal) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + CDisplayCheck::kResetWait;
   Clock::duration pause = kFirstPause;
   for (;;) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
+    xcb_connection_t* connection = ConnectOnce(display, screen, refusal);
     error = xcb_connection_has_error(connection);
     if (error == 0) return connection;
     xcb_disconnect(connection);
     const Clock::time_point now = Clock::now();
-    if (error != XCB_CONN_ERROR || now >= deadline || !MayAnswer(display)) return nullptr;
+    if (error != XCB_CONN_ERROR || !refusal.empty() || now >= deadline || !MayAnswer(display)) return nullptr;
     std::this_thread::sleep_for(std::min(pause, deadline - now));
     pause *= 2;
   }
@@ -199,14 +274,20 @@ CDisplayCheck::CDisplayCheck(int argc, const char* const* argv) {
     }
     int screen = 0;
     int error = 0;
-    connection_ = Connect(display, screen, error);
+    std::string refusal;
+    connection_ = Connect(display, screen, error, refusal);
     if (connection_ != nullptr) {
       missing_.clear();
       return;
     }
-    missing_ = error == XCB_CONN_CLOSED_INVALID_SCREEN
-                   ? "the X server at " + source + " \"" + display + "\" has no screen " + std::to_string(screen)
-                   : "no X server answers at " + source + " \"" + display + "\"";
+    const std::string server = "the X server at " + source + " \"" + display + "\"";
+    if (error == XCB_CONN_CLOSED_INVALID_SCREEN) {
+      missing_ = server + " has no screen " + std::to_string(screen);
+    } else if (!refusal.empty()) {
+      missing_ = server + " refused the connection: " + refusal;
+    } else {
+      missing_ = "no X server answers at " + source + " \"" + display + "\"";
+    }
   }
 }
 

@@ -21,9 +21,11 @@
 // longer the busier the machine is; it keeps listening all the while. The
 // check therefore tries again, at growing intervals for up to kResetWait,
 // while something listens at the display. A display of this machine (":N",
-// "unix:N") where nothing listens is reported at once; one the check
-// cannot look at (on another host, or with a protocol named), and a server
-// that listens but refuses the connection, only after kResetWait. A
+// "unix:N") where nothing listens is reported at once, and so is a server
+// that refuses the connection (no authorization, say), with the reason it
+// gives (libxcb writes it to standard error; the check takes it from there
+// into its message, so it is said once); one the check cannot look at (on
+// another host, or with a protocol named) only after kResetWait. A
 // program holds the check's connection until its application object has
 // connected, so that its own check never leaves the server to reset just
 // as Qt connects.
@@ -49,7 +51,8 @@ class CDisplayCheck {
 
   // Why no display can be reached, e.g. "DISPLAY is not set",
   // "no X server answers at DISPLAY \":99\"", "no X server answers at
-  // -display \":99\"" or "the X server at DISPLAY \":99.5\" has no screen 5";
+  // -display \":99\"", "the X server at DISPLAY \":99.5\" has no screen 5" or
+  // "the X server at DISPLAY \":0\" refused the connection: <its reason>";
   // empty when one answers, or when Qt is to try another platform than X
   // first or after it, which it checks itself.
   const std::string& Missing() const { return missing_; }

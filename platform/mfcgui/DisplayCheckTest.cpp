@@ -173,6 +173,36 @@ TEST(DisplayCheck, KeepsTryingOnlyWhileSomethingListensAtTheDisplay) {
   }
 }
 
+// A server that refuses the connection (to a client without its
+// authorization) has answered, so nothing is tried again: the check says
+// so at once, with the server's reason, which libxcb writes to standard
+// error at each refusal; the check's message is the one place it is said.
+// A server that drops handshakes while it resets and then refuses is
+// waited for as any resetting server is.
+TEST(DisplayCheck, ARefusingServerIsReportedAtOnceWithItsReasonSaidOnce) {
+  DisplayEnvironment environment;
+  DisplayEnvironment::Set("QT_QPA_PLATFORM", std::string("xcb"));
+  const struct {
+    int drops;
+    std::string reason, said;
+  } cases[] = {
+      {0, "Authorization required, but no authorization protocol specified\n",
+       "Authorization required, but no authorization protocol specified"},
+      {2, "No protocol specified", "No protocol specified"},
+      {0, "  two\r\nlines\n\n", "two lines"},
+  };
+  for (const auto& c : cases) {
+    testsupport::DroppingXServer refusing(c.drops, c.reason);
+    DisplayEnvironment::Set("DISPLAY", refusing.Display());
+    testing::internal::CaptureStderr();
+    const std::string missing = MissingDisplay();
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(missing, "the X server at DISPLAY \"" + refusing.Display() + "\" refused the connection: " + c.said);
+    EXPECT_EQ(refusing.Handshakes(), c.drops + 1) << c.said;
+    EXPECT_EQ(written, "") << c.said;
+  }
+}
+
 // A program holds its check's connection until Qt has connected: while it
 // is held the X server (the test's own Xvfb) has a client and does not
 // reset, so what connects next finds it.

@@ -1,10 +1,13 @@
 #pragma once
 // A stand-in X server at a display number of its own on this machine, for
-// the tests of a client that must wait out a server that resets: it
+// the tests of a client that must wait out a server that resets and tell
+// a refusal from it: it
 // listens at the display's socket file, drops the first handshakes it is
 // sent (an X server drops what connects while it resets, for longer the
 // busier the machine is) and answers every later one with the setup of a
-// server of one screen, keeping that connection open until it ends. A
+// server of one screen, keeping that connection open until it ends, or,
+// given a refusal, refuses it with that reason, as a server does to a
+// client without its authorization, and closes it. A
 // connection closed before its handshake (a look whether anything listens)
 // is neither dropped nor answered. Crash ends it as a killed server ends:
 // nothing listens any more, and the socket file stays until the object
@@ -24,6 +27,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -32,8 +36,9 @@ class DroppingXServer {
  public:
   static constexpr int kDropsAll = -1;
 
-  // Drops the first `drops` handshakes (every one with kDropsAll).
-  explicit DroppingXServer(int drops) : drops_(drops) {
+  // Drops the first `drops` handshakes (every one with kDropsAll); refuses
+  // the later ones with this reason when one is given.
+  explicit DroppingXServer(int drops, std::string refusal = "") : drops_(drops), refusal_(std::move(refusal)) {
     mkdir("/tmp/.X11-unix", 01777);
     // Far above the numbers of the servers started here (xvfb-run -a
     // counts up from 99) and of ClosedDisplay (from 4000).
@@ -101,10 +106,29 @@ class DroppingXServer {
         close(connection);
         continue;
       }
+      if (!refusal_.empty()) {
+        const std::vector<uint8_t> refused = Refusal(refusal_);
+        send(connection, refused.data(), refused.size(), MSG_NOSIGNAL);
+        close(connection);
+        continue;
+      }
       const std::array<uint8_t, 80> setup = Setup();
       send(connection, setup.data(), setup.size(), MSG_NOSIGNAL);
       answered_.push_back(connection);
     }
+  }
+
+  // A refusal with its reason (at most 255 bytes), padded to four bytes, in
+  // this machine's byte order.
+  static std::vector<uint8_t> Refusal(const std::string& reason) {
+    std::vector<uint8_t> refused(8 + (reason.size() + 3) / 4 * 4);
+    const auto put16 = [&refused](size_t at, uint16_t value) { std::memcpy(&refused[at], &value, sizeof value); };
+    refused[0] = 0;  // failed
+    refused[1] = static_cast<uint8_t>(reason.size());
+    put16(2, 11);  // protocol 11.0
+    put16(6, static_cast<uint16_t>((refused.size() - 8) / 4));
+    std::memcpy(&refused[8], reason.data(), reason.size());
+    return refused;
   }
 
   // The setup a server of one screen without depths sends, in this
@@ -130,6 +154,7 @@ class DroppingXServer {
   }
 
   const int drops_;
+  const std::string refusal_;
   int listener_ = -1;
   std::string file_;
   std::string display_;
