@@ -1,15 +1,14 @@
 #pragma once
 // A stand-in X server at a display number of its own on this machine, for
-// the tests of a client that must wait out a server that resets and tell
-// a refusal from it: it
-// listens at the display's socket file, drops the first handshakes it is
-// sent (an X server drops what connects while it resets, for longer the
-// busier the machine is) and answers every later one with the setup of a
-// server of one screen, keeping that connection open until it ends, or,
-// given a refusal, refuses it with that reason, as a server does to a
-// client without its authorization, and closes it. A
-// connection closed before its handshake (a look whether anything listens)
-// is neither dropped nor answered. Crash ends it as a killed server ends:
+// the tests of a client that must wait out a server that resets and tell a
+// refusal from it: it listens at the display's socket file, drops the first
+// handshakes it is sent (an X server drops what connects while it resets,
+// for longer the busier the machine is) and answers every later one with
+// the setup of a server of one screen, keeping that connection open until
+// it ends, or, given a refusal, refuses it with that reason, as a server
+// does to a client without its authorization, and closes it. A connection
+// closed before its handshake (a look whether anything listens) is neither
+// dropped nor answered. Crash ends it as a killed server ends:
 // nothing listens any more, and the socket file stays until the object
 // goes.
 
